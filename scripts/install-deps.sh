@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Lorvanik needs to build, run and test, when
+# any of them is missing. Runs apt-get as root, or through sudo.
+set -euo pipefail
+
+packages=(
+  cmake make g++ pkg-config python3 time
+  qt6-base-dev libminizip-dev zlib1g-dev libgtest-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Small text helpers shared by the GPX scanner, the page writer and the
+// preference module. Letter case is folded for ASCII letters only, which is how
+// every text comparison in the program behaves.
+namespace Text {
+
+// Equality with ASCII letter case ignored.
+bool EqualsCI(QByteArrayView a, QByteArrayView b);
+bool EqualsCI(QStringView a, QStringView b);
+
+// True when `text` begins with `prefix`, ASCII letter case ignored.
+bool StartsWithCI(QByteArrayView text, QByteArrayView prefix);
+
+// The number at the start of a text: optional blanks, an optional sign, digits
+// with an optional fraction after a full stop (whatever the locale) and an
+// optional exponent. Reading stops at the first character that cannot continue
+// the number; a text that does not begin with a number gives 0.
+double NumberAtStart(QByteArrayView text);
+double NumberAtStart(QStringView text);
+
+// A doubled rating as an unsigned 8-bit value: the number truncated towards
+// zero and kept in its low 8 bits; a value that is not finite gives 0.
+quint8 LowByte(double value);
+
+// Shortest decimal form of tenths: 0 -> "0", 4 -> "0.4", 20 -> "2", 125 -> "12.5".
+QByteArray Tenths(qint64 tenths);
+// Label of a doubled rating: 2 -> "1", 3 -> "1.5", 10 -> "5".
+QByteArray RatingLabel(int doubled);
+
+// Characters of UTF-8 text: drops the first `head` and the last `tail`
+// characters, counting a multi-byte character once. Gives an empty view when
+// the text holds no more than head + tail characters.
+QByteArrayView CutChars(QByteArrayView utf8, qsizetype head, qsizetype tail);
+// The first `count` characters of UTF-8 text (all of it when it is shorter).
+QByteArrayView LeftChars(QByteArrayView utf8, qsizetype count);
+// UTF-8 text without its first `count` characters.
+QByteArrayView DropChars(QByteArrayView utf8, qsizetype count);
+
+// Removes blanks, tabs, CR, LF, vertical tab and form feed at both ends.
+QByteArrayView TrimAscii(QByteArrayView text);
+QString TrimAscii(const QString &text);
+
+} // namespace Text

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class MappedFile;
+
+// Reading the GPX text of a chosen file into memory: a file whose name ends in
+// ".zip" (letter case ignored) is an archive, and the text is its member named
+// like the archive with ".gpx" in place of ".zip" (letter case ignored); any
+// other file is the GPX text itself.
+namespace GpxFile {
+
+// Largest text the importer accepts: the length must fit a signed 32-bit count.
+inline constexpr qint64 MaxTextSize = 0x7FFFFFFF;
+
+// True when the file name's last four characters are ".zip", any letter case.
+bool IsZipName(const QString &fileName);
+
+// Member expected inside an archive: the file name without its last four
+// characters, followed by ".gpx" ("PQ.ZIP" -> "PQ.gpx").
+QString ZipMemberName(const QString &fileName);
+
+// Reads the whole GPX text of `path` into `text`. Returns false, leaving
+// `text` empty, when the file or member cannot be opened or read completely,
+// is larger than MaxTextSize, does not have the size it claims, or fails its
+// checksum; no stated size is trusted for allocating memory.
+bool ReadText(const QString &path, QByteArray &text);
+
+// Plain files at least this large are mapped rather than copied.
+inline constexpr qint64 MapThreshold = qint64(32) << 20;
+
+// As above, but a plain file of at least `mapFrom` bytes is mapped into
+// memory instead of copied: `text` then refers to the mapping held by
+// `mapping`, which must outlive every use of `text`. Without a mapping
+// (`mapping` is reset) the text is a copy as above.
+bool ReadText(const QString &path, QByteArray &text, std::shared_ptr<MappedFile> &mapping,
+              qint64 mapFrom = MapThreshold);
+
+} // namespace GpxFile

@@ -1,0 +1,175 @@
+#include "gpx/matrixcore.h"
+
+#include "base/textutil.h"
+
+#include <limits>
+
+namespace {
+
+using Text::StartsWithCI;
+
+// Content of a one-line element: the piece without its start and end tag,
+// cut by their lengths rather than by searching for the end tag.
+inline QByteArrayView Content(QByteArrayView piece, qsizetype startTag, qsizetype endTag)
+{
+    return Text::CutChars(piece, startTag, endTag);
+}
+
+inline quint8 DoubledRating(QByteArrayView content)
+{
+    return Text::LowByte(Text::NumberAtStart(content) * 2);
+}
+
+// Latitude and longitude of a "<wpt lat="…" lon="…">" piece. The attribute
+// order and the single blanks are taken for granted, as the cache-listing
+// service writes them.
+void ReadPosition(QByteArrayView piece, double &lat, double &lon)
+{
+    QByteArrayView rest = Text::DropChars(piece, 10);
+    qsizetype quote = rest.indexOf('"');
+    lat = quote < 0 ? 0.0 : Text::NumberAtStart(rest.first(quote));
+    rest = quote < 0 ? Text::DropChars(rest, 6) : Text::DropChars(rest.sliced(quote + 1), 6);
+    quote = rest.indexOf('"');
+    lon = quote < 0 ? 0.0 : Text::NumberAtStart(rest.first(quote));
+}
+
+// A travel bug's block inside a cache opens with "<groundspeak:travelbug"
+// followed by a blank or '>' (not the "<groundspeak:travelbugs>" list).
+inline bool OpensTravelBug(QByteArrayView piece)
+{
+    static constexpr QByteArrayView tag("<groundspeak:travelbug");
+    if (!StartsWithCI(piece, tag) || piece.size() == tag.size())
+        return false;
+    const char next = piece[tag.size()];
+    return (next == ' ' || next == '>') && !piece.endsWith("/>");
+}
+
+} // namespace
+
+void MatrixCore::GPX_ScanContent()
+{
+    GPX_FileType.clear();
+    GPX_ImportOK = false;
+
+    // Working values live for the whole scan: a waypoint that lacks a field
+    // keeps the one of the waypoint before it.
+    QByteArrayView code;
+    QByteArrayView name;
+    double lat = 0;
+    double lon = 0;
+    quint8 difficulty = 0;
+    quint8 terrain = 0;
+    bool inside = false;
+    // Travel bugs carry a <groundspeak:name> of their own, which must not
+    // replace the cache's name.
+    bool inTravelBug = false;
+
+    while (GPX_MemoryOffset < GPX_MemoryLen) {
+        const QByteArrayView t = GPX_NextLine();
+        // Every rule looks for a tag at the very start of the piece.
+        if (t.size() < 2 || t[0] != '<')
+            continue;
+
+        if (!inside) {
+            if (StartsWithCI(t, "<time>")) {
+                if (GPXDate.isEmpty())
+                    GPXDate = QString::fromUtf8(Text::LeftChars(Text::DropChars(t, 6), 10));
+            } else if (Text::EqualsCI(t, "<author>Groundspeak</author>")) {
+                GPX_FileType = QStringLiteral("GROUNDSPEAK");
+            } else if (StartsWithCI(t, "<author>BuildGPX")) {
+                GPX_FileType = QStringLiteral("BUILDGPX");
+            } else if (StartsWithCI(t, "<wpt ")) {
+                ReadPosition(t, lat, lon);
+                inside = true;
+            }
+            continue;
+        }
+
+        // Inside a waypoint most pieces are logs and descriptions: sort by
+        // the first letters before comparing whole tags.
+        switch (t[1] | 0x20) {
+        case 'n':
+            if (StartsWithCI(t, "<name>"))
+                code = Content(t, 6, 7);
+            break;
+        case 'g':
+            if (!StartsWithCI(t, "<groundspeak:") || t.size() < 14)
+                break;
+            switch (t[13] | 0x20) {
+            case 'n':
+                if (!inTravelBug && StartsWithCI(t, "<groundspeak:name>"))
+                    name = Content(t, 18, 19);
+                break;
+            case 'd':
+                if (StartsWithCI(t, "<groundspeak:difficulty>"))
+                    difficulty = DoubledRating(Content(t, 24, 25));
+                break;
+            case 't':
+                if (StartsWithCI(t, "<groundspeak:terrain>"))
+                    terrain = DoubledRating(Content(t, 21, 22));
+                else if (OpensTravelBug(t))
+                    inTravelBug = true;
+                break;
+            }
+            break;
+        case '/' | 0x20:
+            if (Text::EqualsCI(t, "</wpt>")) {
+                AppendRecord(code, name, lat, lon, difficulty, terrain);
+                inside = false;
+                inTravelBug = false;
+            } else if (StartsWithCI(t, "</groundspeak:travelbug>")) {
+                inTravelBug = false;
+            }
+            break;
+        }
+    }
+
+    if (!GPX_FileType.isEmpty())
+        GPX_ImportOK = true;
+}
+
+void MatrixCore::AppendRecord(QByteArrayView code, QByteArrayView name, double lat, double lon,
+                              quint8 difficulty, quint8 terrain)
+{
+    if (CountCaches == std::numeric_limits<quint32>::max())
+        return;
+    // Resizing to i + 1 also drops what an earlier list left above i.
+    const size_t i = CountCaches;
+    ArrayFoundCode.resize(i + 1);
+    ArrayFoundName.resize(i + 1);
+    ArrayFoundLatitude.resize(i + 1);
+    ArrayFoundLongitude.resize(i + 1);
+    ArrayFoundDifficulty.resize(i + 1);
+    ArrayFoundTerrain.resize(i + 1);
+    ArrayFoundCode[i] = code.toByteArray();
+    ArrayFoundName[i] = name.toByteArray();
+    ArrayFoundLatitude[i] = lat;
+    ArrayFoundLongitude[i] = lon;
+    ArrayFoundDifficulty[i] = difficulty;
+    ArrayFoundTerrain[i] = terrain;
+    ++CountCaches;
+}
+
+void MatrixCore::CountGrid()
+{
+    for (auto &row : ArrayDiffTerrCount)
+        row.fill(0);
+    for (quint32 k = 0; k < CountCaches; ++k) {
+        const quint8 d = ArrayFoundDifficulty[k];
+        const quint8 t = ArrayFoundTerrain[k];
+        if (d <= 10 && t <= 10)
+            ++ArrayDiffTerrCount[d][t];
+    }
+}
+
+int MatrixCore::CombinationsPresent() const
+{
+    int present = 0;
+    for (int d = 2; d <= 10; ++d) {
+        for (int t = 2; t <= 10; ++t) {
+            if (ArrayDiffTerrCount[d][t] > 0)
+                ++present;
+        }
+    }
+    return present;
+}

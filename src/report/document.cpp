@@ -1,0 +1,74 @@
+#include "report/document.h"
+
+#include "appinfo.h"
+
+#include <QSaveFile>
+
+namespace HTMLDocument {
+
+namespace {
+
+// Head lines; the view joins the last two with the body tag.
+QByteArray HeadLines(QByteArrayView lineEnd)
+{
+    QByteArray head;
+    head += "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Transitional//EN'";
+    head += lineEnd;
+    head += "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'>";
+    head += lineEnd;
+    head += "<html xmlns='http://www.w3.org/1999/xhtml' xml:lang='en' lang='en'>";
+    head += lineEnd;
+    head += "<head>";
+    head += lineEnd;
+    head += "<meta http-equiv='content-type' content='text/html; charset=UTF-8' />";
+    head += lineEnd;
+    head += "<meta http-equiv='content-language' content='en' />";
+    head += lineEnd;
+    head += "<meta name='generator' content='Vembrook ";
+    head += AppInfo::ShortVersion;
+    head += " by Brellwick' />";
+    head += lineEnd;
+    head += "<title>Statistics</title>";
+    head += lineEnd;
+    return head;
+}
+
+} // namespace
+
+QByteArray ForView(QByteArrayView body)
+{
+    QByteArray doc = HeadLines("\r\n");
+    doc += "</head><body>";
+    doc += body;
+    doc += "</body></html>";
+    return doc;
+}
+
+QByteArray ForFile(QByteArrayView body)
+{
+    QByteArray doc = HeadLines("\n");
+    doc += "</head>\n<body>\n";
+    doc += body;
+    doc += "</body>\n</html>\n";
+    return doc;
+}
+
+bool Save(const QString &path, QByteArrayView body, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray doc = ForFile(body);
+    if (file.write(doc) != doc.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace HTMLDocument

@@ -1,0 +1,67 @@
+#include "report/htmltext.h"
+
+#include "appinfo.h"
+
+namespace Tools {
+
+QString Conv_StringToHTML(const QString &text)
+{
+    static const struct
+    {
+        const char *utf8;
+        const char *entity;
+    } replacements[] = {
+        {"\xC3\xA4", "&auml;"}, {"\xC3\x84", "&Auml;"}, {"\xC3\xB6", "&ouml;"}, {"\xC3\x96", "&Ouml;"},
+        {"\xC3\xBC", "&uuml;"}, {"\xC3\x9C", "&Uuml;"}, {"\xC3\x9F", "&szlig;"},
+    };
+    QByteArray bytes = text.toUtf8();
+    for (const auto &r : replacements)
+        bytes.replace(r.utf8, r.entity);
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace Tools
+
+namespace Html {
+
+namespace {
+
+void AppendEscaped(QByteArray &out, QByteArrayView text, bool inAttribute)
+{
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char *replacement = nullptr;
+        if (c == '<')
+            replacement = "&lt;";
+        else if (c == '>')
+            replacement = "&gt;";
+        else if (c == '\'' && inAttribute)
+            replacement = "%27";
+        if (replacement) {
+            out.append(text.sliced(plain, i - plain));
+            out.append(replacement);
+            plain = i + 1;
+        }
+    }
+    out.append(text.sliced(plain));
+}
+
+} // namespace
+
+QByteArray EscapeAngles(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    AppendEscaped(out, text, false);
+    return out;
+}
+
+QByteArray CacheAddress(QByteArrayView code)
+{
+    QByteArray out(AppInfo::CacheDetailsAddress);
+    AppendEscaped(out, code, true);
+    return out;
+}
+
+} // namespace Html

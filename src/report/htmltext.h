@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace Tools {
+
+// German umlauts and the sharp s as HTML entities ("ä" -> "&auml;"); every
+// other character, '&' and '<' included, passes unchanged. Only precomposed
+// characters are converted.
+QString Conv_StringToHTML(const QString &text);
+
+} // namespace Tools
+
+namespace Html {
+
+// Text taken from a GPX file, made safe to stand between tags: '<' and '>'
+// become entities. '&' stays, so the entities stored in the file still render.
+QByteArray EscapeAngles(QByteArrayView text);
+
+// Address of a cache's listing page. The code is also made safe for the
+// single-quoted attribute it is written into.
+QByteArray CacheAddress(QByteArrayView code);
+
+} // namespace Html

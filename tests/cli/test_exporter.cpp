@@ -1,0 +1,232 @@
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the real lorvanik-cli with a private home folder so that no user
+// preference file is read.
+Result RunCli(const QStringList &arguments, const QString &home)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LORVANIK_CLI_BINARY), arguments);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    Result r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// The footer's generation time differs from run to run.
+QByteArray MaskTime(QByteArray page)
+{
+    static const QRegularExpression time(QStringLiteral("Matrix generated in [0-9.]+ seconds"));
+    return QString::fromUtf8(page).replace(time, QStringLiteral("Matrix generated in N seconds")).toUtf8();
+}
+
+class Cli : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+    QString Path(const QString &name) const { return home.filePath(name); }
+    Result Run(const QStringList &arguments) { return RunCli(arguments, home.path()); }
+
+    QTemporaryDir home;
+};
+
+QByteArray SmallGpx(const char *author, const char *code, const char *d, const char *t)
+{
+    return QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<author>") + author
+        + "</author>\r\n<time>2012-03-04T00:00:00</time>\r\n<wpt lat=\"1\" lon=\"2\">\r\n<name>" + code
+        + "</name>\r\n<groundspeak:name>Name of " + code + "</groundspeak:name>\r\n<groundspeak:difficulty>" + d
+        + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + t + "</groundspeak:terrain>\r\n</wpt>\r\n</gpx>";
+}
+
+} // namespace
+
+TEST_F(Cli, WritesTheSavedDocumentOfTheRealExcerpt)
+{
+    const QString gpx = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone-excerpt.gpx"));
+    if (gpx.isEmpty())
+        GTEST_SKIP() << "real fixtures not found";
+    const Result r = Run({gpx});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "5 caches, 5 of 81 difficulty/terrain combinations\n");
+    const QByteArray expected = TestSupport::ReadAll(TestSupport::TestData(QStringLiteral("homezone-excerpt.html")));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(MaskTime(r.out), expected);
+
+    // Same bytes through -o.
+    const Result o = Run({QStringLiteral("-o"), Path(QStringLiteral("m.html")), gpx});
+    ASSERT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(o.out.isEmpty());
+    EXPECT_EQ(MaskTime(TestSupport::ReadAll(Path(QStringLiteral("m.html")))), expected);
+}
+
+TEST_F(Cli, AddsFurtherFilesToTheFirst)
+{
+    TestSupport::WriteAll(Path(QStringLiteral("a.gpx")), SmallGpx("Groundspeak", "GCA", "1", "1"));
+    TestSupport::WriteAll(Path(QStringLiteral("b.gpx")), SmallGpx("BuildGPX x", "GCB", "1", "1"));
+    TestSupport::WriteAll(Path(QStringLiteral("c.gpx")), SmallGpx("Groundspeak", "GCC", "3", "4.5"));
+    const Result r = Run({Path(QStringLiteral("a.gpx")), Path(QStringLiteral("b.gpx")), Path(QStringLiteral("c.gpx"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "3 caches, 2 of 81 difficulty/terrain combinations\n");
+    EXPECT_TRUE(r.out.contains("<a href='#2-2'>2</a>"));
+    EXPECT_TRUE(r.out.contains("<a href='#6-9'>1</a>"));
+    EXPECT_TRUE(r.out.contains("Sunday, March 4, 2012"));
+}
+
+TEST_F(Cli, FailuresWriteNothingAndSayWhy)
+{
+    TestSupport::WriteAll(Path(QStringLiteral("good.gpx")), SmallGpx("Groundspeak", "GC1", "1", "1"));
+    TestSupport::WriteAll(Path(QStringLiteral("other.gpx")), SmallGpx("Someone", "GC2", "1", "1"));
+    QByteArray lf = SmallGpx("Groundspeak", "GC3", "1", "1");
+    lf.replace("\r\n", "\n");
+    TestSupport::WriteAll(Path(QStringLiteral("lf.gpx")), lf);
+    TestSupport::WriteAll(Path(QStringLiteral("not-a.zip")), "this is no archive");
+    const QByteArray before = "keep me";
+    TestSupport::WriteAll(Path(QStringLiteral("out.html")), before);
+
+    const QByteArray cannotOpen = "Error: can't open the gpx file.";
+    const QByteArray incorrect = "Incorrect file: Please select a correct query gpx file (may be zipped).";
+    const struct
+    {
+        QStringList files;
+        int exitCode;
+        QByteArray message;
+        const char *named;
+    } cases[] = {
+        {{Path(QStringLiteral("missing.gpx"))}, 1, cannotOpen, "missing.gpx"},
+        {{Path(QStringLiteral("good.gpx")), Path(QStringLiteral("missing.gpx"))}, 1, cannotOpen, "missing.gpx"},
+        {{Path(QStringLiteral("not-a.zip"))}, 1, cannotOpen, "not-a.zip"},
+        {{Path(QStringLiteral("good.gpx")), Path(QStringLiteral("other.gpx"))}, 2, incorrect, "other.gpx"},
+        {{Path(QStringLiteral("lf.gpx"))}, 2, incorrect, "lf.gpx"},
+        {{home.path()}, 1, cannotOpen, ""},
+    };
+    for (const auto &c : cases) {
+        const Result r = Run(QStringList{QStringLiteral("-o"), Path(QStringLiteral("out.html"))} + c.files);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.constData();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.constData();
+        EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("out.html"))), before) << "the old output stays";
+
+        const Result toStdout = Run(c.files);
+        EXPECT_EQ(toStdout.exitCode, c.exitCode);
+        EXPECT_TRUE(toStdout.out.isEmpty());
+    }
+    QDir d(home.path());
+    EXPECT_EQ(d.entryList(QDir::Files | QDir::Hidden).size(), 5) << "no temporary file left behind";
+}
+
+TEST_F(Cli, UsageHelpAndVersion)
+{
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char *inOut;
+        const char *inErr;
+    } cases[] = {
+        {{}, 64, "", "no GPX file given"},
+        {{QStringLiteral("--bogus"), QStringLiteral("x.gpx")}, 64, "", "unknown option --bogus"},
+        {{QStringLiteral("-o")}, 64, "", "-o needs a file name"},
+        {{QStringLiteral("-o"), QStringLiteral("a"), QStringLiteral("-o"), QStringLiteral("b"), QStringLiteral("x")},
+         64, "", "given twice"},
+        {{QStringLiteral("--help")}, 0, "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...", ""},
+        {{QStringLiteral("--version")}, 0, "1.0.0\n", ""},
+    };
+    for (const auto &c : cases) {
+        const Result r = Run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.out.contains(c.inOut)) << r.out.constData();
+        EXPECT_TRUE(r.err.contains(c.inErr)) << r.err.constData();
+    }
+}
+
+TEST_F(Cli, PreferencesGiveAlignmentAndColoursAndAreNeverWritten)
+{
+    TestSupport::WriteAll(Path(QStringLiteral("a.gpx")), SmallGpx("Groundspeak", "GCA", "1", "1"));
+    const QByteArray prefs = "Version: Lorvanik01\n[PREFERENCES]\nAlign: left\nColorBackground: 101010\n"
+                             "ColorText: fefefe\nSomething: else\n";
+    TestSupport::WriteAll(Path(QStringLiteral("my.pref")), prefs);
+
+    Result r = Run({QStringLiteral("--prefs"), Path(QStringLiteral("my.pref")), Path(QStringLiteral("a.gpx"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("<td align='left'>"));
+    EXPECT_TRUE(r.out.contains("background: #101010;"));
+    EXPECT_TRUE(r.out.contains("color: #fefefe;"));
+    EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("my.pref"))), prefs);
+
+    // The application's own file in the configuration folder is the default.
+    QDir().mkpath(Path(QStringLiteral(".config")));
+    TestSupport::WriteAll(Path(QStringLiteral(".config/Lorvanik.pref")), prefs);
+    r = Run({Path(QStringLiteral("a.gpx"))});
+    EXPECT_TRUE(r.out.contains("<td align='left'>"));
+
+    // An invalid file is reported and the defaults are used.
+    TestSupport::WriteAll(Path(QStringLiteral("bad.pref")), "Version: Lorvanik02\nAlign: left\n");
+    r = Run({QStringLiteral("--prefs"), Path(QStringLiteral("bad.pref")), Path(QStringLiteral("a.gpx"))});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("Error 01: Preference file exists but is not valid")) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("<td align='center'>"));
+    EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("bad.pref"))), "Version: Lorvanik02\nAlign: left\n");
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral(".config/Lorvanik.pref.new"))));
+}
+
+TEST_F(Cli, ZipArchivesAndGeneratedPocketQueries)
+{
+    if (!TestSupport::PqgenAvailable())
+        GTEST_SKIP() << "generator not found";
+    const struct
+    {
+        const char *file;
+        QStringList options;
+        int exitCode;
+        const char *summary;
+    } cases[] = {
+        {"plain.gpx", {QStringLiteral("--caches"), QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("4")}, 0, "300 caches, "},
+        {"zipped.zip", {QStringLiteral("--caches"), QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("4"), QStringLiteral("--zip")}, 0, "300 caches, "},
+        {"UPPER.ZIP", {QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--zip"), QStringLiteral("--member"), QStringLiteral("upper.GPX")}, 0, "20 caches, "},
+        {"wrong.zip", {QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--zip"), QStringLiteral("--member"), QStringLiteral("other.gpx")}, 1, nullptr},
+        {"lf.gpx", {QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--lf")}, 2, nullptr},
+        {"anonymous.gpx", {QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--author"), QString()}, 2, nullptr},
+    };
+    QByteArray plainPage;
+    for (const auto &c : cases) {
+        const QString path = Path(QString::fromLatin1(c.file));
+        QString error;
+        ASSERT_TRUE(TestSupport::RunPqgen(c.options + QStringList{QStringLiteral("--out"), path}, &error))
+            << error.toStdString();
+        const Result r = Run({path});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.file << ": " << r.err.constData();
+        if (c.summary) {
+            EXPECT_TRUE(r.err.startsWith(c.summary)) << r.err.constData();
+        }
+        if (QByteArray(c.file) == "plain.gpx")
+            plainPage = MaskTime(r.out);
+        if (QByteArray(c.file) == "zipped.zip") {
+            EXPECT_EQ(MaskTime(r.out), plainPage) << "the archive's page equals the plain file's";
+        }
+    }
+}

@@ -1,0 +1,162 @@
+#include "support/testsupport.h"
+
+#include "base/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <ostream>
+
+namespace TestSupport {
+
+QString RealFixturesDir()
+{
+    const QString dir = QStringLiteral(LORVANIK_REAL_FIXTURES);
+    return QFileInfo(dir).isDir() ? dir : QString();
+}
+
+QString RealFixture(const QString &name)
+{
+    const QString dir = RealFixturesDir();
+    if (dir.isEmpty())
+        return QString();
+    const QString path = dir + QLatin1Char('/') + name;
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString TestData(const QString &name)
+{
+    return QStringLiteral(LORVANIK_TEST_DATA) + QLatin1Char('/') + name;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return;
+    }
+    f.write(bytes);
+}
+
+bool PqgenAvailable()
+{
+    return QFileInfo::exists(QStringLiteral(LORVANIK_PQGEN))
+        && !QStringLiteral(LORVANIK_PYTHON).isEmpty();
+}
+
+bool RunPqgen(const QStringList &arguments, QString *error)
+{
+    if (!PqgenAvailable())
+        return false;
+    QProcess p;
+    p.start(QStringLiteral(LORVANIK_PYTHON), QStringList{QStringLiteral(LORVANIK_PQGEN)} + arguments);
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(p.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+bool GeneratePq(const QString &out, const QString &keywordArguments, QList<ManifestEntry> *manifest)
+{
+    if (!PqgenAvailable())
+        return false;
+    const QString script = QStringLiteral(
+        "import sys\n"
+        "sys.path.insert(0, sys.argv[1])\n"
+        "import pqgen\n"
+        "with open(sys.argv[2], 'wb') as f:\n"
+        "    m = pqgen.write_pq(f, %1)\n"
+        "for code, name, d, t in m:\n"
+        "    sys.stdout.buffer.write(('%s\\t%s\\t%d\\t%d\\n' % (code, name, d, t)).encode('utf-8'))\n")
+                               .arg(keywordArguments);
+    QProcess p;
+    p.start(QStringLiteral(LORVANIK_PYTHON),
+            {QStringLiteral("-c"), script, QFileInfo(QStringLiteral(LORVANIK_PQGEN)).absolutePath(), out});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "generator failed: " << p.readAllStandardError().toStdString();
+        return false;
+    }
+    if (manifest) {
+        manifest->clear();
+        const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.size() == 4)
+                manifest->append({f[0], f[1], f[2].toInt(), f[3].toInt()});
+        }
+    }
+    return true;
+}
+
+bool ExpectedGrid(const QString &heading, GridCounts &grid)
+{
+    const QString path = RealFixture(QStringLiteral("GRIDS.md"));
+    if (path.isEmpty())
+        return false;
+    const QList<QByteArray> lines = ReadAll(path).split('\n');
+    for (auto &row : grid)
+        row.fill(0);
+    bool inSection = false;
+    int rowsRead = 0;
+    for (const QByteArray &raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("## ")) {
+            if (inSection)
+                break;
+            inSection = line.contains(heading.toUtf8());
+            continue;
+        }
+        if (!inSection || !line.startsWith("| ") || line.startsWith("| D"))
+            continue;
+        // "| 1.5 | 9 | 120 | . | ..."
+        QList<QByteArray> cells = line.split('|');
+        cells.removeFirst();
+        cells.removeLast();
+        if (cells.size() != 10)
+            continue;
+        const int d = int(cells[0].trimmed().toDouble() * 2);
+        for (int t = 2; t <= 10; ++t) {
+            const QByteArray cell = cells[t - 1].trimmed();
+            grid[d][t] = cell == "." ? 0 : cell.toUInt();
+        }
+        ++rowsRead;
+    }
+    return rowsRead == 9;
+}
+
+MessageCapture::MessageCapture()
+{
+    previous_ = Messages::SetHandler([this](const QString &text) { texts.append(text); });
+}
+
+MessageCapture::~MessageCapture()
+{
+    Messages::SetHandler(previous_);
+}
+
+} // namespace TestSupport
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+void PrintTo(const QByteArray &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
