@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <charconv>
+#include <cstring>
 
 namespace Text {
 
@@ -20,11 +21,6 @@ inline char16_t FoldAscii(char16_t c)
 inline bool IsContinuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-inline bool IsAsciiSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 inline bool IsDigit(char c)
@@ -94,9 +90,19 @@ bool StartsWithCI(QByteArrayView text, QByteArrayView prefix)
 {
     if (text.size() < prefix.size())
         return false;
+    if (prefix.isEmpty())
+        return true;
     const char *t = text.data();
     const char *p = prefix.data();
-    for (qsizetype i = 0; i < prefix.size(); ++i) {
+    const qsizetype n = prefix.size();
+    // Most pieces tested share the start of a tag name with the prefix and
+    // differ further on: the last character rejects them at once.
+    if (FoldAscii(t[n - 1]) != FoldAscii(p[n - 1]))
+        return false;
+    // Tags are nearly always written in the letter case they are looked for in.
+    if (std::memcmp(t, p, size_t(n)) == 0)
+        return true;
+    for (qsizetype i = 0; i < n; ++i) {
         if (FoldAscii(t[i]) != FoldAscii(p[i]))
             return false;
     }
@@ -165,8 +171,27 @@ QByteArray RatingLabel(int doubled)
     return Tenths(qint64(doubled) * 5);
 }
 
+// True when the first `count` bytes of `s` are all ASCII.
+inline bool AsciiRun(const char *s, qsizetype count)
+{
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= count; i += 8) {
+        quint64 word;
+        std::memcpy(&word, s + i, 8);
+        high |= word;
+    }
+    for (; i < count; ++i)
+        high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 QByteArrayView DropChars(QByteArrayView utf8, qsizetype count)
 {
+    // Tags are ASCII: then characters are bytes.
+    if (count <= utf8.size() && AsciiRun(utf8.data(), count)
+        && (count == utf8.size() || !IsContinuation(utf8[count])))
+        return utf8.sliced(count);
     qsizetype i = 0;
     const qsizetype n = utf8.size();
     for (qsizetype c = 0; c < count && i < n; ++c) {
@@ -187,6 +212,8 @@ QByteArrayView LeftChars(QByteArrayView utf8, qsizetype count)
 QByteArrayView CutChars(QByteArrayView utf8, qsizetype head, qsizetype tail)
 {
     QByteArrayView rest = DropChars(utf8, head);
+    if (tail <= rest.size() && AsciiRun(rest.data() + rest.size() - tail, tail))
+        return rest.first(rest.size() - tail);
     qsizetype end = rest.size();
     for (qsizetype c = 0; c < tail && end > 0; ++c) {
         --end;
@@ -194,17 +221,6 @@ QByteArrayView CutChars(QByteArrayView utf8, qsizetype head, qsizetype tail)
             --end;
     }
     return rest.first(end);
-}
-
-QByteArrayView TrimAscii(QByteArrayView text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && IsAsciiSpace(text[b]))
-        ++b;
-    while (e > b && IsAsciiSpace(text[e - 1]))
-        --e;
-    return text.sliced(b, e - b);
 }
 
 QString TrimAscii(const QString &text)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
+
 // Small text helpers shared by the GPX scanner, the page writer and the
 // preference module. Letter case is folded for ASCII letters only, which is how
 // every text comparison in the program behaves.
@@ -42,8 +44,39 @@ QByteArrayView LeftChars(QByteArrayView utf8, qsizetype count);
 // UTF-8 text without its first `count` characters.
 QByteArrayView DropChars(QByteArrayView utf8, qsizetype count);
 
+// Blank, tab, LF, vertical tab, form feed or CR.
+inline bool IsAsciiSpace(char c)
+{
+    constexpr quint64 spaces = (quint64(1) << ' ') | (quint64(1) << '\t') | (quint64(1) << '\n')
+        | (quint64(1) << '\v') | (quint64(1) << '\f') | (quint64(1) << '\r');
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((spaces >> u) & 1);
+}
+
 // Removes blanks, tabs, CR, LF, vertical tab and form feed at both ends.
-QByteArrayView TrimAscii(QByteArrayView text);
+inline QByteArrayView TrimAscii(QByteArrayView text)
+{
+    const char *b = text.data();
+    const char *e = b + text.size();
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // Indentation is blanks, eight at a time.
+    while (e - b >= 8) {
+        quint64 word;
+        std::memcpy(&word, b, 8);
+        word ^= 0x2020202020202020ull;
+        if (word != 0) {
+            b += __builtin_ctzll(word) >> 3;
+            break;
+        }
+        b += 8;
+    }
+#endif
+    while (b < e && IsAsciiSpace(*b))
+        ++b;
+    while (e > b && IsAsciiSpace(e[-1]))
+        --e;
+    return QByteArrayView(b, e - b);
+}
 QString TrimAscii(const QString &text);
 
 } // namespace Text

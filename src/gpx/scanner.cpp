@@ -1,4 +1,4 @@
-#include "gpx/matrixcore.h"
+#include "gpx/tagstream.h"
 
 #include "base/textutil.h"
 

@@ -1,24 +1,50 @@
-#include "gpx/matrixcore.h"
+#include "gpx/tagstream.h"
 
 #include "base/textutil.h"
 
 #include <string.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
 
-inline bool IsBoundary(const char *s, qsizetype i)
+using TagStream::IsBoundary;
+
+#if defined(__x86_64__)
+// 32 bytes a step where the processor has AVX2; the caller picks the widest
+// variant once.
+__attribute__((target("avx2"))) qsizetype FindBoundaryAvx2(const char *s, qsizetype i, qsizetype len)
 {
-    return (s[i] == '>' && s[i + 1] == '<') || (s[i] == '\r' && s[i + 1] == '\n');
+    const __m256i gt = _mm256_set1_epi8('>');
+    const __m256i lt = _mm256_set1_epi8('<');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    while (i + 33 <= len) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + 1));
+        const __m256i tags = _mm256_and_si256(_mm256_cmpeq_epi8(first, gt), _mm256_cmpeq_epi8(second, lt));
+        const __m256i ends = _mm256_and_si256(_mm256_cmpeq_epi8(first, cr), _mm256_cmpeq_epi8(second, lf));
+        const unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_or_si256(tags, ends)));
+        if (mask != 0)
+            return i + __builtin_ctz(mask);
+        i += 32;
+    }
+    for (; i + 1 < len; ++i) {
+        if (IsBoundary(s, i))
+            return i;
+    }
+    return -1;
 }
+#endif
 
 // Index of the first "><" or CR LF at or after `from` (the index of its first
 // byte), or -1. One forward pass that stops where the piece ends, so draining
 // the whole buffer reads every byte about once.
-qsizetype FindBoundary(const char *s, qsizetype from, qsizetype len)
+qsizetype FindBoundaryPortable(const char *s, qsizetype from, qsizetype len)
 {
     qsizetype i = from;
 #if defined(__SSE2__)
@@ -47,6 +73,18 @@ qsizetype FindBoundary(const char *s, qsizetype from, qsizetype len)
 }
 
 } // namespace
+
+namespace TagStream {
+
+const FindBoundaryFn FindBoundary = [] {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        return &FindBoundaryAvx2;
+#endif
+    return &FindBoundaryPortable;
+}();
+
+} // namespace TagStream
 
 void MatrixCore::GPX_SetMemory(QByteArray text, std::shared_ptr<MappedFile> mapping)
 {
@@ -77,29 +115,4 @@ qsizetype MatrixCore::LastCrLf()
         }
     }
     return lastCrLf_;
-}
-
-QByteArrayView MatrixCore::GPX_NextLine()
-{
-    const qsizetype len = GPX_MemoryLen;
-    const qsizetype from = GPX_MemoryOffset;
-    if (from >= len)
-        return QByteArrayView();
-
-    const char *s = GPX_Memory.constData();
-    const qsizetype at = FindBoundary(s, from, len);
-
-    qsizetype pieceEnd = len; // no boundary: the whole rest is one piece
-    qsizetype next = len;
-    if (at >= 0 && s[at] == '\r') {
-        pieceEnd = at;
-        next = at + 2;
-    } else if (at >= 0 && LastCrLf() > at) {
-        // A "><" splits only when a CR LF still follows; without one the
-        // rest of the buffer stays a single piece.
-        pieceEnd = at + 1;
-        next = at + 1;
-    }
-    GPX_MemoryOffset = qint32(next);
-    return Text::TrimAscii(QByteArrayView(s + from, pieceEnd - from));
 }

@@ -33,6 +33,14 @@ QByteArray HeadLines(QByteArrayView lineEnd)
     return head;
 }
 
+// The saved file's lines around the body.
+QByteArray FileHeader()
+{
+    return HeadLines("\n") + "</head>\n<body>\n";
+}
+
+constexpr char FileFooter[] = "</body>\n</html>\n";
+
 } // namespace
 
 QByteArray ForView(QByteArrayView body)
@@ -46,10 +54,9 @@ QByteArray ForView(QByteArrayView body)
 
 QByteArray ForFile(QByteArrayView body)
 {
-    QByteArray doc = HeadLines("\n");
-    doc += "</head>\n<body>\n";
-    doc += body;
-    doc += "</body>\n</html>\n";
+    QByteArray doc = FileHeader();
+    doc.append(body);
+    doc.append(FileFooter);
     return doc;
 }
 
@@ -61,8 +68,10 @@ bool Save(const QString &path, QByteArrayView body, QString *error)
             *error = file.errorString();
         return false;
     }
-    const QByteArray doc = ForFile(body);
-    if (file.write(doc) != doc.size() || !file.commit()) {
+    const QByteArray header = FileHeader();
+    const QByteArrayView footer(FileFooter);
+    if (file.write(header) != header.size() || file.write(body.data(), body.size()) != body.size()
+        || file.write(footer.data(), footer.size()) != footer.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

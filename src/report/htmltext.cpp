@@ -26,7 +26,7 @@ namespace Html {
 
 namespace {
 
-void AppendEscaped(QByteArray &out, QByteArrayView text, bool inAttribute)
+void AppendEscaped(std::string &out, QByteArrayView text, bool inAttribute)
 {
     qsizetype plain = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -39,29 +39,39 @@ void AppendEscaped(QByteArray &out, QByteArrayView text, bool inAttribute)
         else if (c == '\'' && inAttribute)
             replacement = "%27";
         if (replacement) {
-            out.append(text.sliced(plain, i - plain));
+            out.append(text.data() + plain, size_t(i - plain));
             out.append(replacement);
             plain = i + 1;
         }
     }
-    out.append(text.sliced(plain));
+    out.append(text.data() + plain, size_t(text.size() - plain));
 }
 
 } // namespace
 
+void AppendEscapedAngles(std::string &out, QByteArrayView text)
+{
+    AppendEscaped(out, text, false);
+}
+
 QByteArray EscapeAngles(QByteArrayView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    AppendEscaped(out, text, false);
-    return out;
+    std::string out;
+    AppendEscapedAngles(out, text);
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+void AppendCacheAddress(std::string &out, QByteArrayView code)
+{
+    out.append(AppInfo::CacheDetailsAddress);
+    AppendEscaped(out, code, true);
 }
 
 QByteArray CacheAddress(QByteArrayView code)
 {
-    QByteArray out(AppInfo::CacheDetailsAddress);
-    AppendEscaped(out, code, true);
-    return out;
+    std::string out;
+    AppendCacheAddress(out, code);
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 } // namespace Html

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <string>
+
 namespace Tools {
 
 // German umlauts and the sharp s as HTML entities ("ä" -> "&auml;"); every
@@ -18,9 +20,11 @@ namespace Html {
 // Text taken from a GPX file, made safe to stand between tags: '<' and '>'
 // become entities. '&' stays, so the entities stored in the file still render.
 QByteArray EscapeAngles(QByteArrayView text);
+void AppendEscapedAngles(std::string &out, QByteArrayView text);
 
 // Address of a cache's listing page. The code is also made safe for the
 // single-quoted attribute it is written into.
 QByteArray CacheAddress(QByteArrayView code);
+void AppendCacheAddress(std::string &out, QByteArrayView code);
 
 } // namespace Html

@@ -3,6 +3,8 @@
 #include "base/textutil.h"
 #include "report/htmltext.h"
 
+#include <string>
+
 namespace {
 
 QByteArray Anchor(int d, int t)
@@ -30,6 +32,8 @@ void MatrixCore::Statistic_SectionHeader(QByteArrayView title)
 void MatrixCore::DiffTerrMatrix()
 {
     CountGrid();
+    // About 250 bytes per listed cache besides the fixed part of the page.
+    StatisticBuffer.reserve(StatisticBuffer.size() + 32 * 1024 + qsizetype(CountCaches) * 256);
 
     LanguageQuery(QStringLiteral("Sec35Header"));
     Statistic_SectionHeader(LanguageBuffer.toUtf8());
@@ -65,6 +69,7 @@ void MatrixCore::DiffTerrMatrix()
         Statistic_AddLine("</tr>");
     }
 
+    std::string line;
     for (int d = 2; d <= 10; ++d) {
         for (int t = 2; t <= 10; ++t) {
             if (ArrayDiffTerrCount[d][t] == 0)
@@ -76,14 +81,15 @@ void MatrixCore::DiffTerrMatrix()
             for (quint32 k = 0; k < CountCaches; ++k) {
                 if (ArrayFoundDifficulty[k] != d || ArrayFoundTerrain[k] != t)
                     continue;
-                StatisticBuffer.append("<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' >"
-                                       "<a href='");
-                StatisticBuffer.append(Html::CacheAddress(ArrayFoundCode[k]));
-                StatisticBuffer.append("' target='_blank'>");
-                StatisticBuffer.append(Html::EscapeAngles(ArrayFoundCode[k]));
-                StatisticBuffer.append("</a></td><td colspan='11' align='left'>");
-                StatisticBuffer.append(Html::EscapeAngles(ArrayFoundName[k]));
-                Statistic_AddLine("</td></tr>");
+                // Built in one reused line: pages list tens of thousands of caches.
+                line.assign("<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='");
+                Html::AppendCacheAddress(line, ArrayFoundCode[k]);
+                line.append("' target='_blank'>");
+                Html::AppendEscapedAngles(line, ArrayFoundCode[k]);
+                line.append("</a></td><td colspan='11' align='left'>");
+                Html::AppendEscapedAngles(line, ArrayFoundName[k]);
+                line.append("</td></tr>");
+                Statistic_AddLine(QByteArrayView(line.data(), qsizetype(line.size())));
             }
         }
     }

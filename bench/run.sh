@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Export benchmark: a generated 60,000-cache pocket query, exported plain and
+# zipped by lorvanik-cli, beside `wc -l` on the same file in the same run.
+# Prints the best of several runs of each, the ratio to `wc -l` and the peak
+# memory against the goal (plain export within 3 x `wc -l`, peak memory below
+# the file's size + 64 MB).
+#
+#   bench/run.sh [RUNS]        (default 5 runs of each)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-5}"
+pqgen="${LORVANIK_PQGEN:-$root/../shared/tools/pqgen.py}"
+data="$root/bench/data"
+build="$root/build-release"
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target lorvanik-cli >/dev/null
+cli="$build/src/lorvanik-cli"
+
+mkdir -p "$data"
+gpx="$data/pq60k.gpx"
+zip="$data/pq60k.zip"
+if [ ! -s "$gpx" ] || [ ! -s "$zip" ]; then
+  echo "Generating the 60,000-cache pocket query ..."
+  python3 "$pqgen" --caches 60000 --logs 5 --seed 1 --out "$gpx"
+  python3 "$pqgen" --caches 60000 --logs 5 --seed 1 --zip --out "$zip"
+fi
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+# Best wall time of $runs runs, in seconds.
+best_time() {
+  local best="" start end t
+  for _ in $(seq "$runs"); do
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  done
+  printf '%.3f' "$best"
+}
+
+# Peak resident memory in kB.
+peak_kb() {
+  /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1
+}
+
+cat "$gpx" "$zip" >/dev/null   # both files in the page cache for every run
+size_gpx=$(stat -L -c %s "$gpx")
+wc_t=$(best_time wc -l "$gpx")
+plain_t=$(best_time "$cli" -o "$out/plain.html" "$gpx")
+zip_t=$(best_time "$cli" -o "$out/zip.html" "$zip")
+plain_kb=$(peak_kb "$cli" -o "$out/plain.html" "$gpx")
+zip_kb=$(peak_kb "$cli" -o "$out/zip.html" "$zip")
+limit_kb=$(( size_gpx / 1024 + 64 * 1024 ))
+summary=$("$cli" -o "$out/check.html" "$gpx" 2>&1 >/dev/null)
+
+echo "File: $gpx ($((size_gpx / 1048576)) MB, $(wc -l < "$gpx") lines; $summary)"
+echo "Best of $runs runs:"
+printf '  wc -l           %s s\n' "$wc_t"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '  export (plain)  %s s  = %s x wc -l  (goal: at most 3 x)\n' "$plain_t" "$(ratio "$plain_t" "$wc_t")"
+printf '  export (zip)    %s s  = %s x wc -l\n' "$zip_t" "$(ratio "$zip_t" "$wc_t")"
+echo "Peak memory:"
+printf '  export (plain)  %d MB  (goal: below %d MB = file + 64 MB)\n' $((plain_kb / 1024)) $((limit_kb / 1024))
+printf '  export (zip)    %d MB\n' $((zip_kb / 1024))
