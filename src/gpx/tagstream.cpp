@@ -24,6 +24,8 @@ __attribute__((target("avx2"))) qsizetype FindBoundaryAvx2(const char *s, qsizet
     const __m256i cr = _mm256_set1_epi8('\r');
     const __m256i lf = _mm256_set1_epi8('\n');
     while (i + 33 <= len) {
+        // The hardware prefetcher stops at page ends; ask ahead across them.
+        _mm_prefetch(s + qMin(i + 2048, len - 1), _MM_HINT_T0);
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i));
         const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + 1));
         const __m256i tags = _mm256_and_si256(_mm256_cmpeq_epi8(first, gt), _mm256_cmpeq_epi8(second, lt));
@@ -55,6 +57,7 @@ qsizetype FindBoundaryPortable(const char *s, qsizetype from, qsizetype len)
     // Each step looks at the pairs starting at i .. i+15, which needs the
     // bytes up to i+16.
     while (i + 17 <= len) {
+        _mm_prefetch(s + qMin(i + 2048, len - 1), _MM_HINT_T0);
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
         const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
         const __m128i tags = _mm_and_si128(_mm_cmpeq_epi8(first, gt), _mm_cmpeq_epi8(second, lt));

@@ -8,28 +8,25 @@ namespace HTMLDocument {
 
 namespace {
 
-// Head lines; the view joins the last two with the body tag.
+// Head lines, each followed by `lineEnd`; the closing head tag is added by
+// the callers, which differ there.
 QByteArray HeadLines(QByteArrayView lineEnd)
 {
+    const QByteArray lines[] = {
+        "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Transitional//EN'",
+        "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'>",
+        "<html xmlns='http://www.w3.org/1999/xhtml' xml:lang='en' lang='en'>",
+        "<head>",
+        "<meta http-equiv='content-type' content='text/html; charset=UTF-8' />",
+        "<meta http-equiv='content-language' content='en' />",
+        "<meta name='generator' content='Vembrook " + QByteArray(AppInfo::ShortVersion) + " by Brellwick' />",
+        "<title>Statistics</title>",
+    };
     QByteArray head;
-    head += "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Transitional//EN'";
-    head += lineEnd;
-    head += "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'>";
-    head += lineEnd;
-    head += "<html xmlns='http://www.w3.org/1999/xhtml' xml:lang='en' lang='en'>";
-    head += lineEnd;
-    head += "<head>";
-    head += lineEnd;
-    head += "<meta http-equiv='content-type' content='text/html; charset=UTF-8' />";
-    head += lineEnd;
-    head += "<meta http-equiv='content-language' content='en' />";
-    head += lineEnd;
-    head += "<meta name='generator' content='Vembrook ";
-    head += AppInfo::ShortVersion;
-    head += " by Brellwick' />";
-    head += lineEnd;
-    head += "<title>Statistics</title>";
-    head += lineEnd;
+    for (const QByteArray &line : lines) {
+        head += line;
+        head += lineEnd;
+    }
     return head;
 }
 

@@ -229,4 +229,10 @@ TEST_F(Cli, ZipArchivesAndGeneratedPocketQueries)
             EXPECT_EQ(MaskTime(r.out), plainPage) << "the archive's page equals the plain file's";
         }
     }
+
+    // An archive under a name without ".zip" is taken as text, and is none.
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("zipped.zip")), Path(QStringLiteral("zipped.zip.gpx"))));
+    const Result r = Run({Path(QStringLiteral("zipped.zip.gpx"))});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("Incorrect file: Please select a correct query gpx file (may be zipped)."));
 }

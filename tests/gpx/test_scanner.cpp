@@ -277,8 +277,11 @@ TEST(Grid, CountsBeyondSixteenBits)
         text += one;
     Scan(core, text);
     EXPECT_EQ(core.CountCaches, 70000u);
-    core.CountGrid();
+    core.Init_Languages();
+    core.DiffTerrMatrix();
     EXPECT_EQ(core.ArrayDiffTerrCount[4][6], 70000u);
+    EXPECT_TRUE(core.StatisticBuffer.contains("<a href='#4-6'>70000</a>"));
+    EXPECT_EQ(core.StatisticBuffer.count("<td colspan='11' align='left'>"), 70000);
 }
 
 // The real pocket queries: every accepted file gives the counts and codes
