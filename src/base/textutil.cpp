@@ -28,7 +28,7 @@ inline bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Length of the number at the start of `s` after `start`, following the
+// Length of the number in `s` that starts at `i`, following the
 // grammar described in the header.
 qsizetype NumberSpan(QByteArrayView s, qsizetype i)
 {

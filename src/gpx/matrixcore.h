@@ -39,7 +39,8 @@ public:
     // the first "><" when a CR LF follows somewhere after it, otherwise up to
     // the first CR LF (which is consumed with it), otherwise the whole rest.
     // Comes back trimmed; the view stays valid until the buffer changes.
-    QByteArrayView GPX_NextLine();
+    // Defined inline in gpx/tagstream.h.
+    inline QByteArrayView GPX_NextLine();
 
     // ---- Cache list and grid ------------------------------------------------
     std::vector<QByteArray> ArrayFoundCode;
