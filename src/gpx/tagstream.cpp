@@ -14,6 +14,16 @@ namespace {
 
 using TagStream::IsBoundary;
 
+// The bytes a vector step cannot cover.
+qsizetype FindBoundaryScalar(const char *s, qsizetype i, qsizetype len)
+{
+    for (; i + 1 < len; ++i) {
+        if (IsBoundary(s, i))
+            return i;
+    }
+    return -1;
+}
+
 #if defined(__x86_64__)
 // 32 bytes a step where the processor has AVX2; the caller picks the widest
 // variant once.
@@ -35,11 +45,7 @@ __attribute__((target("avx2"))) qsizetype FindBoundaryAvx2(const char *s, qsizet
             return i + __builtin_ctz(mask);
         i += 32;
     }
-    for (; i + 1 < len; ++i) {
-        if (IsBoundary(s, i))
-            return i;
-    }
-    return -1;
+    return FindBoundaryScalar(s, i, len);
 }
 #endif
 
@@ -68,11 +74,12 @@ qsizetype FindBoundaryPortable(const char *s, qsizetype from, qsizetype len)
         i += 16;
     }
 #endif
-    for (; i + 1 < len; ++i) {
-        if (IsBoundary(s, i))
-            return i;
-    }
-    return -1;
+    return FindBoundaryScalar(s, i, len);
+}
+
+qsizetype FindBoundaryScalarFrom(const char *s, qsizetype from, qsizetype len)
+{
+    return FindBoundaryScalar(s, from, len);
 }
 
 } // namespace
@@ -86,6 +93,16 @@ const FindBoundaryFn FindBoundary = [] {
 #endif
     return &FindBoundaryPortable;
 }();
+
+std::vector<FindBoundaryFn> FindBoundaryVariants()
+{
+    std::vector<FindBoundaryFn> variants{&FindBoundaryScalarFrom, &FindBoundaryPortable};
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        variants.push_back(&FindBoundaryAvx2);
+#endif
+    return variants;
+}
 
 } // namespace TagStream
 

@@ -3,6 +3,8 @@
 #include "base/textutil.h"
 #include "gpx/matrixcore.h"
 
+#include <vector>
+
 // The tag stream's cut, inline so that the scanner's loop runs without calls.
 namespace TagStream {
 
@@ -15,6 +17,10 @@ inline bool IsBoundary(const char *s, qsizetype i)
 // byte), or -1; the widest variant the processor has.
 using FindBoundaryFn = qsizetype (*)(const char *s, qsizetype from, qsizetype len);
 extern const FindBoundaryFn FindBoundary;
+
+// Every variant this processor can run, the one-byte-at-a-time one first;
+// the tests hold them against each other.
+std::vector<FindBoundaryFn> FindBoundaryVariants();
 
 } // namespace TagStream
 

@@ -186,3 +186,25 @@ TEST(TagStream, VeryLongLineIsOnePiece)
     EXPECT_EQ(core.GPX_NextLine().size(), qsizetype(text.size()));
     EXPECT_EQ(core.GPX_MemoryOffset, core.GPX_MemoryLen);
 }
+
+// Every search variant the processor offers finds the same boundary from
+// every start, near the ends of the buffer and across vector widths.
+TEST(TagStream, SearchVariantsAgree)
+{
+    const std::vector<TagStream::FindBoundaryFn> variants = TagStream::FindBoundaryVariants();
+    ASSERT_GE(variants.size(), 2u);
+    QRandomGenerator rng(7);
+    const char alphabet[] = {'<', '>', '\r', '\n', 'x', 'y', 'z', ' '};
+    for (int round = 0; round < 200; ++round) {
+        const int size = int(rng.bounded(0, 300));
+        // Sparse boundaries, so that long runs reach the vector loops.
+        std::string text;
+        for (int i = 0; i < size; ++i)
+            text += rng.bounded(10) == 0 ? alphabet[rng.bounded(4)] : alphabet[4 + rng.bounded(4)];
+        for (int from = 0; from <= size; ++from) {
+            const qsizetype expected = variants[0](text.data(), from, size);
+            for (size_t v = 1; v < variants.size(); ++v)
+                ASSERT_EQ(variants[v](text.data(), from, size), expected) << "variant " << v << " from " << from;
+        }
+    }
+}
