@@ -4,7 +4,8 @@
 #   scripts/run.sh [FILE.gpx|FILE.zip ...]
 #
 # With no file it makes the statistics page of the bundled sample pocket query.
-# The page is written to ./matrix.html.
+# The page is written to ./matrix.html and opened in the browser when there
+# is a display.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -19,3 +20,6 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 "$build/src/lorvanik-cli" -o matrix.html "${files[@]}"
 echo "Statistics page written to $(pwd)/matrix.html"
+if { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } && command -v xdg-open >/dev/null; then
+  xdg-open matrix.html >/dev/null 2>&1 || true
+fi
