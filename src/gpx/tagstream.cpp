@@ -14,7 +14,8 @@ namespace {
 
 using TagStream::IsBoundary;
 
-// The bytes a vector step cannot cover.
+// One byte at a time: the bytes a vector step cannot cover, and the
+// reference the tests hold the vector variants against.
 qsizetype FindBoundaryScalar(const char *s, qsizetype i, qsizetype len)
 {
     for (; i + 1 < len; ++i) {
@@ -77,11 +78,6 @@ qsizetype FindBoundaryPortable(const char *s, qsizetype from, qsizetype len)
     return FindBoundaryScalar(s, i, len);
 }
 
-qsizetype FindBoundaryScalarFrom(const char *s, qsizetype from, qsizetype len)
-{
-    return FindBoundaryScalar(s, from, len);
-}
-
 } // namespace
 
 namespace TagStream {
@@ -96,7 +92,7 @@ const FindBoundaryFn FindBoundary = [] {
 
 std::vector<FindBoundaryFn> FindBoundaryVariants()
 {
-    std::vector<FindBoundaryFn> variants{&FindBoundaryScalarFrom, &FindBoundaryPortable};
+    std::vector<FindBoundaryFn> variants{&FindBoundaryScalar, &FindBoundaryPortable};
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2"))
         variants.push_back(&FindBoundaryAvx2);
