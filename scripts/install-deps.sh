@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lorvanik needs to build, run and test, when
-# any of them is missing. Runs apt-get as root, or through sudo.
+# any of them is missing, and any further packages named as arguments. Runs
+# apt-get as root, or through sudo.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config python3 time
   qt6-base-dev libminizip-dev zlib1g-dev libgtest-dev
+  fonts-dejavu-core desktop-file-utils appstream
+  "$@"
 )
 
 missing=()

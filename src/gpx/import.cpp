@@ -21,7 +21,7 @@ MatrixCore::MatrixCore()
 {
 }
 
-MatrixCore::ImportResult MatrixCore::GPX_ImportFile(const QString &path)
+MatrixCore::ImportResult MatrixCore::GPX_ImportFile(const QString &path, const std::function<void()> &beforeScan)
 {
     GPX_MemoryOK = false;
     GPX_MemoryOffset = 0;
@@ -48,6 +48,8 @@ MatrixCore::ImportResult MatrixCore::GPX_ImportFile(const QString &path)
     Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialFileGPX), info.fileName());
     GenerationStart = Clock();
 
+    if (beforeScan)
+        beforeScan();
     GPX_ScanContent();
 
     if (GPX_MemoryMapping && GPX_MemoryMapping->Damaged()) {

@@ -76,8 +76,10 @@ public:
 
     // Reads `path` (plain, or the member of a zip archive named like it) and
     // scans it; on success of the read also remembers the file and its folder
-    // in the preferences and notes the start of the generation.
-    ImportResult GPX_ImportFile(const QString &path);
+    // in the preferences and notes the start of the generation. `beforeScan`
+    // runs once the text is read, just before the scan (the window shows its
+    // progress sheet there).
+    ImportResult GPX_ImportFile(const QString &path, const std::function<void()> &beforeScan = {});
 
     // Plain files from this size on are mapped rather than copied.
     qint64 MapFrom;

@@ -4,6 +4,7 @@
 #include "base/textutil.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -278,6 +279,8 @@ bool Settings_File_Export()
     for (const auto &[key, value] : state.section0.entries())
         bytes.append(key.toUtf8()).append(": ").append(value.toUtf8()).append('\n');
 
+    // The configuration folder may not exist yet on a fresh account.
+    QDir().mkpath(QFileInfo(state.file).absolutePath());
     // Written beside the target and renamed over it, so an interrupted write
     // never leaves a half file behind.
     QSaveFile file(state.file);

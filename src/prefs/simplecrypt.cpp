@@ -99,4 +99,9 @@ QString SimpleCrypt(const QString &text)
     return Scramble(codes);
 }
 
+bool IsScrambled(const QString &text)
+{
+    return !text.isEmpty() && text.front() == QChar(char16_t(LeadMarker));
+}
+
 } // namespace Tools

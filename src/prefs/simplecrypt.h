@@ -9,4 +9,8 @@ namespace Tools {
 // scrambled; the empty text stays empty.
 QString SimpleCrypt(const QString &text);
 
+// True when `text` starts with the lead marker, that is, when SimpleCrypt
+// would unscramble it.
+bool IsScrambled(const QString &text);
+
 } // namespace Tools

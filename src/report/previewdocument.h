@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QTextDocument;
+
+// Builds what the preview shows of a statistics page body into a
+// QTextDocument, fast enough for pages of tens of thousands of caches: the top
+// of the page (date, matrix, footer) at once, the cache lists in slices from
+// the event loop, so the matrix is on screen and the window answers while the
+// lists at the bottom are still being added. A body that is not in the shape
+// the page writer produces is loaded whole from its XHTML view document.
+//
+// The lists are plain paragraphs rather than rows of the page's one big
+// table: QTextDocument lays out a table as a whole, which is what makes a
+// large page slow. Undo is switched off for the document.
+class PreviewLoader : public QObject {
+    Q_OBJECT
+
+public:
+    PreviewLoader(QTextDocument* document, QByteArray body, QObject* parent = nullptr);
+    ~PreviewLoader() override;
+
+    // Builds the top of the page (or the whole of a body in another shape)
+    // synchronously; the rest follows in slices once control returns to the
+    // event loop.
+    void Start();
+
+    bool IsComplete() const;
+
+    // True when the body was recognised and its lists are added in slices;
+    // false when it was loaded whole (or Start has not run yet).
+    bool IsIncremental() const;
+
+    // Adds everything still missing now.
+    void Finish();
+
+    // Makes sure the list with the anchor `name` (e.g. "3-10") is in the
+    // document, loading what comes before it; true when the document then has
+    // an anchor of that name.
+    bool EnsureAnchor(const QString& name);
+
+    // Text that stands between two tags of the page (a cache code or name) as
+    // QTextDocument shows it: entities decoded, white space collapsed. With
+    // `oneLine` false the text would not stay in one paragraph.
+    static QString ShownText(QByteArrayView html, bool* oneLine = nullptr);
+
+signals:
+    // Emitted once, when the document is complete: from the event loop, or
+    // from within Finish or EnsureAnchor when they add the last list. Never
+    // from within Start.
+    void Completed();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSocketNotifier;
+class WndMatrix;
+
+// The application object: orders start-up (defaults, preference file, main
+// window) and shut-down (scrambled password, preference file), and holds what
+// several windows share. One exists while the program runs.
+class App : public QObject {
+    Q_OBJECT
+
+public:
+    explicit App(QObject* parent = nullptr);
+    ~App() override;
+
+    // The running application object; null when there is none.
+    static App* Instance();
+
+    // Body of the statistics page generated last (UTF-8, CR LF line ends).
+    QByteArray StatisticBuffer;
+    // The GPX or zip file read last; empty before the first import.
+    QString GPXFile;
+    // Proxy credentials; the password in clear text, in memory only.
+    QString ProxyUsername;
+    QString ProxyPassword;
+
+    // Start-up: preference file in the user's configuration folder, defaults,
+    // the file over them (a refused file is reported), then the main window.
+    void Event_Open();
+    // Shut-down: stores the scrambled password and writes the preference
+    // file. Runs once, whichever way the program ends.
+    void Event_Close();
+    // Shows the about window.
+    bool _MnuAbout_Action();
+    // A caution alert with one OK button and no title.
+    void ShowError(const QString& text);
+
+    // Ends the program: the shut-down, then the event loop returns 0.
+    void Quit();
+    bool IsShutDown() const { return closed_; }
+
+    // Writes what the user set so far, without ending the program (the
+    // session manager asks for it before a log-out).
+    void StorePreferences();
+
+    // SIGTERM, SIGINT and SIGHUP end the program through Quit, from the event loop.
+    void InstallSignalHandlers();
+
+    WndMatrix* MainWindow() const;
+
+signals:
+    // Quit was asked for (the event loop, if one runs, is told to end).
+    void QuitRequested();
+
+private:
+    void Section_Init();
+    void SignalReceived();
+
+    bool closed_ = false;
+    QPointer<WndMatrix> main_;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
+    bool signalsInstalled_ = false;
+};
+
+// The program: application objects, command line, event loop. Returns the exit status.
+int RunLorvanik(int argc, char** argv);

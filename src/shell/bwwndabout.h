@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class bwURIText;
+
+// The about window: the picture of the program with the maker's links.
+// One window at most; the About command shows the open one again.
+class bwWndAbout : public QWidget {
+    Q_OBJECT
+
+public:
+    static bwWndAbout* Instance();
+    static bwWndAbout* Existing();
+    static void CloseInstance();
+
+    QLabel* SttRegisteredTo;
+    bwURIText* SttLinkMailSupport;
+    QLabel* SttThanksTo;
+    bwURIText* SttLinkWebpage;
+
+    QString SttLinkWebpage_InitURI() const;
+    QString SttLinkMailSupport_InitURI() const;
+
+    // The backdrop, loaded once for the whole run (null when it could not be loaded).
+    static const QPixmap* Backdrop();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    explicit bwWndAbout(QWidget* parent = nullptr);
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The kinds of file the program opens and saves.
+struct FileType {
+    QString Name; // MIME-like name, e.g. "gpx/xml"
+    QString Extension; // with the dot, e.g. ".gpx"
+    QString MacType; // four-character codes kept for files moved to a Mac
+    QString MacCreator;
+
+    // Name filter for a file dialog, e.g. "gpx/xml (*.gpx *.GPX)". File names
+    // on Linux are case-sensitive, so the usual spellings are listed.
+    QString DialogFilter() const;
+    // The patterns of DialogFilter alone, e.g. "*.gpx *.GPX *.Gpx".
+    QString Patterns() const;
+};
+
+namespace myFileType {
+
+const FileType& GPX();
+const FileType& HTML();
+const FileType& ZIP();
+
+// One dialog filter offering all `types` together ("Name;Name (*.a *.b)").
+QString CombinedFilter(const QList<const FileType*>& types);
+
+} // namespace myFileType

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "shell/app.h"
+#include "shell/dialogs.h"
+#include "support/testsupport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class WndMatrix;
+
+namespace ShellTest {
+
+// A cache of a small pocket query made by the tests.
+struct Cache {
+    const char* code;
+    const char* name;
+    const char* difficulty;
+    const char* terrain;
+};
+
+// A pocket query with CR LF line ends and the cache-listing service's author
+// line (without it, with `author` empty, the file is no pocket query).
+QByteArray PocketQuery(const QList<Cache>& caches, const char* author = "Groundspeak");
+
+// Writes a zip archive holding one member.
+void WriteZip(const QString& path, const QString& memberName, const QByteArray& bytes);
+
+// Stands in for the user at every dialog: answers file dialogs from a queue
+// (an empty answer cancels) and notes every request and message.
+class FakeDialogs : public Dialogs::Responder {
+public:
+    FakeDialogs();
+    ~FakeDialogs() override;
+
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QList<Dialogs::FileRequest> openRequests;
+    QList<Dialogs::FileRequest> saveRequests;
+
+    struct Shown {
+        QString text;
+        Dialogs::Icon icon;
+        bool sheetShown; // the progress sheet was on screen at that moment
+        bool mainWindowExists;
+    };
+    QList<Shown> messages;
+    QStringList MessageTexts() const;
+
+    // Runs while a message is shown.
+    std::function<void(const QString&)> onMessage;
+
+    QString OpenFile(QWidget* parent, const Dialogs::FileRequest& request) override;
+    QString SaveFile(QWidget* parent, const Dialogs::FileRequest& request) override;
+    void Message(QWidget* parent, const QString& text, Dialogs::Icon icon) override;
+
+private:
+    Dialogs::Responder* previous_;
+};
+
+// Receives the addresses the program hands to the system's browser or mail program.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    UrlCatcher();
+    ~UrlCatcher() override;
+    QList<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url);
+};
+
+// A fresh home for every test: its own configuration folder (so its own
+// preference file) and working folder.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the application object and runs the start-up.
+    void Start();
+    // Destroys the application object and its windows.
+    void Stop();
+
+    QString PrefPath() const;
+    QString Write(const QString& name, const QByteArray& bytes);
+    // Lines of the preference file as written.
+    QByteArray PrefFile() const;
+    QString PrefValue(const char* key) const;
+
+    WndMatrix* Main() const;
+
+    QTemporaryDir dir;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<App> app;
+    QString previousCwd;
+};
+
+} // namespace ShellTest

@@ -1,0 +1,84 @@
+// Takes the README's screenshots: the main window, the preview of a real
+// pocket query's page and the about window, each saved as a PNG.
+//
+//   lorvanik-screenshots OUT_FOLDER FILE.gpx|FILE.zip
+//
+// Runs with a preference file of its own in a temporary folder.
+
+#include "report/previewdocument.h"
+#include "report/wndpreview.h"
+#include "shell/app.h"
+#include "shell/bwwndabout.h"
+#include "shell/wndmatrix.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+void Settle(int ms = 300)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+}
+
+bool Save(QWidget* widget, const QString& path)
+{
+    const bool ok = widget->grab().save(path);
+    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lorvanik"));
+    const QStringList args = application.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: lorvanik-screenshots OUT_FOLDER FILE\n");
+        return 64;
+    }
+    const QDir out(args[1]);
+    QDir().mkpath(out.path());
+
+    App app;
+    app.Event_Open();
+    WndMatrix* main = app.MainWindow();
+    main->move(40, 40);
+    Settle();
+    bool ok = Save(main, out.filePath(QStringLiteral("main-window.png")));
+
+    main->ImportFiles({ args[2] }, true);
+    WndPreview* preview = WndPreview::Existing();
+    if (!preview) {
+        std::fprintf(stderr, "no preview: the file was not imported\n");
+        return 1;
+    }
+    if (preview->Loader())
+        preview->Loader()->Finish();
+    Settle();
+    ok = Save(preview, out.filePath(QStringLiteral("preview.png"))) && ok;
+
+    app._MnuAbout_Action();
+    Settle();
+    ok = Save(bwWndAbout::Existing(), out.filePath(QStringLiteral("about-window.png"))) && ok;
+
+    delete preview;
+    app.Quit();
+    return ok ? 0 : 1;
+}
