@@ -523,6 +523,14 @@ TEST_F(SettingsTest, ExportBelowRegularFileFails)
     EXPECT_EQ(ReadAll(plain), QByteArray("not a folder\n"));
 }
 
+TEST_F(SettingsTest, ExportMakesTheConfigurationFolderOfAFreshAccount)
+{
+    path_ = dir_.filePath(QStringLiteral("fresh/.config/Lorvanik.pref"));
+    EXPECT_TRUE(Restart().isEmpty());
+    ASSERT_TRUE(Settings_Flag_OK());
+    EXPECT_EQ(Exported(), Head + DefaultEntries);
+}
+
 TEST_F(SettingsTest, ExportIntoReadOnlyFolderFailsAndKeepsFile)
 {
     const QString folder = dir_.filePath(QStringLiteral("locked"));

@@ -7,6 +7,7 @@
 #include "shell/wndmatrix.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -224,6 +225,18 @@ INSTANTIATE_TEST_SUITE_P(EachWay, Quitting,
                 std::raise(SIGINT);
             } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, EndOfTheEventLoopFromOutsideRunsTheSameShutDown)
+{
+    // What the session manager does at log-out: the application is told to
+    // quit while its event loop runs.
+    Start();
+    Main()->EdfProxyPassword->setText(QStringLiteral("logout"));
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(app->IsShutDown());
+    EXPECT_EQ(Tools::SimpleCrypt(PrefValue("ProxyPassword")), QStringLiteral("logout"));
+}
 
 TEST_F(Startup, SignalHandlersAreRestoredWithTheApplicationObject)
 {
