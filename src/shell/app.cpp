@@ -139,20 +139,28 @@ void App::Quit()
         QCoreApplication::exit(0);
 }
 
-void App::InstallSignalHandlers()
+bool App::CatchSignals()
 {
-    if (signalsInstalled_)
-        return;
+    if (SignalFds[0] >= 0)
+        return true;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalFds) != 0)
-        return;
-    signalNotifier_ = std::make_unique<QSocketNotifier>(SignalFds[1], QSocketNotifier::Read);
-    connect(signalNotifier_.get(), &QSocketNotifier::activated, this, &App::SignalReceived);
+        return false;
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(HandledSignals); ++i)
         ::sigaction(HandledSignals[i], &action, &PreviousActions[i]);
+    return true;
+}
+
+void App::InstallSignalHandlers()
+{
+    if (signalsInstalled_ || !CatchSignals())
+        return;
+    // A signal caught before the event loop runs waits on the socket.
+    signalNotifier_ = std::make_unique<QSocketNotifier>(SignalFds[1], QSocketNotifier::Read);
+    connect(signalNotifier_.get(), &QSocketNotifier::activated, this, &App::SignalReceived);
     signalsInstalled_ = true;
 }
 
@@ -165,6 +173,9 @@ void App::SignalReceived()
 
 int RunLorvanik(int argc, char** argv)
 {
+    // From the very start, so that a log-out during start-up still ends
+    // through the shut-down.
+    App::CatchSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lorvanik"));
     QApplication::setApplicationVersion(QString::fromLatin1(AppInfo::ShortVersion));

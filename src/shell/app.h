@@ -53,6 +53,9 @@ public:
 
     // SIGTERM, SIGINT and SIGHUP end the program through Quit, from the event loop.
     void InstallSignalHandlers();
+    // Catches those signals and keeps them until InstallSignalHandlers
+    // hands them to the event loop; false when that is not possible.
+    static bool CatchSignals();
 
     WndMatrix* MainWindow() const;
 
