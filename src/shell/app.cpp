@@ -9,11 +9,14 @@
 #include "shell/bwwndabout.h"
 #include "shell/dialogs.h"
 #include "shell/wndmatrix.h"
+#include "update/wndupdateshow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDate>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QThread>
@@ -62,6 +65,7 @@ App::App(QObject* parent)
 App::~App()
 {
     delete WndPreview::Existing();
+    delete WndUpdateShow::Existing();
     delete main_;
     bwWndAbout::CloseInstance();
     if (signalsInstalled_) {
@@ -122,6 +126,15 @@ bool App::_MnuAbout_Action()
     about->raise();
     about->activateWindow();
     return true;
+}
+
+void App::bwUpdateSuccess(bool success)
+{
+    if (success)
+        Settings_Set_String(0, QString::fromLatin1(PrefKey::UpdateLastCheck),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    if (main_)
+        main_->BtnCheckUpdate->setEnabled(!success);
 }
 
 void App::ShowError(const QString& text)

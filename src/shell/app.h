@@ -40,6 +40,10 @@ public:
     void Event_Close();
     // Shows the about window.
     bool _MnuAbout_Action();
+    // A check was answered (true): today's date becomes "UpdateLastCheck" and
+    // "Check now" stays off; the check window closed (false): "Check now" is
+    // on again.
+    void bwUpdateSuccess(bool success);
     // A caution alert with one OK button and no title.
     void ShowError(const QString& text);
 

@@ -4,12 +4,15 @@
 #include "prefs/defaults.h"
 #include "prefs/settings.h"
 #include "prefs/simplecrypt.h"
+#include "prefs/updateschedule.h"
 #include "report/wndpreview.h"
 #include "shell/app.h"
 #include "shell/dialogs.h"
 #include "shell/filetypes.h"
 #include "shell/mnumain.h"
 #include "shell/wndgeneratestatus.h"
+#include "update/bwupdate.h"
+#include "update/bwupdatewindows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -28,6 +32,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
+
+#include <cmath>
 
 namespace {
 
@@ -133,6 +139,7 @@ void WndMatrix::CreateControls()
     Edf_00_ProxyPort = new QLineEdit;
     place(Edf_00_ProxyPort, "Edf_00_ProxyPort", GroupBox7, 259, 124, 50, 24);
     Edf_00_ProxyPort->setMaxLength(5);
+    Edf_00_ProxyPort->installEventFilter(this);
     Edf_00_ProxyPort_Open();
 
     StaticText21 = new QLabel(QStringLiteral(":"));
@@ -255,6 +262,8 @@ void WndMatrix::closeEvent(QCloseEvent* event)
 
 bool WndMatrix::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Edf_00_ProxyPort && event->type() == QEvent::KeyPress)
+        return Edf_00_ProxyPort_KeyDown(static_cast<QKeyEvent*>(event));
     if (watched == BtnCreateMatrix || watched == BtnCreateMatrix1) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);
@@ -481,10 +490,34 @@ void WndMatrix::EdfProxyPassword_TextChange()
 
 void WndMatrix::TmrUpdate_Action()
 {
-    // The automatic update check is decided here once the update service is in.
+    const bool on = Settings_Get_Boolean(0, Key(PrefKey::UpdateCheck));
+    const QString last = Settings_Get_String(0, Key(PrefKey::UpdateLastCheck));
+    const QString interval = Settings_Get_String(0, Key(PrefKey::UpdateInterval));
+    if (UpdateSchedule::IsDue(on, last, interval, DateToday.date()))
+        Check_AppUpdate();
 }
 
 void WndMatrix::Check_AppUpdate()
 {
-    // Starts an update check once the update service is in.
+    bwUpdate::SetProxy(Settings_Get_String(0, Key(PrefKey::ProxyURL)), Settings_Get_Integer(0, Key(PrefKey::ProxyPort)),
+        Settings_Get_Boolean(0, Key(PrefKey::ProxyEnabled)));
+    BtnCheckUpdate->setEnabled(false);
+    bwUpdate::UpdateCheck(this);
+}
+
+bool WndMatrix::Edf_00_ProxyPort_KeyDown(const QKeyEvent* key)
+{
+    // Shortcuts and keys that insert nothing (Backspace, Delete, the arrows,
+    // Home, End, Tab) edit or move; they pass.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    bool inserts = false;
+    for (const QChar c : text)
+        inserts = inserts || c.isPrint();
+    if (!inserts)
+        return false;
+    // A key passes when its text reads back as the same number: the digits.
+    const double number = std::trunc(Text::NumberAtStart(QStringView(text)));
+    return QString::number(qint64(number)) != text;
 }

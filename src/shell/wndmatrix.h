@@ -9,6 +9,7 @@ class MnuMain;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +83,9 @@ public:
     void BtnCheckUpdate_Action();
     void Edf_00_ProxyPort_Open();
     void Edf_00_ProxyPort_TextChange();
+    // True when the key is swallowed: only digits are typed into the port,
+    // editing and moving keys pass.
+    bool Edf_00_ProxyPort_KeyDown(const QKeyEvent* key);
     void Chk_00_ProxyAuthentification_Open();
     void Chk_00_ProxyAuthentification_Action();
     void EdfProxyUsername_TextChange();

@@ -1,4 +1,4 @@
-#include "shellfixture.h"
+#include "support/shellfixture.h"
 
 #include "shell/bwuritext.h"
 #include "shell/bwwndabout.h"

@@ -81,8 +81,8 @@ public slots:
     void Open(const QUrl& url);
 };
 
-// A fresh home for every test: its own configuration folder (so its own
-// preference file) and working folder.
+// A fresh home for every test: its own home, configuration folder (so its
+// own preference file), temporary folder and working folder.
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,10 +1,13 @@
-#include "shellfixture.h"
+#include "support/shellfixture.h"
 
 #include "prefs/settings.h"
 #include "report/wndpreview.h"
 #include "shell/bwwndabout.h"
 #include "shell/wndgeneratestatus.h"
 #include "shell/wndmatrix.h"
+#include "update/bwupdate.h"
+#include "update/httpfetch.h"
+#include "update/wndupdateshow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -121,7 +124,11 @@ void ShellFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkpath(QStringLiteral("config"));
     QDir(dir.path()).mkpath(QStringLiteral("work"));
+    QDir(dir.path()).mkpath(QStringLiteral("home"));
+    QDir(dir.path()).mkpath(QStringLiteral("tmp"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
     previousCwd = QDir::currentPath();
     QDir::setCurrent(dir.filePath(QStringLiteral("work")));
     Settings_Reset();
@@ -133,6 +140,8 @@ void ShellFixture::TearDown()
     Stop();
     dialogs.reset();
     WndPreview::SetEngineProbe({});
+    bwUpdate::Reset();
+    HttpFetch::SetDefaultTimeout(HttpFetch::DefaultTimeoutMs);
     Settings_Reset();
     QDir::setCurrent(previousCwd);
 }
@@ -146,6 +155,7 @@ void ShellFixture::Start()
 void ShellFixture::Stop()
 {
     delete WndPreview::Existing();
+    delete WndUpdateShow::Existing();
     WndGenerateStatus::CloseIfOpen();
     app.reset();
     QApplication::processEvents();

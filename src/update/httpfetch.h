@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QIODevice;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// How the update service's requests travel: directly, or through the HTTP
+// proxy of the preferences, with or without its Basic authorisation.
+struct NetworkRoute {
+    bool useProxy = false;
+    QString proxyHost;
+    qint32 proxyPort = 0;
+    bool authenticate = false;
+    QString user;
+    QString password;
+
+    // The proxy values of the update module, the "ProxyAuthentification"
+    // preference and the credentials of the application object.
+    static NetworkRoute Current();
+    // "Basic " + Base64 of user ":" password.
+    QByteArray ProxyAuthorization() const;
+};
+
+// One HTTP GET at a time, asynchronous on the main thread, as the update
+// service needs it: redirections are not followed, a request that makes no
+// progress for a while ends as a lost connection, and a body kept in memory
+// has a size limit. Outcomes arrive as signals: PageReceived for every
+// complete response (any status), Error with a socket error code otherwise.
+class HttpFetch : public QObject {
+    Q_OBJECT
+
+public:
+    // Socket error codes of the failures.
+    static constexpr int ConnectionLost = 102;
+    static constexpr int UnresolvedHost = 103;
+    static constexpr int InvalidSocketState = 106;
+    static constexpr int OutOfMemory = 108;
+
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    explicit HttpFetch(QObject* parent = nullptr);
+    ~HttpFetch() override;
+
+    void SetRoute(const NetworkRoute& route);
+    void SetUserAgent(const QString& agent);
+    // Time without progress after which a request is given up.
+    void SetTimeout(int milliseconds);
+    // Largest body kept in memory; a larger one ends the request as a failure.
+    void SetBodyLimit(qint64 bytes);
+
+    // Time limit of every new fetch (tests shorten it).
+    static void SetDefaultTimeout(int milliseconds);
+    static int DefaultTimeout();
+
+    // Starts a GET of `url`; a running one is dropped first. The body is kept
+    // for PageReceived, or written to `sink` as it arrives when one is given.
+    void Get(const QUrl& url, QIODevice* sink = nullptr);
+    // Stops the running request; no signal follows.
+    void Abort();
+    bool IsRunning() const;
+
+signals:
+    // The request went out on a connection.
+    void Connected();
+    void HeadersReceived(int status);
+    void Progress(qint64 received, qint64 total);
+    // A complete response; `body` is empty when it went to a sink.
+    void PageReceived(int status, const QByteArray& body);
+    void Error(int code);
+
+private:
+    void OnReadyRead();
+    void OnFinished();
+    void Fail(int code);
+    static int CodeOf(int networkError);
+
+    QNetworkAccessManager* manager_;
+    QPointer<QNetworkReply> reply_;
+    QIODevice* sink_ = nullptr;
+    QByteArray body_;
+    QString userAgent_;
+    NetworkRoute route_;
+    int timeoutMs_;
+    qint64 bodyLimit_ = -1;
+    bool headersSeen_ = false;
+};

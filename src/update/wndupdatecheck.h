@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class HttpFetch;
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// The small window that runs one update check: it asks the update server
+// for the descriptor, hands a good answer to the update module, shows the
+// outcome for two seconds and closes itself. It has no buttons.
+class WndUpdateCheck : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int StartDelayMs = 100;
+    static constexpr int CloseDelayMs = 2000;
+    // Largest descriptor read; a larger answer ends the check as a failure.
+    static constexpr qint64 DescriptorLimit = 1 << 20;
+
+    // The open check window, created (with the proxy of the update module)
+    // when there is none.
+    static WndUpdateCheck* Instance(QWidget* parent);
+    static WndUpdateCheck* Existing();
+
+    QLabel* SttStatus;
+    QProgressBar* PgbStatus;
+    QTimer* TmrStartUpdate;
+    QTimer* TmrClose;
+    HttpFetch* UpdateSocket;
+
+    // Arms the start timer: the request goes out 100 ms later.
+    void InitUpdateCheck();
+
+    void TmrStartUpdate_Action();
+    void UpdateSocket_PageReceived(int status, const QByteArray& body);
+    void UpdateSocket_Error(int code);
+    void TmrClose_Action();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit WndUpdateCheck(QWidget* parent);
+    void Event_Open();
+    void ShowFailure(int code);
+
+    QString UpdateAction;
+    bool closing_ = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QFile>
+#include <QWidget>
+
+class HttpFetch;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+
+// The window that announces a newer build: its version beside this one, the
+// release notes, and a download of the new build to the desktop (through the
+// temporary folder) with progress and cancel.
+class WndUpdateShow : public QWidget {
+    Q_OBJECT
+
+public:
+    // The open update window, created (and filled from the update module)
+    // when there is none.
+    static WndUpdateShow* Instance();
+    static WndUpdateShow* Existing();
+
+    QWidget* Canvas1;
+    QLabel* SttNewVersion;
+    QLabel* SttVersionInfo;
+    QTextBrowser* HTMLReleaseNotes;
+    QLabel* SttDownload;
+    QProgressBar* PgbDownload;
+    QPushButton* BtnDownload;
+    QPushButton* BtnClose;
+    HttpFetch* dlSocket;
+    HttpFetch* NotesSocket;
+
+    void BtnDownload_Action();
+    void BtnClose_Action();
+    void CancelDownload();
+
+    // Where the download is written while it runs.
+    QString DownloadPath() const { return dlFile.fileName(); }
+    bool IsDownloading() const { return CancelButton; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit WndUpdateShow(QWidget* parent = nullptr);
+    void Event_Open();
+    bool OpenDownloadFile();
+    void ResetButton();
+
+    void dlSocket_Connected();
+    void dlSocket_HeadersReceived(int status);
+    void dlSocket_ReceiveProgress(qint64 received, qint64 total);
+    void dlSocket_DownloadComplete(int status);
+    void dlSocket_Error(int code);
+
+    bool CancelButton = false;
+    bool FlagCancel = false;
+    QFile dlFile;
+};
