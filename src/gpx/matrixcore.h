@@ -81,6 +81,12 @@ public:
     // progress sheet there).
     ImportResult GPX_ImportFile(const QString &path, const std::function<void()> &beforeScan = {});
 
+    // What is known of why the last GPX_ImportFile did not accept its file,
+    // for messages that name the cause (e.g. the archive member looked for,
+    // a folder given as a file, lines that end in LF alone, memory that ran
+    // out); empty when nothing more is known or the file was accepted.
+    QString ImportCause;
+
     // Plain files from this size on are mapped rather than copied.
     qint64 MapFrom;
 
@@ -111,7 +117,8 @@ public:
     void Statistic_AddFooter();
 
     // Empties StatisticBuffer and writes header, matrix section and footer.
-    void GeneratePage();
+    // False when memory ran out on the way: StatisticBuffer is then empty.
+    bool GeneratePage();
 
 private:
     void AppendRecord(QByteArrayView code, QByteArrayView name, double lat, double lon,

@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -54,10 +55,16 @@ void MatrixCore::Statistic_AddFooter()
     Statistic_AddLine("</div></td></tr></table>");
 }
 
-void MatrixCore::GeneratePage()
+bool MatrixCore::GeneratePage()
 {
     StatisticBuffer.clear();
-    Statistic_AddHeader();
-    DiffTerrMatrix();
-    Statistic_AddFooter();
+    try {
+        Statistic_AddHeader();
+        DiffTerrMatrix();
+        Statistic_AddFooter();
+    } catch (const std::bad_alloc &) {
+        StatisticBuffer = QByteArray();
+        return false;
+    }
+    return true;
 }

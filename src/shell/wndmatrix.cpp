@@ -34,6 +34,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -352,18 +353,27 @@ void WndMatrix::ImportChosen(const QString& path)
         Dialogs::Message(this, LocErrorOpenGPX());
         return;
     }
-    const MatrixCore::ImportResult result = Core.GPX_ImportFile(path, [this] { WndGenerateStatus::ShowWithin(this); });
-    if (result == MatrixCore::ImportResult::NotRead) {
+    try {
+        const MatrixCore::ImportResult result
+            = Core.GPX_ImportFile(path, [this] { WndGenerateStatus::ShowWithin(this); });
+        if (result == MatrixCore::ImportResult::NotRead) {
+            WndGenerateStatus::CloseIfOpen();
+            Dialogs::Message(this, LocErrorOpenGPX());
+            return;
+        }
+        if (App* app = App::Instance())
+            app->GPXFile = Core.GPXFile;
+        if (result == MatrixCore::ImportResult::Accepted)
+            Import_Done();
+        else
+            Dialogs::Message(this, QString::fromLatin1(RejectedText));
+    } catch (const std::bad_alloc&) {
+        // Out of memory anywhere on the way: this import ends like a file
+        // that cannot be read, and the window goes on.
+        Core.GPX_SetMemory(QByteArray());
         WndGenerateStatus::CloseIfOpen();
         Dialogs::Message(this, LocErrorOpenGPX());
-        return;
     }
-    if (App* app = App::Instance())
-        app->GPXFile = Core.GPXFile;
-    if (result == MatrixCore::ImportResult::Accepted)
-        Import_Done();
-    else
-        Dialogs::Message(this, QString::fromLatin1(RejectedText));
     WndGenerateStatus::CloseIfOpen();
 }
 
@@ -379,8 +389,13 @@ void WndMatrix::CreateMatrix()
     if (app)
         app->StatisticBuffer.clear();
     WndGenerateStatus::ShowWithin(this);
-    Core.GeneratePage();
+    const bool generated = Core.GeneratePage();
     WndGenerateStatus::CloseIfOpen();
+    if (!generated) {
+        Dialogs::Message(this, LocErrorOpenGPX());
+        BtnCreateMatrix->setEnabled(true);
+        return;
+    }
     // The page moves to the application object; the engine keeps no copy.
     QByteArray page = std::exchange(Core.StatisticBuffer, QByteArray());
     if (app)
