@@ -26,5 +26,13 @@ fi
 
 echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): the window cannot open."
 echo "Writing the statistics page with the command-line exporter instead."
-"$build/src/lorvanik-cli" -o matrix.html "${files[@]}"
+status=0
+"$build/src/lorvanik-cli" -o matrix.html "${files[@]}" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "No page was written (exporter status $status, see above)."
+  if [ -e matrix.html ]; then
+    echo "$(pwd)/matrix.html is left as it was, from an earlier run."
+  fi
+  exit "$status"
+fi
 echo "Statistics page written to $(pwd)/matrix.html"

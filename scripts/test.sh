@@ -13,6 +13,7 @@ run_suite() {
   cmake -S "$root" -B "$build" -DLORVANIK_WERROR=ON "$@" >/dev/null
   cmake --build "$build" -j"$jobs"
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
+  "$root/scripts/skip-reasons.sh" "$build/Testing/Temporary/LastTest.log"
 }
 
 echo "== Build and tests"

@@ -223,6 +223,11 @@ void WndPreview::BtnHTMLSave_Action()
     // ever replaced by a complete page.
     QString error;
     const QByteArray& body = app ? app->StatisticBuffer : myText;
-    if (!HTMLDocument::Save(HTMLFile, body, &error))
-        Dialogs::Message(this, Loc("Error: Can't create the html file for output."));
+    if (!HTMLDocument::Save(HTMLFile, body, &error)) {
+        // The system's reason, when there is one, helps more than the bare message.
+        QString text = Loc("Error: Can't create the html file for output.");
+        if (!error.isEmpty())
+            text += QStringLiteral(" (") + error + QLatin1Char(')');
+        Dialogs::Message(this, text);
+    }
 }

@@ -501,9 +501,12 @@ TEST_F(Saving, TargetThatCannotBeWrittenIsReportedAndLeftAlone)
         dialogs->messages.clear();
         dialogs->saveAnswers << target;
         preview->BtnHTMLSave_Action();
-        EXPECT_EQ(
-            dialogs->MessageTexts(), QStringList { QStringLiteral("Error: Can't create the html file for output.") })
-            << target.toStdString();
+        // The message, then the system's reason in parentheses.
+        ASSERT_EQ(dialogs->messages.size(), 1) << target.toStdString();
+        const QString text = dialogs->messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error: Can't create the html file for output. (")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QLatin1Char(')')) && text.size() > 50) << text.toStdString();
         // The folder is remembered all the same.
         EXPECT_EQ(Settings_Get_String(0, QStringLiteral("InitialDirHTML")), QFileInfo(target).absolutePath());
     }
