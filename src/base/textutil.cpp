@@ -151,6 +151,18 @@ quint8 LowByte(double value)
     return static_cast<quint8>(whole);
 }
 
+quint8 DoubledRating(double rating)
+{
+    if (!std::isfinite(rating))
+        return 0;
+    // Compared before the conversion: a double far beyond 255 has no
+    // defined 8-bit value.
+    const double doubled = std::trunc(rating * 2);
+    if (!(doubled >= 0 && doubled <= 10))
+        return RatingOutOfRange;
+    return static_cast<quint8>(doubled);
+}
+
 QByteArray Tenths(qint64 tenths)
 {
     QByteArray text;

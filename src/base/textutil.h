@@ -26,9 +26,17 @@ bool StartsWithCI(QByteArrayView text, QByteArrayView prefix);
 double NumberAtStart(QByteArrayView text);
 double NumberAtStart(QStringView text);
 
-// A doubled rating as an unsigned 8-bit value: the number truncated towards
-// zero and kept in its low 8 bits; a value that is not finite gives 0.
+// A number truncated towards zero and kept in its low 8 bits; a value that
+// is not finite gives 0. Not for ratings: it wraps 129 round to 1.
 quint8 LowByte(double value);
+
+// Marks a rating that has no place on the grid.
+inline constexpr quint8 RatingOutOfRange = 0xFF;
+
+// A rating doubled and truncated towards zero: 0..10, or RatingOutOfRange
+// when that is below 0 or above 10, however far (a rating whose double
+// overflows included). A rating that is not finite gives 0.
+quint8 DoubledRating(double rating);
 
 // Shortest decimal form of tenths: 0 -> "0", 4 -> "0.4", 20 -> "2", 125 -> "12.5".
 QByteArray Tenths(qint64 tenths);

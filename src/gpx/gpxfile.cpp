@@ -30,38 +30,75 @@ struct ArchiveCloser
 };
 using Archive = std::unique_ptr<void, ArchiveCloser>;
 
-bool ReadPlain(const QString &path, QByteArray &text)
+void SetCause(QString *cause, const QString &text)
 {
+    if (cause)
+        *cause = text;
+}
+
+// The system's reason why `path` cannot be opened for reading, or a cause of
+// ours; empty when it can be opened.
+QString OpenProblem(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return CauseFolder();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    return QString();
+}
+
+bool ReadPlain(const QString &path, QByteArray &text, QString *cause)
+{
+    if (QFileInfo(path).isDir()) {
+        SetCause(cause, CauseFolder());
+        return false;
+    }
     QFile file(path);
     // Unbuffered: the bytes go from the system straight into the text.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        SetCause(cause, file.errorString());
         return false;
+    }
     const qint64 size = file.size();
-    if (size < 0 || size > MaxTextSize)
+    if (size < 0 || size > MaxTextSize) {
+        SetCause(cause, CauseTooLarge());
         return false;
+    }
     try {
         QByteArray data(size, Qt::Uninitialized);
         qint64 total = 0;
         while (total < size) {
             const qint64 n = file.read(data.data() + total, size - total);
-            if (n <= 0)
-                return false; // read error, or the file shrank
+            if (n < 0) {
+                SetCause(cause, file.errorString());
+                return false;
+            }
+            if (n == 0) {
+                SetCause(cause, CauseChanged()); // the file shrank
+                return false;
+            }
             total += n;
         }
         // The end must come right here: a file that grew is not the one measured.
         char extra;
-        if (file.read(&extra, 1) != 0)
+        if (file.read(&extra, 1) != 0) {
+            SetCause(cause, CauseChanged());
             return false;
+        }
         text = std::move(data);
     } catch (const std::bad_alloc &) {
+        SetCause(cause, CauseNoMemory());
         return false;
     }
     return true;
 }
 
+enum class MemberRead { Complete, Damaged, NoMemory };
+
 // Reads the current member, which claims `stated` bytes. One byte of room
 // beyond the claim shows a member that is longer than it says.
-bool ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
+MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
 {
     const qint64 room = stated + 1;
     qint64 total = 0;
@@ -76,45 +113,73 @@ bool ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
             const qint64 want = qMin(data.size() - total, MaxReadChunk);
             const int n = unzReadCurrentFile(archive, data.data() + total, unsigned(want));
             if (n < 0)
-                return false;
+                return MemberRead::Damaged;
             if (n == 0)
                 break;
             total += n;
             if (total > stated)
-                return false;
+                return MemberRead::Damaged;
         }
     } catch (const std::bad_alloc &) {
-        return false;
+        data = QByteArray();
+        return MemberRead::NoMemory;
     }
     data.truncate(total);
-    return total == stated;
+    return total == stated ? MemberRead::Complete : MemberRead::Damaged;
 }
 
-bool ReadZipMember(const QString &path, const QByteArray &member, QByteArray &text)
+bool ReadZipMember(const QString &path, const QString &memberName, QByteArray &text, QString *cause)
 {
-    const Archive archive(unzOpen64(QFile::encodeName(path).constData()));
-    if (!archive || unzLocateFile(archive.get(), member.constData(), LocateIgnoringCase) != UNZ_OK)
+    // minizip says nothing of why an archive cannot be opened: ask the system.
+    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
+        SetCause(cause, problem);
         return false;
+    }
+    const Archive archive(unzOpen64(QFile::encodeName(path).constData()));
+    if (!archive) {
+        SetCause(cause, CauseNotZip());
+        return false;
+    }
+    const QByteArray member = memberName.toUtf8();
+    if (unzLocateFile(archive.get(), member.constData(), LocateIgnoringCase) != UNZ_OK) {
+        SetCause(cause, CauseNoMember(memberName));
+        return false;
+    }
 
     // minizip compares names as C strings, so check the stored name in full.
     unz_file_info64 info;
     QByteArray stored(member.size() + 1, '\0');
-    if (unzGetCurrentFileInfo64(archive.get(), &info, stored.data(), uLong(stored.size()),
-                                nullptr, 0, nullptr, 0) != UNZ_OK
-        || info.size_filename != uLong(member.size())
-        || !Text::EqualsCI(QByteArrayView(stored).first(member.size()), member)) {
+    if (unzGetCurrentFileInfo64(archive.get(), &info, stored.data(), uLong(stored.size()), nullptr, 0, nullptr, 0)
+        != UNZ_OK) {
+        SetCause(cause, CauseDamagedArchive());
         return false;
     }
-    if (info.uncompressed_size > quint64(MaxTextSize))
+    if (info.size_filename != uLong(member.size())
+        || !Text::EqualsCI(QByteArrayView(stored).first(member.size()), member)) {
+        SetCause(cause, CauseNoMember(memberName));
         return false;
+    }
+    if (info.uncompressed_size > quint64(MaxTextSize)) {
+        SetCause(cause, CauseTooLarge());
+        return false;
+    }
 
-    if (unzOpenCurrentFile(archive.get()) != UNZ_OK)
+    if (unzOpenCurrentFile(archive.get()) != UNZ_OK) {
+        SetCause(cause, CauseDamagedArchive());
         return false;
+    }
     QByteArray data;
-    const bool complete = ReadCurrentMember(archive.get(), qint64(info.uncompressed_size), data);
+    const MemberRead read = ReadCurrentMember(archive.get(), qint64(info.uncompressed_size), data);
     // Closing reports a checksum error once the member has been read to its end.
-    if (unzCloseCurrentFile(archive.get()) != UNZ_OK || !complete)
+    const bool closed = unzCloseCurrentFile(archive.get()) == UNZ_OK;
+    if (read == MemberRead::NoMemory) {
+        SetCause(cause, CauseNoMemory());
         return false;
+    }
+    if (!closed || read != MemberRead::Complete) {
+        SetCause(cause, CauseDamagedArchive());
+        return false;
+    }
     text = std::move(data);
     return true;
 }
@@ -131,30 +196,87 @@ QString ZipMemberName(const QString &fileName)
     return fileName.first(qMax<qsizetype>(0, fileName.size() - 4)) + QLatin1String(".gpx");
 }
 
-bool ReadText(const QString &path, QByteArray &text)
+bool ReadText(const QString &path, QByteArray &text, QString *cause)
 {
     // Drop the previous text first: it may be as large as the next one.
     text.clear();
-    const QString fileName = QFileInfo(path).fileName();
-    if (IsZipName(fileName))
-        return ReadZipMember(path, ZipMemberName(fileName).toUtf8(), text);
-    return ReadPlain(path, text);
+    if (cause)
+        cause->clear();
+    try {
+        const QString fileName = QFileInfo(path).fileName();
+        if (IsZipName(fileName))
+            return ReadZipMember(path, ZipMemberName(fileName), text, cause);
+        return ReadPlain(path, text, cause);
+    } catch (const std::bad_alloc &) {
+        text.clear();
+        SetCause(cause, CauseNoMemory());
+        return false;
+    }
 }
 
-bool ReadText(const QString &path, QByteArray &text, std::shared_ptr<MappedFile> &mapping, qint64 mapFrom)
+bool ReadText(const QString &path, QByteArray &text, std::shared_ptr<MappedFile> &mapping, qint64 mapFrom,
+              QString *cause)
 {
     text.clear();
     mapping.reset();
-    const QFileInfo info(path);
-    if (!IsZipName(info.fileName()) && info.isFile() && info.size() >= mapFrom) {
-        mapping = MappedFile::Map(path, MaxTextSize);
-        if (mapping) {
-            const QByteArrayView bytes = mapping->bytes();
-            text = QByteArray::fromRawData(bytes.data(), bytes.size());
-            return true;
+    try {
+        const QFileInfo info(path);
+        if (!IsZipName(info.fileName()) && info.isFile() && info.size() >= mapFrom) {
+            mapping = MappedFile::Map(path, MaxTextSize);
+            if (mapping) {
+                const QByteArrayView bytes = mapping->bytes();
+                text = QByteArray::fromRawData(bytes.data(), bytes.size());
+                if (cause)
+                    cause->clear();
+                return true;
+            }
         }
+    } catch (const std::bad_alloc &) {
+        mapping.reset();
+        SetCause(cause, CauseNoMemory());
+        return false;
     }
-    return ReadText(path, text);
+    return ReadText(path, text, cause);
+}
+
+QString CauseNoMemory()
+{
+    return QStringLiteral("not enough memory");
+}
+
+QString CauseFolder()
+{
+    return QStringLiteral("it is a folder");
+}
+
+QString CauseTooLarge()
+{
+    return QStringLiteral("it is 2 GiB or larger");
+}
+
+QString CauseNotZip()
+{
+    return QStringLiteral("not a zip archive");
+}
+
+QString CauseDamagedArchive()
+{
+    return QStringLiteral("the archive is damaged");
+}
+
+QString CauseChanged()
+{
+    return QStringLiteral("it changed while it was read");
+}
+
+QString CauseLfAlone()
+{
+    return QStringLiteral("its lines end in LF alone; pocket queries end their lines in CR LF");
+}
+
+QString CauseNoMember(const QString &member)
+{
+    return QStringLiteral("no member \"") + member + QStringLiteral("\" in the archive");
 }
 
 } // namespace GpxFile

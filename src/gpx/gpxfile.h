@@ -26,8 +26,10 @@ QString ZipMemberName(const QString &fileName);
 // Reads the whole GPX text of `path` into `text`. Returns false, leaving
 // `text` empty, when the file or member cannot be opened or read completely,
 // is larger than MaxTextSize, does not have the size it claims, or fails its
-// checksum; no stated size is trusted for allocating memory.
-bool ReadText(const QString &path, QByteArray &text);
+// checksum, or memory runs out; no stated size is trusted for allocating
+// memory. On failure `cause`, if given, gets why (one of the texts below,
+// or the system's reason), or is left empty when nothing more is known.
+bool ReadText(const QString &path, QByteArray &text, QString *cause = nullptr);
 
 // Plain files at least this large are mapped rather than copied.
 inline constexpr qint64 MapThreshold = qint64(32) << 20;
@@ -37,6 +39,22 @@ inline constexpr qint64 MapThreshold = qint64(32) << 20;
 // `mapping`, which must outlive every use of `text`. Without a mapping
 // (`mapping` is reset) the text is a copy as above.
 bool ReadText(const QString &path, QByteArray &text, std::shared_ptr<MappedFile> &mapping,
-              qint64 mapFrom = MapThreshold);
+              qint64 mapFrom = MapThreshold, QString *cause = nullptr);
+
+// Why a file was not read or not taken: short, in lower case, for messages
+// that name it in parentheses ("not enough memory", "it is a folder", "it is
+// 2 GiB or larger", "not a zip archive", "the archive is damaged", "it
+// changed while it was read", "its lines end in LF alone; pocket queries end
+// their lines in CR LF"). All but CauseNoMember are constant texts, which
+// can be given even when memory has run out.
+QString CauseNoMemory();
+QString CauseFolder();
+QString CauseTooLarge();
+QString CauseNotZip();
+QString CauseDamagedArchive();
+QString CauseChanged();
+QString CauseLfAlone();
+// `no member "PQ.gpx" in the archive`, with the member looked for.
+QString CauseNoMember(const QString &member);
 
 } // namespace GpxFile

@@ -8,61 +8,121 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+#include <new>
+
 MatrixCore::MatrixCore()
-    : ArrayFoundCode(1)
-    , ArrayFoundName(1)
-    , ArrayFoundLatitude(1)
-    , ArrayFoundLongitude(1)
-    , ArrayFoundDifficulty(1)
-    , ArrayFoundTerrain(1)
-    , MapFrom(GpxFile::MapThreshold)
+    : MapFrom(GpxFile::MapThreshold)
     , Clock(&Microseconds)
     , LanguageDict(1)
 {
+}
+
+void MatrixCore::StartNewList()
+{
+    CountCaches = 0;
+    ArrayFoundCode.clear();
+    ArrayFoundName.clear();
+    ArrayFoundLatitude.clear();
+    ArrayFoundLongitude.clear();
+    ArrayFoundDifficulty.clear();
+    ArrayFoundTerrain.clear();
+}
+
+MatrixCore::ListMark MatrixCore::MarkList() const
+{
+    return ListMark{ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches)};
+}
+
+void MatrixCore::RollbackList(const ListMark &mark)
+{
+    CountCaches = quint32(mark.size);
+    ArrayFoundCode.Rollback(mark.code);
+    ArrayFoundName.Rollback(mark.name);
+    ArrayFoundLatitude.truncate(mark.size);
+    ArrayFoundLongitude.truncate(mark.size);
+    ArrayFoundDifficulty.truncate(mark.size);
+    ArrayFoundTerrain.truncate(mark.size);
 }
 
 MatrixCore::ImportResult MatrixCore::GPX_ImportFile(const QString &path, const std::function<void()> &beforeScan)
 {
     GPX_MemoryOK = false;
     GPX_MemoryOffset = 0;
+    ImportCause.clear();
 
-    QByteArray text;
-    std::shared_ptr<MappedFile> mapping;
-    // Free the previous text before reading the next: both may be large.
-    GPX_SetMemory(QByteArray());
-    if (!GpxFile::ReadText(path, text, mapping, MapFrom))
-        return ImportResult::NotRead;
-    GPX_SetMemory(std::move(text), std::move(mapping));
-    GPX_MemoryOK = true;
-
-    GPX_ImportOK = false;
-    GPX_FileType.clear();
-    const QFileInfo info(path);
-    const QString previousFile = GPXFile;
-    const QString previousDir = Settings_Get_String(0, QString::fromLatin1(PrefKey::InitialDirGPX));
-    const QString previousName = Settings_Get_String(0, QString::fromLatin1(PrefKey::InitialFileGPX));
-    const quint32 previousCount = CountCaches;
+    // What an import that does not get through puts back.
+    const ListMark previousList = MarkList();
     const QString previousDate = GPXDate;
-    GPXFile = info.absoluteFilePath();
-    Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialDirGPX), info.absolutePath());
-    Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialFileGPX), info.fileName());
-    GenerationStart = Clock();
+    const QString previousFile = GPXFile;
+    QString previousDir;
+    QString previousName;
+    bool remembered = false;
 
-    if (beforeScan)
-        beforeScan();
-    GPX_ScanContent();
-
-    if (GPX_MemoryMapping && GPX_MemoryMapping->Damaged()) {
-        // The file changed under the scan: what was read is not the file.
-        CountCaches = previousCount;
+    const auto undo = [&] {
+        // Free the text and what this file added first: memory may have run out.
+        GPX_SetMemory(QByteArray());
+        RollbackList(previousList);
         GPXDate = previousDate;
         GPXFile = previousFile;
-        Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialDirGPX), previousDir);
-        Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialFileGPX), previousName);
         GPX_FileType.clear();
         GPX_ImportOK = false;
         GPX_MemoryOK = false;
+        if (remembered) {
+            try {
+                Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialDirGPX), previousDir);
+                Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialFileGPX), previousName);
+            } catch (const std::bad_alloc &) {
+                // Only where the next file dialog opens is lost.
+            }
+        }
+    };
+
+    try {
+        // Free the previous text before reading the next: both may be large.
+        GPX_SetMemory(QByteArray());
+        QByteArray text;
+        std::shared_ptr<MappedFile> mapping;
+        QString cause;
+        if (!GpxFile::ReadText(path, text, mapping, MapFrom, &cause)) {
+            ImportCause = cause;
+            return ImportResult::NotRead;
+        }
+        GPX_SetMemory(std::move(text), std::move(mapping));
+        GPX_MemoryOK = true;
+
+        GPX_ImportOK = false;
+        GPX_FileType.clear();
+        const QFileInfo info(path);
+        previousDir = Settings_Get_String(0, QString::fromLatin1(PrefKey::InitialDirGPX));
+        previousName = Settings_Get_String(0, QString::fromLatin1(PrefKey::InitialFileGPX));
+        remembered = true;
+        GPXFile = info.absoluteFilePath();
+        Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialDirGPX), info.absolutePath());
+        Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialFileGPX), info.fileName());
+        GenerationStart = Clock();
+
+        if (beforeScan)
+            beforeScan();
+        GPX_ScanContent();
+
+        if (GPX_MemoryMapping && GPX_MemoryMapping->Damaged()) {
+            // The file changed under the scan: what was read is not the file.
+            undo();
+            ImportCause = GpxFile::CauseChanged();
+            return ImportResult::NotRead;
+        }
+        if (GPX_ImportOK)
+            return ImportResult::Accepted;
+
+        // The scanner only splits at CR LF: a file with LF alone is one line.
+        const char *s = GPX_Memory.constData();
+        if (LastCrLf() < 0 && GPX_MemoryLen > 0 && std::memchr(s, '\n', size_t(GPX_MemoryLen)))
+            ImportCause = GpxFile::CauseLfAlone();
+        return ImportResult::Rejected;
+    } catch (const std::bad_alloc &) {
+        undo();
+        ImportCause = GpxFile::CauseNoMemory();
         return ImportResult::NotRead;
     }
-    return GPX_ImportOK ? ImportResult::Accepted : ImportResult::Rejected;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gpx/cachelist.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -43,12 +45,17 @@ public:
     inline QByteArrayView GPX_NextLine();
 
     // ---- Cache list and grid ------------------------------------------------
-    std::vector<QByteArray> ArrayFoundCode;
-    std::vector<QByteArray> ArrayFoundName;
-    std::vector<double> ArrayFoundLatitude;
-    std::vector<double> ArrayFoundLongitude;
-    std::vector<quint8> ArrayFoundDifficulty;
-    std::vector<quint8> ArrayFoundTerrain;
+    // Entry k of every column is cache k; the first CountCaches entries are
+    // the list. Codes and names read as views (`ArrayFoundCode[k]`). A
+    // waypoint without a value of its own keeps the one of the waypoint
+    // before it, and such a value is stored once however often it is kept.
+    TextColumn ArrayFoundCode;
+    TextColumn ArrayFoundName;
+    CacheColumn<double> ArrayFoundLatitude;
+    CacheColumn<double> ArrayFoundLongitude;
+    // Doubled ratings, truncated towards zero: 0..10, or RatingOutOfRange.
+    CacheColumn<quint8> ArrayFoundDifficulty;
+    CacheColumn<quint8> ArrayFoundTerrain;
     quint32 CountCaches = 0;
 
     // Caches per [doubled difficulty][doubled terrain]; 2..10 are shown.
@@ -62,8 +69,8 @@ public:
     // Reads the buffer from the cursor to its end and appends its waypoints.
     void GPX_ScanContent();
 
-    // Recounts ArrayDiffTerrCount from the whole cache list. Ratings above 5
-    // (doubled above 10) have no cell and are not counted.
+    // Recounts ArrayDiffTerrCount from the whole cache list. Ratings out of
+    // range have no cell and are not counted.
     void CountGrid();
     // Number of shown combinations (ratings 1 to 5) that hold at least one cache.
     int CombinationsPresent() const;
@@ -71,14 +78,16 @@ public:
     // ---- Import -------------------------------------------------------------
     enum class ImportResult { NotRead, Rejected, Accepted };
 
-    // Empties the list for "Import new gpx file...".
-    void StartNewList() { CountCaches = 0; }
+    // Empties the list for "Import new gpx file..." and frees its memory.
+    void StartNewList();
 
     // Reads `path` (plain, or the member of a zip archive named like it) and
     // scans it; on success of the read also remembers the file and its folder
     // in the preferences and notes the start of the generation. `beforeScan`
     // runs once the text is read, just before the scan (the window shows its
-    // progress sheet there).
+    // progress sheet there). Memory that runs out on the way ends the import
+    // as NotRead with the list, the date and the remembered file as they were
+    // before, and the text freed; nothing is thrown.
     ImportResult GPX_ImportFile(const QString &path, const std::function<void()> &beforeScan = {});
 
     // What is known of why the last GPX_ImportFile did not accept its file,
@@ -121,8 +130,19 @@ public:
     bool GeneratePage();
 
 private:
-    void AppendRecord(QByteArrayView code, QByteArrayView name, double lat, double lon,
+    // `freshCode`/`freshName`: the value was read since the last record of
+    // this scan; otherwise the last record's stored value is shared.
+    bool AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat, double lon,
                       quint8 difficulty, quint8 terrain);
+
+    struct ListMark
+    {
+        TextColumn::Mark code;
+        TextColumn::Mark name;
+        size_t size = 0;
+    };
+    ListMark MarkList() const;
+    void RollbackList(const ListMark &mark);
 
     // Position of the last CR LF of the buffer (-1: none), found once per
     // buffer: a "><" only splits when a CR LF follows it.

@@ -17,7 +17,7 @@ inline QByteArrayView Content(QByteArrayView piece, qsizetype startTag, qsizetyp
 
 inline quint8 DoubledRating(QByteArrayView content)
 {
-    return Text::LowByte(Text::NumberAtStart(content) * 2);
+    return Text::DoubledRating(Text::NumberAtStart(content));
 }
 
 // Latitude and longitude of a "<wpt lat="…" lon="…">" piece. The attribute
@@ -55,6 +55,10 @@ void MatrixCore::GPX_ScanContent()
     // keeps the one of the waypoint before it.
     QByteArrayView code;
     QByteArrayView name;
+    // Whether code and name were read after the last record of this scan;
+    // if not, the record shares what the one before it stored.
+    bool freshCode = true;
+    bool freshName = true;
     double lat = 0;
     double lon = 0;
     quint8 difficulty = 0;
@@ -89,16 +93,20 @@ void MatrixCore::GPX_ScanContent()
         // the first letters before comparing whole tags.
         switch (t[1] | 0x20) {
         case 'n':
-            if (StartsWithCI(t, "<name>"))
+            if (StartsWithCI(t, "<name>")) {
                 code = Content(t, 6, 7);
+                freshCode = true;
+            }
             break;
         case 'g':
             if (!StartsWithCI(t, "<groundspeak:") || t.size() < 14)
                 break;
             switch (t[13] | 0x20) {
             case 'n':
-                if (!inTravelBug && StartsWithCI(t, "<groundspeak:name>"))
+                if (!inTravelBug && StartsWithCI(t, "<groundspeak:name>")) {
                     name = Content(t, 18, 19);
+                    freshName = true;
+                }
                 break;
             case 'd':
                 if (StartsWithCI(t, "<groundspeak:difficulty>"))
@@ -114,7 +122,10 @@ void MatrixCore::GPX_ScanContent()
             break;
         case '/' | 0x20:
             if (Text::EqualsCI(t, "</wpt>")) {
-                AppendRecord(code, name, lat, lon, difficulty, terrain);
+                if (AppendRecord(code, freshCode, name, freshName, lat, lon, difficulty, terrain)) {
+                    freshCode = false;
+                    freshName = false;
+                }
                 inside = false;
                 inTravelBug = false;
             } else if (StartsWithCI(t, "</groundspeak:travelbug>")) {
@@ -128,26 +139,36 @@ void MatrixCore::GPX_ScanContent()
         GPX_ImportOK = true;
 }
 
-void MatrixCore::AppendRecord(QByteArrayView code, QByteArrayView name, double lat, double lon,
-                              quint8 difficulty, quint8 terrain)
+bool MatrixCore::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat,
+                              double lon, quint8 difficulty, quint8 terrain)
 {
     if (CountCaches == std::numeric_limits<quint32>::max())
-        return;
-    // Resizing to i + 1 also drops what an earlier list left above i.
+        return false;
+    // Entries above the count belong to an earlier list.
     const size_t i = CountCaches;
-    ArrayFoundCode.resize(i + 1);
-    ArrayFoundName.resize(i + 1);
-    ArrayFoundLatitude.resize(i + 1);
-    ArrayFoundLongitude.resize(i + 1);
-    ArrayFoundDifficulty.resize(i + 1);
-    ArrayFoundTerrain.resize(i + 1);
-    ArrayFoundCode[i] = code.toByteArray();
-    ArrayFoundName[i] = name.toByteArray();
-    ArrayFoundLatitude[i] = lat;
-    ArrayFoundLongitude[i] = lon;
-    ArrayFoundDifficulty[i] = difficulty;
-    ArrayFoundTerrain[i] = terrain;
+    if (ArrayFoundCode.size() != i) {
+        ArrayFoundCode.truncate(i);
+        ArrayFoundName.truncate(i);
+        ArrayFoundLatitude.truncate(i);
+        ArrayFoundLongitude.truncate(i);
+        ArrayFoundDifficulty.truncate(i);
+        ArrayFoundTerrain.truncate(i);
+        freshCode = freshName = true;
+    }
+    if (freshCode || i == 0)
+        ArrayFoundCode.push_back(code);
+    else
+        ArrayFoundCode.RepeatLast();
+    if (freshName || i == 0)
+        ArrayFoundName.push_back(name);
+    else
+        ArrayFoundName.RepeatLast();
+    ArrayFoundLatitude.push_back(lat);
+    ArrayFoundLongitude.push_back(lon);
+    ArrayFoundDifficulty.push_back(difficulty);
+    ArrayFoundTerrain.push_back(terrain);
     ++CountCaches;
+    return true;
 }
 
 void MatrixCore::CountGrid()
@@ -157,6 +178,7 @@ void MatrixCore::CountGrid()
     for (quint32 k = 0; k < CountCaches; ++k) {
         const quint8 d = ArrayFoundDifficulty[k];
         const quint8 t = ArrayFoundTerrain[k];
+        // RatingOutOfRange is above 10.
         if (d <= 10 && t <= 10)
             ++ArrayDiffTerrCount[d][t];
     }

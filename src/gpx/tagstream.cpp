@@ -2,8 +2,6 @@
 
 #include "base/textutil.h"
 
-#include <string.h>
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
@@ -78,9 +76,39 @@ qsizetype FindBoundaryPortable(const char *s, qsizetype from, qsizetype len)
     return FindBoundaryScalar(s, i, len);
 }
 
+// The last CR LF, 16 positions a step from the end backwards.
+qsizetype FindLastCrLfIn(const char *s, qsizetype len)
+{
+    // i: the highest position an LF may still have.
+    qsizetype i = len - 1;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    // LFs at i-15 .. i, the bytes before them at i-16 .. i-1.
+    while (i >= 16) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i - 15));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i - 16));
+        const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(at, lf), _mm_cmpeq_epi8(before, cr)));
+        if (mask != 0)
+            return i - 15 + (31 - __builtin_clz(unsigned(mask))) - 1;
+        i -= 16;
+    }
+#endif
+    for (; i >= 1; --i) {
+        if (s[i] == '\n' && s[i - 1] == '\r')
+            return i - 1;
+    }
+    return -1;
+}
+
 } // namespace
 
 namespace TagStream {
+
+qsizetype FindLastCrLf(const char *s, qsizetype len)
+{
+    return FindLastCrLfIn(s, len);
+}
 
 const FindBoundaryFn FindBoundary = [] {
 #if defined(__x86_64__)
@@ -118,17 +146,7 @@ qsizetype MatrixCore::LastCrLf()
     if (lastCrLfData_ != s || lastCrLfLen_ != GPX_MemoryLen) {
         lastCrLfData_ = s;
         lastCrLfLen_ = GPX_MemoryLen;
-        lastCrLf_ = -1;
-        for (qsizetype i = qsizetype(GPX_MemoryLen) - 1; i > 0; --i) {
-            const void *lf = memrchr(s, '\n', size_t(i + 1));
-            if (!lf)
-                break;
-            i = static_cast<const char *>(lf) - s;
-            if (i > 0 && s[i - 1] == '\r') {
-                lastCrLf_ = i - 1;
-                break;
-            }
-        }
+        lastCrLf_ = TagStream::FindLastCrLf(s, GPX_MemoryLen);
     }
     return lastCrLf_;
 }

@@ -22,6 +22,11 @@ extern const FindBoundaryFn FindBoundary;
 // the tests hold them against each other.
 std::vector<FindBoundaryFn> FindBoundaryVariants();
 
+// Index of the CR of the last CR LF in the first `len` bytes of `s`, or -1:
+// one backward pass that reads every byte at most once, however many bare
+// LFs come before it.
+qsizetype FindLastCrLf(const char *s, qsizetype len);
+
 } // namespace TagStream
 
 inline QByteArrayView MatrixCore::GPX_NextLine()

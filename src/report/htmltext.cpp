@@ -47,11 +47,28 @@ void AppendEscaped(std::string &out, QByteArrayView text, bool inAttribute)
     out.append(text.data() + plain, size_t(text.size() - plain));
 }
 
+qsizetype EscapedSize(QByteArrayView text, bool inAttribute)
+{
+    qsizetype size = text.size();
+    for (const char c : text) {
+        if (c == '<' || c == '>')
+            size += 3;
+        else if (c == '\'' && inAttribute)
+            size += 2;
+    }
+    return size;
+}
+
 } // namespace
 
 void AppendEscapedAngles(std::string &out, QByteArrayView text)
 {
     AppendEscaped(out, text, false);
+}
+
+qsizetype EscapedAnglesSize(QByteArrayView text)
+{
+    return EscapedSize(text, false);
 }
 
 QByteArray EscapeAngles(QByteArrayView text)
@@ -61,10 +78,46 @@ QByteArray EscapeAngles(QByteArrayView text)
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
+QByteArray EscapeAttribute(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out.append("&amp;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        case '\'':
+            out.append("&#39;");
+            break;
+        case '"':
+            out.append("&quot;");
+            break;
+        case '\r':
+        case '\n':
+            break;
+        default:
+            out.append(c);
+        }
+    }
+    return out;
+}
+
 void AppendCacheAddress(std::string &out, QByteArrayView code)
 {
     out.append(AppInfo::CacheDetailsAddress);
     AppendEscaped(out, code, true);
+}
+
+qsizetype CacheAddressSize(QByteArrayView code)
+{
+    return qsizetype(sizeof AppInfo::CacheDetailsAddress - 1) + EscapedSize(code, true);
 }
 
 QByteArray CacheAddress(QByteArrayView code)

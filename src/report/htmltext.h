@@ -21,10 +21,18 @@ namespace Html {
 // become entities. '&' stays, so the entities stored in the file still render.
 QByteArray EscapeAngles(QByteArrayView text);
 void AppendEscapedAngles(std::string &out, QByteArrayView text);
+// Length of the text once escaped as above.
+qsizetype EscapedAnglesSize(QByteArrayView text);
+
+// A value for a quoted attribute: '&', '<', '>', '\'' and '"' become
+// character references and CR and LF are left out, so that the value cannot
+// end its attribute or its line. Letters, digits and blanks pass unchanged.
+QByteArray EscapeAttribute(QByteArrayView text);
 
 // Address of a cache's listing page. The code is also made safe for the
 // single-quoted attribute it is written into.
 QByteArray CacheAddress(QByteArrayView code);
 void AppendCacheAddress(std::string &out, QByteArrayView code);
+qsizetype CacheAddressSize(QByteArrayView code);
 
 } // namespace Html

@@ -12,6 +12,22 @@ QByteArray Anchor(int d, int t)
     return QByteArray::number(d) + '-' + QByteArray::number(t);
 }
 
+// The fixed parts of a cache's line in a list.
+constexpr QByteArrayView CacheLineStart("<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='");
+constexpr QByteArrayView CacheLineTarget("' target='_blank'>");
+constexpr QByteArrayView CacheLineName("</a></td><td colspan='11' align='left'>");
+constexpr QByteArrayView CacheLineEnd("</td></tr>");
+
+// Upper bounds of the rest of the section and the footer after it (about
+// 10 KB), and of the two lines that head each list (about 230 bytes).
+constexpr qsizetype FixedSection = 16 * 1024;
+constexpr qsizetype ListHeadings = 256;
+
+inline bool Listed(quint8 doubled)
+{
+    return doubled >= 2 && doubled <= 10;
+}
+
 } // namespace
 
 void MatrixCore::Statistic_AddLine(QByteArrayView line)
@@ -32,8 +48,19 @@ void MatrixCore::Statistic_SectionHeader(QByteArrayView title)
 void MatrixCore::DiffTerrMatrix()
 {
     CountGrid();
-    // About 250 bytes per listed cache besides the fixed part of the page.
-    StatisticBuffer.reserve(StatisticBuffer.size() + 32 * 1024 + qsizetype(CountCaches) * 256);
+    // Room for the whole section at once, a few kilobytes more at most: the
+    // lists hold only the caches with a cell, however many others there are.
+    const qsizetype fixedLine
+        = CacheLineStart.size() + CacheLineTarget.size() + CacheLineName.size() + CacheLineEnd.size() + 2;
+    qsizetype room = FixedSection + ListHeadings * CombinationsPresent();
+    for (quint32 k = 0; k < CountCaches; ++k) {
+        if (Listed(ArrayFoundDifficulty[k]) && Listed(ArrayFoundTerrain[k])) {
+            const QByteArrayView code = ArrayFoundCode[k];
+            room += fixedLine + Html::CacheAddressSize(code) + Html::EscapedAnglesSize(code)
+                + Html::EscapedAnglesSize(ArrayFoundName[k]);
+        }
+    }
+    StatisticBuffer.reserve(StatisticBuffer.size() + room);
 
     LanguageQuery(QStringLiteral("Sec35Header"));
     Statistic_SectionHeader(LanguageBuffer.toUtf8());
@@ -82,13 +109,14 @@ void MatrixCore::DiffTerrMatrix()
                 if (ArrayFoundDifficulty[k] != d || ArrayFoundTerrain[k] != t)
                     continue;
                 // Built in one reused line: pages list tens of thousands of caches.
-                line.assign("<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='");
-                Html::AppendCacheAddress(line, ArrayFoundCode[k]);
-                line.append("' target='_blank'>");
-                Html::AppendEscapedAngles(line, ArrayFoundCode[k]);
-                line.append("</a></td><td colspan='11' align='left'>");
+                const QByteArrayView code = ArrayFoundCode[k];
+                line.assign(CacheLineStart.data(), size_t(CacheLineStart.size()));
+                Html::AppendCacheAddress(line, code);
+                line.append(CacheLineTarget.data(), size_t(CacheLineTarget.size()));
+                Html::AppendEscapedAngles(line, code);
+                line.append(CacheLineName.data(), size_t(CacheLineName.size()));
                 Html::AppendEscapedAngles(line, ArrayFoundName[k]);
-                line.append("</td></tr>");
+                line.append(CacheLineEnd.data(), size_t(CacheLineEnd.size()));
                 Statistic_AddLine(QByteArrayView(line.data(), qsizetype(line.size())));
             }
         }

@@ -14,9 +14,11 @@
 
 namespace {
 
+// A preference value for an attribute of the page. The preference file is
+// plain text anybody may have edited: no value may leave its attribute.
 QByteArray Pref(const char *key)
 {
-    return Settings_Get_String(0, QString::fromLatin1(key)).toUtf8();
+    return Html::EscapeAttribute(Settings_Get_String(0, QString::fromLatin1(key)).toUtf8());
 }
 
 // The file's date as the user's long date, umlauts as entities. A date that is

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 TEST(Text, NumberAtStart)
 {
@@ -52,6 +53,41 @@ TEST(Text, LowByteAndLabels)
     EXPECT_EQ(Text::Tenths(4), "0.4");
     EXPECT_EQ(Text::Tenths(125), "12.5");
     EXPECT_EQ(Text::Tenths(20), "2");
+}
+
+TEST(Text, DoubledRatingKeepsOnlyTheGridsRange)
+{
+    constexpr int out = Text::RatingOutOfRange;
+    static_assert(out > 10, "the grid counts doubled ratings up to 10");
+    const struct
+    {
+        double rating;
+        int doubled;
+    } cases[] = {
+        {0, 0},
+        {0.5, 1},
+        {0.74, 1},
+        {1, 2},
+        {4.75, 9},
+        {5, 10},
+        {5.49, 10},
+        {5.5, out},
+        {-0.25, 0}, // doubled -0.5 truncates to 0
+        {-0.5, out},
+        {-1, out},
+        {127.5, out}, // 255 would be the marker itself
+        {128, out}, // 256: low byte 0
+        {129, out}, // 258: low byte 2
+        {255.5, out},
+        {1e300, out},
+        {1.7e308, out}, // doubled overflows
+        {-1e300, out},
+        {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Text::DoubledRating(c.rating), c.doubled) << c.rating;
 }
 
 TEST(Text, CutsCountCharactersNotBytes)

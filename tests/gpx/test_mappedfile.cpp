@@ -101,7 +101,9 @@ TEST(MappedFile, ImportOfAFileShortenedDuringTheScanIsRefusedAndUndone)
         return 0.0;
     };
     EXPECT_EQ(core.GPX_ImportFile(path), MatrixCore::ImportResult::NotRead);
+    EXPECT_EQ(core.ImportCause, QStringLiteral("it changed while it was read"));
     EXPECT_EQ(core.CountCaches, 3u);
+    EXPECT_EQ(core.ArrayFoundCode.size(), 3u) << "what the file added is gone";
     EXPECT_FALSE(core.GPX_ImportOK);
     EXPECT_EQ(core.GPXFile, first);
     EXPECT_EQ(Settings_Get_String(0, QString::fromLatin1(PrefKey::InitialFileGPX)), QStringLiteral("first.gpx"));

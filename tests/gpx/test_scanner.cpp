@@ -1,3 +1,4 @@
+#include "base/textutil.h"
 #include "gpx/matrixcore.h"
 #include "support/testsupport.h"
 
@@ -153,13 +154,16 @@ TEST(Scanner, WorkingValuesCarryOverBetweenWaypoints)
 
 TEST(Scanner, ReadsRatingsAndPositions)
 {
+    constexpr int out = Text::RatingOutOfRange;
     const struct
     {
         const char *text;
         int doubled;
     } ratings[] = {
-        {"1", 2}, {"1.5", 3}, {"5", 10}, {"2.25", 4}, {"abc", 0}, {"", 0},
-        {"7", 14}, {"3 stars", 6}, {"-1", 254}, {"1e300", 0},
+        {"1", 2},       {"1.5", 3},     {"5", 10},       {"2.25", 4},  {"abc", 0},    {"", 0},
+        {"3 stars", 6}, {"0", 0},       {"0.5", 1},      {"5.5", out}, {"5.49", 10},  {"-0.25", 0},
+        {"-0.5", out},  {"-1", out},    {"7", out},      {"129", out}, {"128", out},  {"255.5", out},
+        {"1e300", out}, {"1e308", out}, {"-1e308", out}, {"1e999", 0}, {"-1e999", 0},
     };
     for (const auto &r : ratings) {
         MatrixCore core;
@@ -264,6 +268,42 @@ TEST(Grid, CountsEveryCacheOnceAndSkipsRatingsBeyondFive)
 
     core.CountGrid();
     EXPECT_EQ(core.ArrayDiffTerrCount[2][2], 2u) << "a recount starts from zero";
+}
+
+// A rating far out of range must not wrap round into a cell: 129 doubled is
+// 258, whose low byte would be the 2 of rating 1.
+TEST(Grid, RatingsOutOfRangeAreCountedAndListedNowhere)
+{
+    const struct
+    {
+        const char *code;
+        const char *d;
+        const char *t;
+    } waypoints[] = {
+        {"GCIN1", "1", "1"},      {"GCIN5", "5", "5"},    {"GCZERO", "0", "1"},  {"GCHALF", "0.5", "1"},
+        {"GCD129", "129", "1"},   {"GCT129", "1", "129"}, {"GCNEG", "-1", "1"},  {"GCT255", "1", "255.5"},
+        {"GCHUGE", "1e300", "1"}, {"GCD5H", "5.5", "5"},  {"GCT5H", "5", "5.5"}, {"GCD128", "128.5", "1"},
+    };
+    QByteArray text = Header();
+    for (const auto &w : waypoints)
+        text += Waypoint(w.code, w.code, w.d, w.t);
+    MatrixCore core;
+    Scan(core, text);
+    ASSERT_EQ(core.CountCaches, quint32(std::size(waypoints)));
+    core.Init_Languages();
+    core.DiffTerrMatrix();
+
+    MatrixCore::Grid expected{};
+    expected[2][2] = 1;
+    expected[10][10] = 1;
+    expected[0][2] = 1;
+    expected[1][2] = 1;
+    EXPECT_EQ(core.ArrayDiffTerrCount, expected);
+    EXPECT_EQ(core.CombinationsPresent(), 2);
+    for (const auto &w : waypoints) {
+        const bool listed = QByteArrayView(w.code) == "GCIN1" || QByteArrayView(w.code) == "GCIN5";
+        EXPECT_EQ(core.StatisticBuffer.contains(QByteArray(">") + w.code + "</a>"), listed) << w.code;
+    }
 }
 
 TEST(Grid, CountsBeyondSixteenBits)

@@ -208,3 +208,78 @@ TEST(TagStream, SearchVariantsAgree)
         }
     }
 }
+
+namespace {
+
+// Where the last CR LF starts, the plainest way.
+qsizetype ReferenceLastCrLf(const std::string &text)
+{
+    const size_t at = text.rfind("\r\n");
+    return at == std::string::npos ? -1 : qsizetype(at);
+}
+
+} // namespace
+
+// The search for the last CR LF against the plain one, on texts full of bare
+// LFs: random ones, and ones built so that every 16-byte step and its edges
+// hold an LF whose CR is missing, or a CR LF split across two steps.
+TEST(TagStream, LastCrLfAmongManyBareLineFeeds)
+{
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"empty", ""},
+        {"one LF", "\n"},
+        {"one CR", "\r"},
+        {"only CR LF", "\r\n"},
+        {"LF CR", "\n\r"},
+        {"LF alone everywhere", std::string(100000, '\n')},
+        {"CR LF at the very start", "\r\n" + std::string(5000, '\n')},
+        {"CR LF at the very end", std::string(5000, '\n') + "\r\n"},
+        {"CRs and LFs the wrong way round", std::string(3000, '\n') + std::string(3000, '\r')},
+        {"LF CR pairs",
+         [] {
+             std::string s;
+             for (int i = 0; i < 4000; ++i)
+                 s += "\n\r";
+             return s;
+         }()},
+    };
+    // A single CR LF at every position of a text of LFs, near both ends and
+    // across the steps of the search.
+    for (const size_t size :
+         {size_t(2), size_t(15), size_t(16), size_t(17), size_t(18), size_t(33), size_t(64), size_t(100)}) {
+        for (size_t at = 0; at + 1 < size; ++at) {
+            std::string s(size, '\n');
+            s[at] = '\r';
+            texts.push_back({"CR LF at " + std::to_string(at) + " of " + std::to_string(size), s});
+            std::string x(size, 'x');
+            x[at] = '\r';
+            x[at + 1] = '\n';
+            texts.push_back({"CR LF at " + std::to_string(at) + " of text " + std::to_string(size), x});
+        }
+    }
+    QRandomGenerator rng(4711);
+    const char alphabet[] = {'\n', '\n', '\n', '\n', '\r', 'a', '<', '>'};
+    for (int round = 0; round < 300; ++round) {
+        std::string s(rng.bounded(0, 500), '\n');
+        for (char &c : s)
+            c = alphabet[rng.bounded(int(sizeof alphabet))];
+        // Half of them without any CR LF at all.
+        if (round % 2 == 0) {
+            for (size_t i = 0; i + 1 < s.size(); ++i) {
+                if (s[i] == '\r' && s[i + 1] == '\n')
+                    s[i] = 'b';
+            }
+        }
+        texts.push_back({"random " + std::to_string(round), s});
+    }
+
+    for (const auto &[what, text] : texts) {
+        const qsizetype expected = ReferenceLastCrLf(text);
+        ASSERT_EQ(TagStream::FindLastCrLf(text.data(), qsizetype(text.size())), expected) << what;
+        // The stream splits at a "><" only before that position.
+        MatrixCore core;
+        core.GPX_SetMemory(QByteArray("<a><b>") + QByteArray(text.data(), qsizetype(text.size())));
+        const QByteArrayView first = core.GPX_NextLine();
+        EXPECT_EQ(first == QByteArrayView("<a>"), expected >= 0) << what;
+    }
+}

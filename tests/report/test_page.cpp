@@ -203,6 +203,104 @@ TEST_F(Page, HeaderCarriesPreferencesAndTheFilesDate)
     EXPECT_EQ(lines[2], dateLine + "&lt;b&gt;2011-1 (?)</span>");
 }
 
+// A preference file is plain text that anybody may have edited; its values
+// go into attributes of every page and must stay inside them.
+TEST_F(Page, PreferenceValuesCannotLeaveTheirAttributes)
+{
+    const auto header = [this] {
+        core.StatisticBuffer.clear();
+        core.Statistic_AddHeader();
+        return core.StatisticBuffer;
+    };
+    const struct
+    {
+        const char *value;
+        const char *written;
+    } cases[] = {
+        {"center", "center"},
+        {"e0ffe0", "e0ffe0"},
+        {"left' onmouseover='alert(1)", "left&#39; onmouseover=&#39;alert(1)"},
+        {"x'><script>alert(1)</script>", "x&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"000000\"><iframe src=x>", "000000&quot;&gt;&lt;iframe src=x&gt;"},
+        {"a&b", "a&amp;b"},
+        {"ff\r\n<script>x</script>\r\n", "ff&lt;script&gt;x&lt;/script&gt;"},
+        {"l\re\nf\r\nt", "left"},
+    };
+    const qsizetype quotes = header().count('\'');
+    const char *keys[] = {PrefKey::Align, PrefKey::ColorBackground, PrefKey::ColorText};
+    for (const auto &c : cases) {
+        for (const char *key : keys) {
+            Settings_Reset();
+            Section_Init();
+            Settings_Set_String(0, QString::fromLatin1(key), QString::fromUtf8(c.value));
+            const QByteArray page = header();
+            SCOPED_TRACE(std::string(key) + " = " + QByteArray(c.value).toPercentEncoding().toStdString());
+            EXPECT_TRUE(page.contains(c.written));
+            EXPECT_EQ(page.count('\n'), 4) << "no value adds a line";
+            EXPECT_FALSE(page.contains("<script") || page.contains("<iframe"));
+            EXPECT_EQ(page.count('\''), quotes) << "no value adds or ends a quote";
+        }
+    }
+}
+
+// The same through a preference file, where CR and LF are written as
+// "$$13$$" and "$$10$$" and come back as they were.
+TEST_F(Page, PreferenceFileCannotPutMarkupIntoThePage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lorvanik.pref"));
+    TestSupport::WriteAll(path,
+                          "Version: Lorvanik01\n[PREFERENCES]\n"
+                          "Align: center'>$$13$$$$10$$<script>alert(1)</script><td align='\n"
+                          "ColorBackground: fff;'><iframe src='x'></iframe><p style='\n"
+                          "ColorText: 000000\"$$13$$$$10$$x\n"
+                          "ColorTitle: <script>alert(2)</script>\n"
+                          "ColorEntry: <iframe src='y'>\n");
+    Settings_SetFile(path);
+    Settings_File_Import();
+    ASSERT_EQ(Settings_Get_String(0, QStringLiteral("Align")),
+              QStringLiteral("center'>\r\n<script>alert(1)</script><td align='"));
+
+    now = 1000;
+    ASSERT_TRUE(core.GeneratePage());
+    const QList<QByteArray> lines = Lines(core.StatisticBuffer);
+    ASSERT_EQ(lines.size(), 123);
+    EXPECT_EQ(lines[0], "<table width='100%' border='0'><tr><td align='center&#39;&gt;&lt;script&gt;alert(1)&lt;/"
+                        "script&gt;&lt;td align=&#39;'>");
+    EXPECT_EQ(lines[1], "<div align='center' style='width:750px;  background: #fff;&#39;&gt;&lt;iframe src=&#39;x&#39;"
+                        "&gt;&lt;/iframe&gt;&lt;p style=&#39;; font-family: Tahoma, Arial, sans-serif; font-size: "
+                        "13px; color: #000000&quot;x; margin: 1px;'>");
+    EXPECT_FALSE(core.StatisticBuffer.contains("<script") || core.StatisticBuffer.contains("<iframe"));
+}
+
+// Waypoints that are listed nowhere set no room aside in the page; the lists
+// that are written get their room at once.
+TEST_F(Page, RoomSetAsideIsWhatThePageHolds)
+{
+    QByteArray text = "<wpt lat=\"1\" lon=\"2\">\r\n<name>GC1</name>\r\n</wpt>\r\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "<wpt ></wpt>\r\n";
+    core.GPX_SetMemory(text);
+    core.GPX_ScanContent();
+    ASSERT_EQ(core.CountCaches, 200001u);
+    ASSERT_TRUE(core.GeneratePage());
+    EXPECT_EQ(Lines(core.StatisticBuffer).size(), 123);
+    EXPECT_LT(core.StatisticBuffer.capacity(), 64 * 1024);
+
+    // Listed caches whose code and name are lengthened by escaping.
+    core.StartNewList();
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray code = "GC'" + QByteArray::number(i) + "<>";
+        const QByteArray name = QByteArray(i % 97, 'n') + "<b>" + QByteArray::number(i);
+        Add(code.constData(), name.constData(), 2 + i % 9, 2 + (i / 9) % 9);
+    }
+    ASSERT_TRUE(core.GeneratePage());
+    EXPECT_EQ(core.StatisticBuffer.count("<td colspan='11' align='left'>"), 3000);
+    EXPECT_GE(core.StatisticBuffer.capacity(), core.StatisticBuffer.size());
+    EXPECT_LT(core.StatisticBuffer.capacity() - core.StatisticBuffer.size(), 32 * 1024)
+        << "the room was set aside once, not grown by doubling";
+}
+
 TEST_F(Page, FooterShowsTenthsOfSecondsAndTheVersion)
 {
     const struct
