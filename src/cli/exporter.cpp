@@ -8,6 +8,10 @@
 #include "report/document.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <new>
 
 namespace Exporter {
 
@@ -91,6 +95,83 @@ QByteArray Line(const QString &text)
     return "lorvanik-cli: " + text.toUtf8() + '\n';
 }
 
+// A message followed by the cause known for it, in parentheses.
+QString WithCause(const QString &text, const QString &cause)
+{
+    return cause.isEmpty() ? text : text + QStringLiteral(" (") + cause + QLatin1Char(')');
+}
+
+// The import's own words for memory that ran out.
+QString NoMemory()
+{
+    return QStringLiteral("not enough memory");
+}
+
+QString CannotWriteStdout(int error)
+{
+    return WithCause(QStringLiteral("cannot write to standard output"), qt_error_string(error));
+}
+
+// Length of the valid UTF-8 sequence that `bytes` starts with (no overlong
+// forms, no surrogates, nothing above U+10FFFF); 0 when it is invalid.
+qsizetype Utf8SequenceLength(QByteArrayView bytes)
+{
+    const uchar first = uchar(bytes[0]);
+    if (first < 0x80)
+        return 1;
+    qsizetype length = 0;
+    uchar low = 0x80;
+    uchar high = 0xBF;
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        if (first == 0xE0)
+            low = 0xA0;
+        else if (first == 0xED)
+            high = 0x9F;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        if (first == 0xF0)
+            low = 0x90;
+        else if (first == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || uchar(bytes[1]) < low || uchar(bytes[1]) > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if ((uchar(bytes[i]) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// `bytes` for a message: invalid bytes and control characters as \xHH, and
+// so is a leading byte order mark when `markShown` (Qt drops it silently).
+QByteArray Escaped(QByteArrayView bytes, bool markShown, bool *valid)
+{
+    *valid = true;
+    QByteArray shown;
+    qsizetype i = 0;
+    const qsizetype escapedUpTo = markShown && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size()) {
+        const uchar c = uchar(bytes[i]);
+        const qsizetype length = i < escapedUpTo ? 1 : Utf8SequenceLength(bytes.sliced(i));
+        if (length == 0)
+            *valid = false;
+        if (length == 0 || i < escapedUpTo || c < 0x20 || c == 0x7F) {
+            shown += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0');
+            ++i;
+        } else {
+            shown += bytes.sliced(i, length);
+            i += length;
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 QByteArray UsageText()
@@ -113,7 +194,39 @@ QByteArray UsageText()
            "64 wrong usage, 73 the output cannot be written.\n";
 }
 
-int Run(const QStringList &arguments, const Output &output)
+QByteArray CheckArgumentBytes(const QList<QByteArray> &arguments)
+{
+    for (const QByteArray &argument : arguments) {
+        // The names go on as text and back to bytes; they must come back the same.
+        if (QFile::encodeName(QFile::decodeName(argument)) == argument)
+            continue;
+        bool valid = true;
+        const QByteArray shown = Escaped(argument, true, &valid);
+        return shown
+            + (valid ? ": the argument cannot be kept exactly as text" : ": the argument is not valid UTF-8 text");
+    }
+    return QByteArray();
+}
+
+int Run(const QList<QByteArray> &arguments, const Output &output)
+{
+    const QByteArray problem = CheckArgumentBytes(arguments);
+    if (!problem.isEmpty()) {
+        output.err("lorvanik-cli: " + problem + '\n');
+        return Usage;
+    }
+    QStringList text;
+    text.reserve(arguments.size());
+    for (const QByteArray &argument : arguments)
+        text += QFile::decodeName(argument);
+    return Run(text, output);
+}
+
+namespace {
+
+// Run without the guard against memory that runs out; `reading` names the
+// file being read, or the last one read while the page is made.
+int RunUnguarded(const QStringList &arguments, const Output &output, QString &reading)
 {
     Options options;
     const QString problem = Parse(arguments, options);
@@ -123,43 +236,76 @@ int Run(const QStringList &arguments, const Output &output)
         return Usage;
     }
     if (options.help) {
-        return output.out(UsageText()) ? Success : CannotWrite;
+        if (const int e = output.out(UsageText())) {
+            output.err(Line(CannotWriteStdout(e)));
+            return CannotWrite;
+        }
+        return Success;
     }
     if (options.version) {
-        return output.out(QByteArray(AppInfo::ShortVersion) + '\n') ? Success : CannotWrite;
+        if (const int e = output.out(QByteArray(AppInfo::ShortVersion) + '\n')) {
+            output.err(Line(CannotWriteStdout(e)));
+            return CannotWrite;
+        }
+        return Success;
     }
 
     // Preferences: defaults, then the file over them; an invalid file is
     // reported and the run goes on with the defaults. Nothing is written back.
-    const Messages::Handler previous = Messages::SetHandler([&](const QString &text) { output.err(Line(text)); });
-    Settings_Reset();
-    Section_Init();
-    Settings_SetFile(options.prefsGiven ? options.prefsPath : Settings_DefaultFilePath());
-    Settings_File_Import();
-    Messages::SetHandler(previous);
+    {
+        const Messages::Handler previous
+            = Messages::SetHandler([&](const QString &text) { output.err(Line(text)); });
+        struct Restore
+        {
+            const Messages::Handler &handler;
+            ~Restore() { Messages::SetHandler(handler); }
+        } restore { previous };
+        Settings_Reset();
+        Section_Init();
+        Settings_SetFile(options.prefsGiven ? options.prefsPath : Settings_DefaultFilePath());
+        Settings_File_Import();
+    }
 
     MatrixCore core;
     core.Init_Languages();
     for (qsizetype i = 0; i < options.files.size(); ++i) {
         const QString &file = options.files[i];
+        reading = file;
         if (i == 0)
             core.StartNewList();
         switch (core.GPX_ImportFile(file)) {
         case MatrixCore::ImportResult::NotRead:
-            output.err(Line(file + QStringLiteral(": ") + LocErrorOpenGPX()));
+            output.err(Line(file + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), core.ImportCause)));
             return CannotRead;
         case MatrixCore::ImportResult::Rejected:
-            output.err(Line(file + QStringLiteral(": ") + QString::fromUtf8(RejectedText())));
+            output.err(Line(file + QStringLiteral(": ")
+                            + WithCause(QString::fromUtf8(RejectedText()), core.ImportCause)));
             return Rejected;
         case MatrixCore::ImportResult::Accepted:
             break;
         }
     }
-    core.GeneratePage();
+    if (!core.GeneratePage()) {
+        // Memory ran out: the run ends as the window ends such an import.
+        output.err(Line(reading + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), NoMemory())));
+        return CannotRead;
+    }
+    reading.clear();
 
+    // Memory that runs out from here on is the save's failure.
     if (options.outputPath.isEmpty()) {
-        if (!output.out(HTMLDocument::ForFile(core.StatisticBuffer))) {
-            output.err(Line(QStringLiteral("cannot write to standard output")));
+        int e = 0;
+        try {
+            e = output.out(HTMLDocument::FileHeader());
+            if (!e)
+                e = output.out(core.StatisticBuffer);
+            if (!e)
+                e = output.out(HTMLDocument::FileFooter());
+        } catch (const std::bad_alloc &) {
+            e = ENOMEM;
+        }
+        if (e) {
+            output.err(Line(CannotWriteStdout(e)));
             return CannotWrite;
         }
     } else {
@@ -175,6 +321,21 @@ int Run(const QStringList &arguments, const Output &output)
     output.err(QByteArray::number(core.CountCaches) + " caches, " + QByteArray::number(core.CombinationsPresent())
                + " of 81 difficulty/terrain combinations\n");
     return Success;
+}
+
+} // namespace
+
+int Run(const QStringList &arguments, const Output &output)
+{
+    QString reading;
+    try {
+        return RunUnguarded(arguments, output, reading);
+    } catch (const std::bad_alloc &) {
+        // Reached once the run's own memory is freed, so the message fits.
+        const QString text = WithCause(LocErrorOpenGPX(), NoMemory());
+        output.err(Line(reading.isEmpty() ? text : reading + QStringLiteral(": ") + text));
+        return CannotRead;
+    }
 }
 
 } // namespace Exporter

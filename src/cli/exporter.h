@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -19,12 +21,21 @@ enum ExitCode {
 
 struct Output
 {
-    std::function<bool(QByteArrayView)> out; // standard output; false when writing failed
+    std::function<int(QByteArrayView)> out;  // standard output; 0, or the system's error number
     std::function<void(QByteArrayView)> err; // standard error
 };
 
-// Runs the exporter with the arguments after the program name.
+// Runs the exporter with the arguments after the program name, as the
+// system passed them: each must be text that Qt keeps exactly (valid UTF-8),
+// else the run ends with Usage before anything is read or written.
+int Run(const QList<QByteArray> &arguments, const Output &output);
+
+// Runs the exporter with arguments already made text.
 int Run(const QStringList &arguments, const Output &output);
+
+// What is wrong with the first argument that cannot be used as text, for a
+// message (the argument shown with its odd bytes as \xHH); empty when all can.
+QByteArray CheckArgumentBytes(const QList<QByteArray> &arguments);
 
 QByteArray UsageText();
 

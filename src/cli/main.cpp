@@ -1,19 +1,25 @@
 #include "cli/exporter.h"
+#include "report/document.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lorvanik"));
 
-    auto write = [](std::FILE *stream, QByteArrayView bytes) {
-        return std::fwrite(bytes.data(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
-    };
     Exporter::Output output;
-    output.out = [&](QByteArrayView bytes) { return write(stdout, bytes) && std::fflush(stdout) == 0; };
-    output.err = [&](QByteArrayView bytes) { write(stderr, bytes); };
-    return Exporter::Run(app.arguments().mid(1), output);
+    // Straight to the descriptor: the system's reason for a failure is kept.
+    output.out = [](QByteArrayView bytes) { return HTMLDocument::WriteAll(STDOUT_FILENO, bytes); };
+    output.err = [](QByteArrayView bytes) { std::fwrite(bytes.data(), 1, size_t(bytes.size()), stderr); };
+
+    // The bytes as given: Qt's own text of them loses what is not UTF-8.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments += QByteArray(argv[i]);
+    return Exporter::Run(arguments, output);
 }
