@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class MatrixCore;
+
+// What a geocacher wants to know of the difficulty/terrain grid beyond the
+// page: how many of the 81 combinations are there, how many complete rounds,
+// which combinations the next round still needs, and which not yet found
+// caches near home would fill them. Written as plain text, JSON or an SVG
+// picture.
+namespace GridReport {
+
+// A combination as doubled ratings, 2..10 each (ratings 1 to 5).
+struct Combination
+{
+    int difficulty2 = 0;
+    int terrain2 = 0;
+};
+
+struct Position
+{
+    double latitude = 0;
+    double longitude = 0;
+};
+
+struct Candidate
+{
+    Combination combination;
+    QByteArray code;
+    QString name; // text, character references decoded
+    Position position;
+    double distanceKm = 0;
+};
+
+struct Facts
+{
+    quint64 caches = 0;     // every cache read
+    int combinations = 0;   // of the 81, those with at least one cache
+    quint64 rounds = 0;     // complete passes: the smallest count of the 81
+    // Counts per [difficulty][terrain], both from 1 to 5 in half steps.
+    std::array<std::array<quint64, 9>, 9> grid {};
+    // The combinations of the next round: count equal to `rounds`, in order
+    // of difficulty, then terrain.
+    std::vector<Combination> missing;
+
+    bool hasHome = false;
+    Position home;
+    // Per combination of `missing`, in that order: nearest first, equal
+    // distances by code.
+    std::vector<Candidate> candidates;
+};
+
+// Mean Earth radius of the great-circle distances.
+inline constexpr double EarthRadiusKm = 6371.0088;
+
+// The grid facts of the list held by `found` (its grid is recounted).
+Facts Summarize(MatrixCore& found);
+
+// Adds up to `perCell` candidates per missing combination from the lists of
+// `fills`, leaving out every code of `found` (letter case ignored) and
+// listing a code met in several lists once.
+void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<const MatrixCore*>& fills,
+    const Position& home, int perCell);
+
+// The mean position of the caches of `found`; false when it holds none.
+bool MeanPosition(const MatrixCore& found, Position* mean);
+
+double GreatCircleKm(const Position& a, const Position& b);
+
+// "LAT,LON" with latitude -90..90 and longitude -180..180; otherwise false
+// with what is wrong in `problem`.
+bool ParseHome(const QString& text, Position* home, QString* problem);
+
+// XML text with its character references decoded (&amp; &lt; &gt; &quot;
+// &apos; &#N; &#xH;); anything else stays as it stands.
+QString DecodeXmlText(QByteArrayView text);
+
+// "D1.5/T4" for a combination.
+QString Label(const Combination& combination);
+
+QByteArray SummaryText(const Facts& facts);
+QByteArray Json(const Facts& facts);
+// The grid as an SVG picture: cells in the page's colours with their
+// counts, axis labels and a title line with combinations and rounds.
+QByteArray Svg(const Facts& facts);
+
+} // namespace GridReport
