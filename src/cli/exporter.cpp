@@ -2,10 +2,12 @@
 
 #include "appinfo.h"
 #include "base/messages.h"
+#include "base/outputfile.h"
 #include "gpx/matrixcore.h"
 #include "prefs/defaults.h"
 #include "prefs/settings.h"
 #include "report/document.h"
+#include "report/gridreport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,64 +29,145 @@ QByteArray RejectedText()
     return "Incorrect file: Please select a correct query gpx file (may be zipped).";
 }
 
+// "-" as an output name: standard output.
+bool IsStdout(const QString &name)
+{
+    return name == QLatin1String("-");
+}
+
 struct Options
 {
     QString outputPath;
+    bool outputGiven = false;
     QString prefsPath;
     bool prefsGiven = false;
     QStringList files;
     bool help = false;
     bool version = false;
+
+    // The grid reports.
+    bool summary = false;
+    QString jsonPath;
+    bool jsonGiven = false;
+    QString svgPath;
+    bool svgGiven = false;
+    QStringList fillFrom;
+    int perCell = 3;
+    bool perCellGiven = false;
+    GridReport::Position home;
+    bool homeGiven = false;
+
+    bool Reports() const { return summary || jsonGiven || svgGiven; }
+    // The page is written with -o, and without it only when no report is asked for.
+    bool Page() const { return outputGiven || !Reports(); }
+    bool PageToStdout() const { return Page() && (!outputGiven || IsStdout(outputPath)); }
 };
+
+// The largest --per-cell: more is no longer a list of caches to go for.
+constexpr int MaxPerCell = 1000;
 
 // Returns an empty string on success, else what is wrong with the command line.
 QString Parse(const QStringList &arguments, Options &options)
 {
-    bool outputGiven = false;
+    QString perCellText;
+    QString homeText;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
-        auto value = [&](const QString &name, QString &target, bool &given) -> QString {
-            if (given)
+        // An option with a value, as "--name VALUE" or "--name=VALUE" (or the
+        // short name with a separate value); `given` is null for an option
+        // that may be repeated. Sets `matched` when `a` is that option.
+        bool matched = false;
+        auto value = [&](const QString &shortName, const QString &name, const QString &what, QString *target,
+                         bool *given, QStringList *list = nullptr) -> QString {
+            const QString prefix = name + QLatin1Char('=');
+            QString v;
+            if (a == name || (!shortName.isEmpty() && a == shortName)) {
+                if (i + 1 >= arguments.size())
+                    return a + QStringLiteral(" needs ") + what;
+                v = arguments[++i];
+            } else if (a.startsWith(prefix)) {
+                v = a.mid(prefix.size());
+            } else {
+                return QString();
+            }
+            matched = true;
+            if (list) {
+                *list += v;
+                return QString();
+            }
+            if (*given)
                 return name + QStringLiteral(" given twice");
-            if (i + 1 >= arguments.size())
-                return name + QStringLiteral(" needs a file name");
-            target = arguments[++i];
-            given = true;
+            *target = v;
+            *given = true;
             return QString();
         };
+        const QString fileName = QStringLiteral("a file name");
         if (a == QLatin1String("--")) {
             options.files += arguments.mid(i + 1);
             break;
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             options.help = true;
+            continue;
         } else if (a == QLatin1String("--version")) {
             options.version = true;
-        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-            if (QString e = value(a, options.outputPath, outputGiven); !e.isEmpty())
-                return e;
-        } else if (a.startsWith(QLatin1String("--output="))) {
-            if (outputGiven)
-                return QStringLiteral("--output given twice");
-            options.outputPath = a.mid(9);
-            outputGiven = true;
-        } else if (a == QLatin1String("--prefs")) {
-            if (QString e = value(a, options.prefsPath, options.prefsGiven); !e.isEmpty())
-                return e;
-        } else if (a.startsWith(QLatin1String("--prefs="))) {
-            if (options.prefsGiven)
-                return QStringLiteral("--prefs given twice");
-            options.prefsPath = a.mid(8);
-            options.prefsGiven = true;
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return QStringLiteral("unknown option ") + a;
-        } else {
-            options.files += a;
+            continue;
+        } else if (a == QLatin1String("--summary")) {
+            options.summary = true;
+            continue;
         }
+        for (const QString &e : {
+                 value(QStringLiteral("-o"), QStringLiteral("--output"), fileName, &options.outputPath,
+                       &options.outputGiven),
+                 value(QString(), QStringLiteral("--prefs"), fileName, &options.prefsPath, &options.prefsGiven),
+                 value(QString(), QStringLiteral("--json"), fileName, &options.jsonPath, &options.jsonGiven),
+                 value(QString(), QStringLiteral("--svg"), fileName, &options.svgPath, &options.svgGiven),
+                 value(QString(), QStringLiteral("--fill-from"), fileName, nullptr, nullptr, &options.fillFrom),
+                 value(QString(), QStringLiteral("--per-cell"), QStringLiteral("a number"), &perCellText,
+                       &options.perCellGiven),
+                 value(QString(), QStringLiteral("--home"), QStringLiteral("LAT,LON"), &homeText, &options.homeGiven),
+             }) {
+            if (!e.isEmpty())
+                return e;
+        }
+        if (matched)
+            continue;
+        if (a.startsWith(QLatin1Char('-')) && a.size() > 1)
+            return QStringLiteral("unknown option ") + a;
+        options.files += a;
     }
-    if (outputGiven && options.outputPath.isEmpty())
+
+    if (options.outputGiven && options.outputPath.isEmpty())
         return QStringLiteral("the output file name is empty");
     if (options.prefsGiven && options.prefsPath.isEmpty())
         return QStringLiteral("the preference file name is empty");
+    if (options.jsonGiven && options.jsonPath.isEmpty())
+        return QStringLiteral("the --json file name is empty");
+    if (options.svgGiven && options.svgPath.isEmpty())
+        return QStringLiteral("the --svg file name is empty");
+    if (options.fillFrom.contains(QString()))
+        return QStringLiteral("a --fill-from file name is empty");
+    if (options.perCellGiven) {
+        bool ok = false;
+        const int k = perCellText.toInt(&ok);
+        if (!ok || k < 1 || k > MaxPerCell)
+            return QStringLiteral("--per-cell wants a whole number from 1 to %1").arg(MaxPerCell);
+        options.perCell = k;
+    }
+    if (options.homeGiven) {
+        QString problem;
+        if (!GridReport::ParseHome(homeText, &options.home, &problem))
+            return problem;
+    }
+    if (!options.fillFrom.isEmpty() && !options.summary && !options.jsonGiven)
+        return QStringLiteral("--fill-from needs --summary or --json, which list the caches it finds");
+    if ((options.perCellGiven || options.homeGiven) && options.fillFrom.isEmpty())
+        return QStringLiteral("--per-cell and --home need --fill-from");
+    const int toStdout = int(options.summary) + int(options.jsonGiven && IsStdout(options.jsonPath))
+        + int(options.svgGiven && IsStdout(options.svgPath)) + int(options.PageToStdout());
+    if (toStdout > 1) {
+        return QStringLiteral("only one output can go to standard output (--summary, --json -, --svg -, "
+                              "or the page without -o)");
+    }
     if (!options.help && !options.version && options.files.isEmpty())
         return QStringLiteral("no GPX file given");
     return QString();
@@ -177,21 +260,41 @@ QByteArray Escaped(QByteArrayView bytes, bool markShown, bool *valid)
 QByteArray UsageText()
 {
     return "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...\n"
+           "       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg] [-o OUT.html]\n"
+           "                    [--fill-from FILE]... [--per-cell K] [--home LAT,LON]\n"
+           "                    [--prefs FILE] FILE...\n"
            "\n"
            "Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like\n"
            "the archive), counts the caches on the difficulty/terrain grid and writes the\n"
-           "statistics page as an HTML document.\n"
+           "statistics page as an HTML document, or reports on the grid.\n"
            "\n"
            "  -o, --output OUT.html  write the page to OUT.html (replaced only when the run\n"
-           "                         succeeds); without it the page goes to standard output\n"
+           "                         succeeds); without it the page goes to standard output,\n"
+           "                         unless a report below is asked for\n"
            "  --prefs FILE           preference file for alignment and colours (default:\n"
            "                         the application's own Lorvanik.pref; never written)\n"
+           "  --summary              the grid as text on standard output: counts, the\n"
+           "                         combinations present out of 81, the complete rounds\n"
+           "                         and the combinations missing for the next round\n"
+           "  --json OUT.json        the same facts as JSON for programs\n"
+           "  --svg OUT.svg          the grid as an SVG picture\n"
+           "  --fill-from FILE       a pocket query of caches not yet found (may be given\n"
+           "                         several times): --summary and --json list, for each\n"
+           "                         missing combination, the nearest of its caches\n"
+           "  --per-cell K           how many caches to list per missing combination (1 to\n"
+           "                         1000; default 3)\n"
+           "  --home LAT,LON         where distances are measured from, in decimal degrees\n"
+           "                         (default: the mean position of the found caches)\n"
            "  -h, --help             show this help\n"
            "  --version              show the version\n"
            "\n"
            "The first file starts a new cache list, every further file adds its caches.\n"
+           "A rating counts on the grid when it is 1 to 5; a round is complete when every\n"
+           "one of the 81 combinations holds one more cache. \"-\" as OUT writes to standard\n"
+           "output; at most one output may go there. Every file is written whole or not at\n"
+           "all.\n"
            "Exit status: 0 success, 1 a file cannot be read, 2 a file is no pocket query,\n"
-           "64 wrong usage, 73 the output cannot be written.\n";
+           "64 wrong usage, 73 an output cannot be written.\n";
 }
 
 QByteArray CheckArgumentBytes(const QList<QByteArray> &arguments)
@@ -285,35 +388,109 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
             break;
         }
     }
-    if (!core.GeneratePage()) {
+    // The found caches' text is no longer needed: the fill files may be large too.
+    core.GPX_SetMemory(QByteArray());
+
+    // Caches not yet found, all in one list; the found list tells which to leave out.
+    MatrixCore fill;
+    fill.Init_Languages();
+    for (qsizetype i = 0; i < options.fillFrom.size(); ++i) {
+        const QString &file = options.fillFrom[i];
+        reading = file;
+        if (i == 0)
+            fill.StartNewList();
+        switch (fill.GPX_ImportFile(file)) {
+        case MatrixCore::ImportResult::NotRead:
+            output.err(Line(file + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), fill.ImportCause)));
+            return CannotRead;
+        case MatrixCore::ImportResult::Rejected:
+            output.err(Line(file + QStringLiteral(": ")
+                            + WithCause(QString::fromUtf8(RejectedText()), fill.ImportCause)));
+            return Rejected;
+        case MatrixCore::ImportResult::Accepted:
+            break;
+        }
+    }
+    fill.GPX_SetMemory(QByteArray());
+
+    if (options.Page() && !core.GeneratePage()) {
         // Memory ran out: the run ends as the window ends such an import.
         output.err(Line(reading + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), NoMemory())));
         return CannotRead;
     }
+
+    GridReport::Facts facts;
+    QByteArray summary;
+    QByteArray json;
+    QByteArray svg;
+    if (options.Reports()) {
+        facts = GridReport::Summarize(core);
+        if (!options.fillFrom.isEmpty()) {
+            GridReport::Position home = options.home;
+            if (!options.homeGiven && !GridReport::MeanPosition(core, &home)) {
+                output.err(Line(QStringLiteral("the found caches give no position to measure from; "
+                                               "give one with --home LAT,LON")));
+                return Usage;
+            }
+            GridReport::AddCandidates(facts, core, {&fill}, home, options.perCell);
+        }
+        if (options.summary)
+            summary = GridReport::SummaryText(facts);
+        if (options.jsonGiven)
+            json = GridReport::Json(facts);
+        if (options.svgGiven)
+            svg = GridReport::Svg(facts);
+    }
     reading.clear();
 
     // Memory that runs out from here on is the save's failure.
-    if (options.outputPath.isEmpty()) {
-        int e = 0;
-        try {
-            e = output.out(HTMLDocument::FileHeader());
-            if (!e)
-                e = output.out(core.StatisticBuffer);
-            if (!e)
-                e = output.out(HTMLDocument::FileFooter());
-        } catch (const std::bad_alloc &) {
-            e = ENOMEM;
+    if (options.Page()) {
+        if (options.PageToStdout()) {
+            int e = 0;
+            try {
+                e = output.out(HTMLDocument::FileHeader());
+                if (!e)
+                    e = output.out(core.StatisticBuffer);
+                if (!e)
+                    e = output.out(HTMLDocument::FileFooter());
+            } catch (const std::bad_alloc &) {
+                e = ENOMEM;
+            }
+            if (e) {
+                output.err(Line(CannotWriteStdout(e)));
+                return CannotWrite;
+            }
+        } else {
+            QString error;
+            if (!HTMLDocument::Save(options.outputPath, core.StatisticBuffer, &error)) {
+                output.err(Line(options.outputPath + QStringLiteral(": ")
+                                + QCoreApplication::translate("WndPreview",
+                                                              "Error: Can't create the html file for output.")
+                                + QStringLiteral(" (") + error + QStringLiteral(")")));
+                return CannotWrite;
+            }
         }
-        if (e) {
-            output.err(Line(CannotWriteStdout(e)));
-            return CannotWrite;
-        }
-    } else {
-        QString error;
-        if (!HTMLDocument::Save(options.outputPath, core.StatisticBuffer, &error)) {
-            output.err(Line(options.outputPath + QStringLiteral(": ")
-                            + QCoreApplication::translate("WndPreview", "Error: Can't create the html file for output.")
-                            + QStringLiteral(" (") + error + QStringLiteral(")")));
+    }
+    const struct
+    {
+        bool wanted;
+        QString path;
+        const QByteArray &bytes;
+    } reports[] = {
+        {options.jsonGiven, options.jsonPath, json},
+        {options.svgGiven, options.svgPath, svg},
+        {options.summary, QStringLiteral("-"), summary},
+    };
+    for (const auto &report : reports) {
+        if (!report.wanted)
+            continue;
+        if (IsStdout(report.path)) {
+            if (const int e = output.out(report.bytes)) {
+                output.err(Line(CannotWriteStdout(e)));
+                return CannotWrite;
+            }
+        } else if (QString error; !OutputFile::Save(report.path, {report.bytes}, &error)) {
+            output.err(Line(report.path + QStringLiteral(": ") + WithCause(QStringLiteral("cannot write the file"), error)));
             return CannotWrite;
         }
     }

@@ -1,5 +1,5 @@
 #include "cli/exporter.h"
-#include "report/document.h"
+#include "base/outputfile.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
 
     Exporter::Output output;
     // Straight to the descriptor: the system's reason for a failure is kept.
-    output.out = [](QByteArrayView bytes) { return HTMLDocument::WriteAll(STDOUT_FILENO, bytes); };
+    output.out = [](QByteArrayView bytes) { return OutputFile::WriteAll(STDOUT_FILENO, bytes); };
     output.err = [](QByteArrayView bytes) { std::fwrite(bytes.data(), 1, size_t(bytes.size()), stderr); };
 
     // The bytes as given: Qt's own text of them loses what is not UTF-8.

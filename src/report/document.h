@@ -21,18 +21,9 @@ QByteArray ForFile(QByteArrayView body);
 QByteArray FileHeader();
 QByteArrayView FileFooter();
 
-// Writes ForFile(body) to `path`. A regular file (or a new one) is written
-// atomically: a temporary file beside it, then renamed over it, so a failure
-// leaves an existing file as it was; an existing file keeps its permission
-// bits, a new one gets those the umask allows. Symbolic links are followed
-// and stay links; what they lead to is replaced. A device or named pipe is
-// opened and written directly, as a shell redirection would. On failure
-// returns false with the system's reason in `error` (e.g. "No space left on
-// device"), and no temporary file is left behind.
+// Writes ForFile(body) to `path` as OutputFile::Save does: atomically for a
+// regular file, directly onto a device or pipe, through symbolic links; on
+// failure returns false with the system's reason in `error`.
 bool Save(const QString &path, QByteArrayView body, QString *error = nullptr);
-
-// Writes all of `bytes` to the open descriptor `fd`, resuming after signals
-// and partial writes. Returns 0, or the system's error number.
-int WriteAll(int fd, QByteArrayView bytes);
 
 } // namespace HTMLDocument

@@ -1,3 +1,4 @@
+#include "cli/clirun.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -10,32 +11,11 @@
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using CliRun::Result;
 
-// Runs the real lorvanik-cli with a private home folder so that no user
-// preference file is read.
 Result RunCli(const QStringList &arguments, const QString &home)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LORVANIK_CLI_BINARY), arguments);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(120000));
-    Result r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return CliRun::Run(arguments, home);
 }
 
 // The footer's generation time differs from run to run.

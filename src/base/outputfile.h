@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <initializer_list>
+
+// Writing what the programs produce (pages, reports, pictures) to a named
+// target without ever leaving it half-written.
+namespace OutputFile {
+
+// The output, in pieces written one after the other without joining them.
+using Parts = std::initializer_list<QByteArrayView>;
+
+// Writes `parts` to `path`. A regular file (or a new one) is written
+// atomically: a temporary file beside it, then renamed over it, so a failure
+// leaves an existing file as it was; an existing file keeps its permission
+// bits, a new one gets those the umask allows. Symbolic links are followed
+// and stay links; what they lead to is replaced. A device or named pipe is
+// opened and written directly, as a shell redirection would. On failure
+// returns false with the system's reason in `error` (e.g. "No space left on
+// device"), and no temporary file is left behind.
+bool Save(const QString &path, Parts parts, QString *error = nullptr);
+
+// Writes all of `bytes` to the open descriptor `fd`, resuming after signals
+// and partial writes. Returns 0, or the system's error number.
+int WriteAll(int fd, QByteArrayView bytes);
+
+} // namespace OutputFile
