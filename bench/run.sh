@@ -26,6 +26,11 @@ if [ ! -s "$gpx" ] || [ ! -s "$zip" ]; then
   python3 "$pqgen" --caches 60000 --logs 5 --seed 1 --out "$gpx"
   python3 "$pqgen" --caches 60000 --logs 5 --seed 1 --zip --out "$zip"
 fi
+fill="$data/pq60k-fill.gpx"
+if [ ! -s "$fill" ]; then
+  echo "Generating the 60,000-cache fill file ..."
+  python3 "$pqgen" --caches 60000 --logs 5 --seed 2 --out "$fill"
+fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
@@ -47,7 +52,7 @@ peak_kb() {
   /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1
 }
 
-cat "$gpx" "$zip" >/dev/null   # both files in the page cache for every run
+cat "$gpx" "$zip" "$fill" >/dev/null   # both files in the page cache for every run
 size_gpx=$(stat -L -c %s "$gpx")
 wc_t=$(best_time wc -l "$gpx")
 plain_t=$(best_time "$cli" -o "$out/plain.html" "$gpx")
@@ -56,6 +61,11 @@ plain_kb=$(peak_kb "$cli" -o "$out/plain.html" "$gpx")
 zip_kb=$(peak_kb "$cli" -o "$out/zip.html" "$zip")
 limit_kb=$(( size_gpx / 1024 + 64 * 1024 ))
 summary=$("$cli" -o "$out/check.html" "$gpx" 2>&1 >/dev/null)
+json_t=$(best_time "$cli" -o "$out/plain.html" --json "$out/grid.json" "$gpx")
+summary_t=$(best_time "$cli" -o "$out/plain.html" --summary "$gpx")
+report_t=$(best_time "$cli" --json "$out/grid.json" "$gpx")
+fill_read_t=$(best_time "$cli" --json "$out/fill.json" "$fill")
+fill_t=$(best_time "$cli" --json "$out/grid.json" --fill-from "$fill" "$gpx")
 
 echo "File: $gpx ($((size_gpx / 1048576)) MB, $(wc -l < "$gpx") lines; $summary)"
 echo "Best of $runs runs:"
@@ -66,3 +76,11 @@ printf '  export (zip)    %s s  = %s x wc -l\n' "$zip_t" "$(ratio "$zip_t" "$wc_
 echo "Peak memory:"
 printf '  export (plain)  %d MB  (goal: below %d MB = file + 64 MB)\n' $((plain_kb / 1024)) $((limit_kb / 1024))
 printf '  export (zip)    %d MB\n' $((zip_kb / 1024))
+echo "Grid reports (best of $runs runs):"
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f %%", (a - b) * 100 / b }'; }
+printf '  export + --json     %s s  %s against the export  (goal: at most +10 %%)\n' "$json_t" "$(percent "$json_t" "$plain_t")"
+printf '  export + --summary  %s s  %s against the export  (goal: at most +10 %%)\n' "$summary_t" "$(percent "$summary_t" "$plain_t")"
+printf '  --json alone        %s s  (no page)\n' "$report_t"
+added=$(awk -v a="$fill_t" -v b="$report_t" 'BEGIN { printf "%.3f", a - b }')
+printf '  --json --fill-from  %s s  adds %s s; reading the fill file takes %s s  (goal: adds at most that)\n' \
+  "$fill_t" "$added" "$fill_read_t"

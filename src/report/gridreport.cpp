@@ -257,13 +257,17 @@ QByteArray SummaryText(const Facts& facts)
                .arg(facts.combinations)
                .arg(facts.rounds)
                .arg(facts.rounds == 1 ? QStringLiteral("round") : QStringLiteral("rounds"));
-    QStringList labels;
-    for (const Combination& c : facts.missing)
-        labels << Label(c);
-    out += QStringLiteral("Missing for round %1 (%2): %3\n")
-               .arg(facts.rounds + 1)
-               .arg(facts.missing.size())
-               .arg(labels.join(QStringLiteral(", ")));
+    // The missing combinations, wrapped to lines of at most 78 characters.
+    QString line = QStringLiteral("Missing for round %1 (%2):").arg(facts.rounds + 1).arg(facts.missing.size());
+    for (size_t i = 0; i < facts.missing.size(); ++i) {
+        const QString label = Label(facts.missing[i]) + (i + 1 < facts.missing.size() ? QStringLiteral(",") : QString());
+        if (line.size() + 1 + label.size() > 78) {
+            out += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + label;
+    }
+    out += line + QLatin1Char('\n');
 
     if (facts.hasHome) {
         out += QStringLiteral("\nNearest caches for the missing combinations, from %1, %2:\n")

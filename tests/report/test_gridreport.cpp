@@ -256,6 +256,18 @@ TEST(GridFacts, SummaryAlignsTheGridAndListsWhatIsMissing)
     EXPECT_TRUE(lines[3].contains(QStringLiteral(" 2 ")));
     EXPECT_TRUE(text.contains(QStringLiteral("81 of 81 combinations, 1 complete round.")));
     EXPECT_TRUE(text.contains(QStringLiteral("Missing for round 2 (80): D1/T1.5, ")));
+    // The 80 labels wrapped to short lines, each label whole.
+    const QStringList missing = text.section(QStringLiteral("Missing for round 2 (80):"), 1).split(QLatin1Char('\n'));
+    QStringList labels;
+    for (const QString& l : missing) {
+        EXPECT_LE(l.size(), 78) << l.toStdString();
+        labels += l.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+    labels.replaceInStrings(QStringLiteral(" "), QString());
+    labels.removeAll(QString());
+    ASSERT_EQ(labels.size(), 80);
+    EXPECT_EQ(labels.first(), QStringLiteral("D1/T1.5"));
+    EXPECT_EQ(labels.last(), QStringLiteral("D5/T5"));
 
     MatrixCore empty;
     const QString none = QString::fromUtf8(GridReport::SummaryText(GridReport::Summarize(empty)));
