@@ -42,6 +42,17 @@ QByteArray UpperCode(QByteArrayView code)
     return code.toByteArray().toUpper();
 }
 
+// FNV-1a of the code in capitals: codes equal but for letter case hash alike.
+quint64 CodeHash(QByteArrayView code)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const char c : code) {
+        h ^= quint8(c >= 'a' && c <= 'z' ? c - 32 : c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 QJsonValue Number(double value)
 {
     return QJsonValue(value);
@@ -81,50 +92,79 @@ void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<cons
     facts.home = home;
     facts.candidates.clear();
 
-    QSet<QByteArray> foundCodes;
-    foundCodes.reserve(qsizetype(found.CountCaches));
+    // The found codes by a hash of their capitals, each checked against the
+    // code itself: no copy of the codes, however many.
+    std::vector<std::pair<quint64, quint32>> foundCodes;
+    foundCodes.reserve(found.CountCaches);
     for (quint32 k = 0; k < found.CountCaches; ++k)
-        foundCodes.insert(UpperCode(QByteArrayView(found.ArrayFoundCode[k])));
+        foundCodes.emplace_back(CodeHash(found.ArrayFoundCode[k]), k);
+    std::sort(foundCodes.begin(), foundCodes.end());
+    const auto isFound = [&](QByteArrayView code) {
+        auto [from, to] = std::equal_range(foundCodes.begin(), foundCodes.end(),
+            std::pair<quint64, quint32>(CodeHash(code), 0),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (; from != to; ++from) {
+            if (Text::EqualsCI(found.ArrayFoundCode[from->second], code))
+                return true;
+        }
+        return false;
+    };
 
-    // Which combinations are wanted, and the caches of each, in one pass per list.
+    // The caches of each wanted combination, in one pass per list.
     std::array<std::array<int, 11>, 11> slot;
     for (auto& row : slot)
         row.fill(-1);
     for (size_t i = 0; i < facts.missing.size(); ++i)
         slot[facts.missing[i].difficulty2][facts.missing[i].terrain2] = int(i);
-    std::vector<std::vector<Candidate>> perCombination(facts.missing.size());
-    QSet<QByteArray> seen;
+    struct Pick
+    {
+        double distanceKm;
+        QByteArrayView code;
+        const MatrixCore* list;
+        quint32 k;
+    };
+    std::vector<std::vector<Pick>> perCombination(facts.missing.size());
     for (const MatrixCore* fill : fills) {
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int d = fill->ArrayFoundDifficulty[k];
             const int t = fill->ArrayFoundTerrain[k];
             if (!Shown(d) || !Shown(t) || slot[d][t] < 0)
                 continue;
-            const QByteArrayView code(fill->ArrayFoundCode[k]);
-            const QByteArray key = UpperCode(code);
-            if (key.isEmpty() || foundCodes.contains(key) || seen.contains(key))
+            const QByteArrayView code = fill->ArrayFoundCode[k];
+            if (code.isEmpty())
                 continue;
-            seen.insert(key);
-            Candidate c;
-            c.combination = { d, t };
-            c.code = code.toByteArray();
-            c.name = DecodeXmlText(QByteArrayView(fill->ArrayFoundName[k]));
-            c.position = { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
-            c.distanceKm = GreatCircleKm(home, c.position);
-            perCombination[size_t(slot[d][t])].push_back(std::move(c));
+            const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
+            perCombination[size_t(slot[d][t])].push_back(Pick { GreatCircleKm(home, at), code, fill, k });
         }
     }
-    for (std::vector<Candidate>& list : perCombination) {
-        const size_t keep = std::min(list.size(), size_t(std::max(perCell, 0)));
-        std::partial_sort(list.begin(), list.begin() + qsizetype(keep), list.end(),
-            [](const Candidate& a, const Candidate& b) {
-                if (a.distanceKm != b.distanceKm)
-                    return a.distanceKm < b.distanceKm;
-                return a.code < b.code;
-            });
-        list.resize(keep);
-        for (Candidate& c : list)
+
+    // Nearest first; found codes and codes already listed are passed over.
+    QSet<QByteArray> listed;
+    const size_t keep = size_t(std::max(perCell, 0));
+    for (size_t i = 0; i < perCombination.size(); ++i) {
+        std::vector<Pick>& picks = perCombination[i];
+        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+            if (a.distanceKm != b.distanceKm)
+                return a.distanceKm < b.distanceKm;
+            return a.code < b.code;
+        });
+        size_t taken = 0;
+        for (const Pick& p : picks) {
+            if (taken == keep)
+                break;
+            const QByteArray key = UpperCode(p.code);
+            if (listed.contains(key) || isFound(p.code))
+                continue;
+            listed.insert(key);
+            Candidate c;
+            c.combination = facts.missing[i];
+            c.code = p.code.toByteArray();
+            c.name = DecodeXmlText(p.list->ArrayFoundName[p.k]);
+            c.position = { p.list->ArrayFoundLatitude[p.k], p.list->ArrayFoundLongitude[p.k] };
+            c.distanceKm = p.distanceKm;
             facts.candidates.push_back(std::move(c));
+            ++taken;
+        }
     }
 }
 
