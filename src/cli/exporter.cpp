@@ -369,49 +369,40 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
         Settings_File_Import();
     }
 
-    MatrixCore core;
-    core.Init_Languages();
-    for (qsizetype i = 0; i < options.files.size(); ++i) {
-        const QString &file = options.files[i];
-        reading = file;
-        if (i == 0)
-            core.StartNewList();
-        switch (core.GPX_ImportFile(file)) {
-        case MatrixCore::ImportResult::NotRead:
-            output.err(Line(file + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), core.ImportCause)));
-            return CannotRead;
-        case MatrixCore::ImportResult::Rejected:
-            output.err(Line(file + QStringLiteral(": ")
-                            + WithCause(QString::fromUtf8(RejectedText()), core.ImportCause)));
-            return Rejected;
-        case MatrixCore::ImportResult::Accepted:
-            break;
+    // Reads `files` into `list`, the first as a new list; Success, or the
+    // failure's exit status once its message is out.
+    const auto readAll = [&](MatrixCore &list, const QStringList &files) -> int {
+        list.Init_Languages();
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const QString &file = files[i];
+            reading = file;
+            if (i == 0)
+                list.StartNewList();
+            switch (list.GPX_ImportFile(file)) {
+            case MatrixCore::ImportResult::NotRead:
+                output.err(Line(file + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), list.ImportCause)));
+                return CannotRead;
+            case MatrixCore::ImportResult::Rejected:
+                output.err(Line(file + QStringLiteral(": ")
+                                + WithCause(QString::fromUtf8(RejectedText()), list.ImportCause)));
+                return Rejected;
+            case MatrixCore::ImportResult::Accepted:
+                break;
+            }
         }
-    }
-    // The found caches' text is no longer needed: the fill files may be large too.
-    core.GPX_SetMemory(QByteArray());
+        // The text is no longer needed once the list holds the caches; the
+        // next files may be large too.
+        list.GPX_SetMemory(QByteArray());
+        return Success;
+    };
 
+    MatrixCore core;
+    if (const int status = readAll(core, options.files))
+        return status;
     // Caches not yet found, all in one list; the found list tells which to leave out.
     MatrixCore fill;
-    fill.Init_Languages();
-    for (qsizetype i = 0; i < options.fillFrom.size(); ++i) {
-        const QString &file = options.fillFrom[i];
-        reading = file;
-        if (i == 0)
-            fill.StartNewList();
-        switch (fill.GPX_ImportFile(file)) {
-        case MatrixCore::ImportResult::NotRead:
-            output.err(Line(file + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), fill.ImportCause)));
-            return CannotRead;
-        case MatrixCore::ImportResult::Rejected:
-            output.err(Line(file + QStringLiteral(": ")
-                            + WithCause(QString::fromUtf8(RejectedText()), fill.ImportCause)));
-            return Rejected;
-        case MatrixCore::ImportResult::Accepted:
-            break;
-        }
-    }
-    fill.GPX_SetMemory(QByteArray());
+    if (const int status = readAll(fill, options.fillFrom))
+        return status;
 
     if (options.Page() && !core.GeneratePage()) {
         // Memory ran out: the run ends as the window ends such an import.
