@@ -8,6 +8,7 @@
 
 #include <unzip.h>
 
+#include <cerrno>
 #include <memory>
 #include <new>
 
@@ -23,6 +24,14 @@ constexpr qint64 MaxReadChunk = qint64(64) << 20;
 
 // Case mode of unzLocateFile that ignores ASCII letter case.
 constexpr int LocateIgnoringCase = 2;
+
+// Memory that ran out, as minizip reports it: UNZ_INTERNALERROR for its own
+// allocations (and for the header of an encrypted member, which is never
+// asked for here), Z_MEM_ERROR for zlib's.
+bool IsNoMemory(int minizipError)
+{
+    return minizipError == UNZ_INTERNALERROR || minizipError == Z_MEM_ERROR;
+}
 
 struct ArchiveCloser
 {
@@ -113,7 +122,7 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
             const qint64 want = qMin(data.size() - total, MaxReadChunk);
             const int n = unzReadCurrentFile(archive, data.data() + total, unsigned(want));
             if (n < 0)
-                return MemberRead::Damaged;
+                return IsNoMemory(n) ? MemberRead::NoMemory : MemberRead::Damaged;
             if (n == 0)
                 break;
             total += n;
@@ -135,9 +144,12 @@ bool ReadZipMember(const QString &path, const QString &memberName, QByteArray &t
         SetCause(cause, problem);
         return false;
     }
-    const Archive archive(unzOpen64(QFile::encodeName(path).constData()));
+    // unzOpen64 gives no reason either; an allocation that failed leaves ENOMEM.
+    const QByteArray nativePath = QFile::encodeName(path);
+    errno = 0;
+    const Archive archive(unzOpen64(nativePath.constData()));
     if (!archive) {
-        SetCause(cause, CauseNotZip());
+        SetCause(cause, errno == ENOMEM ? CauseNoMemory() : CauseNotZip());
         return false;
     }
     const QByteArray member = memberName.toUtf8();
@@ -164,8 +176,8 @@ bool ReadZipMember(const QString &path, const QString &memberName, QByteArray &t
         return false;
     }
 
-    if (unzOpenCurrentFile(archive.get()) != UNZ_OK) {
-        SetCause(cause, CauseDamagedArchive());
+    if (const int opened = unzOpenCurrentFile(archive.get()); opened != UNZ_OK) {
+        SetCause(cause, IsNoMemory(opened) ? CauseNoMemory() : CauseDamagedArchive());
         return false;
     }
     QByteArray data;

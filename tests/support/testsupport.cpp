@@ -9,6 +9,8 @@
 
 #include <ostream>
 
+#include <zip.h>
+
 namespace TestSupport {
 
 QString RealFixturesDir()
@@ -47,6 +49,20 @@ void WriteAll(const QString &path, const QByteArray &bytes)
         return;
     }
     f.write(bytes);
+}
+
+bool WriteZip(const QString &path, const QByteArray &memberName, const QByteArray &bytes)
+{
+    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!archive)
+        return false;
+    zip_fileinfo info = {};
+    const bool written = zipOpenNewFileInZip64(archive, memberName.constData(), &info, nullptr, 0, nullptr, 0,
+                                               nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0)
+            == ZIP_OK
+        && zipWriteInFileInZip(archive, bytes.constData(), unsigned(bytes.size())) == ZIP_OK
+        && zipCloseFileInZip(archive) == ZIP_OK;
+    return zipClose(archive, nullptr) == ZIP_OK && written;
 }
 
 bool PqgenAvailable()

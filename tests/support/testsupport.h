@@ -24,6 +24,10 @@ QString TestData(const QString &name);
 QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &bytes);
 
+// Writes a zip archive holding `bytes` deflated as its only member, named
+// `memberName`; false when it cannot be written.
+bool WriteZip(const QString &path, const QByteArray &memberName, const QByteArray &bytes);
+
 // Runs the pocket-query generator with `arguments` (output options included);
 // returns false (and the caller should skip) when Python or the generator is
 // not available.
