@@ -272,7 +272,7 @@ qint64 AddressSpace()
 }
 
 // Limits the address space to what is in use now plus `room`.
-bool LimitAddressSpace(qint64 room)
+[[maybe_unused]] bool LimitAddressSpace(qint64 room)
 {
     const qint64 used = AddressSpace();
     if (used < 0)
