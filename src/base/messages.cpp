@@ -31,4 +31,9 @@ Handler SetHandler(Handler handler)
     return previous;
 }
 
+QString WithCause(const QString &text, const QString &cause)
+{
+    return cause.isEmpty() ? text : text + QStringLiteral(" (") + cause + QLatin1Char(')');
+}
+
 } // namespace Messages

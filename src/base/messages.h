@@ -18,4 +18,8 @@ void Show(const QString &text);
 // restores the default.
 Handler SetHandler(Handler handler);
 
+// `text` followed by the `cause` known for it in parentheses, as in
+// "Error: … (No space left on device)"; `text` alone when there is none.
+QString WithCause(const QString &text, const QString &cause);
+
 } // namespace Messages

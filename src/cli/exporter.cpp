@@ -3,13 +3,13 @@
 #include "appinfo.h"
 #include "base/messages.h"
 #include "base/outputfile.h"
+#include "gpx/gpxfile.h"
 #include "gpx/matrixcore.h"
 #include "prefs/defaults.h"
 #include "prefs/settings.h"
 #include "report/document.h"
 #include "report/gridreport.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -18,16 +18,6 @@
 namespace Exporter {
 
 namespace {
-
-QString LocErrorOpenGPX()
-{
-    return QCoreApplication::translate("WndMatrix", "Error: can't open the gpx file.");
-}
-
-QByteArray RejectedText()
-{
-    return "Incorrect file: Please select a correct query gpx file (may be zipped).";
-}
 
 // "-" as an output name: standard output.
 bool IsStdout(const QString &name)
@@ -178,21 +168,13 @@ QByteArray Line(const QString &text)
     return "lorvanik-cli: " + text.toUtf8() + '\n';
 }
 
-// A message followed by the cause known for it, in parentheses.
-QString WithCause(const QString &text, const QString &cause)
-{
-    return cause.isEmpty() ? text : text + QStringLiteral(" (") + cause + QLatin1Char(')');
-}
+using Messages::WithCause;
 
-// The import's own words for memory that ran out.
-QString NoMemory()
+// The line of a message about `file` (none: about the run), with its cause.
+QByteArray FileLine(const QString &file, const QString &text, const QString &cause = QString())
 {
-    return QStringLiteral("not enough memory");
-}
-
-QString CannotWriteStdout(int error)
-{
-    return WithCause(QStringLiteral("cannot write to standard output"), qt_error_string(error));
+    const QString message = WithCause(text, cause);
+    return Line(file.isEmpty() ? message : file + QStringLiteral(": ") + message);
 }
 
 // Length of the valid UTF-8 sequence that `bytes` starts with (no overlong
@@ -232,13 +214,13 @@ qsizetype Utf8SequenceLength(QByteArrayView bytes)
 }
 
 // `bytes` for a message: invalid bytes and control characters as \xHH, and
-// so is a leading byte order mark when `markShown` (Qt drops it silently).
-QByteArray Escaped(QByteArrayView bytes, bool markShown, bool *valid)
+// so is a leading byte order mark (Qt drops it silently).
+QByteArray Escaped(QByteArrayView bytes, bool *valid)
 {
     *valid = true;
     QByteArray shown;
     qsizetype i = 0;
-    const qsizetype escapedUpTo = markShown && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype escapedUpTo = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < bytes.size()) {
         const uchar c = uchar(bytes[i]);
         const qsizetype length = i < escapedUpTo ? 1 : Utf8SequenceLength(bytes.sliced(i));
@@ -304,7 +286,7 @@ QByteArray CheckArgumentBytes(const QList<QByteArray> &arguments)
         if (QFile::encodeName(QFile::decodeName(argument)) == argument)
             continue;
         bool valid = true;
-        const QByteArray shown = Escaped(argument, true, &valid);
+        const QByteArray shown = Escaped(argument, &valid);
         return shown
             + (valid ? ": the argument cannot be kept exactly as text" : ": the argument is not valid UTF-8 text");
     }
@@ -338,20 +320,28 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
         output.err(UsageText());
         return Usage;
     }
-    if (options.help) {
-        if (const int e = output.out(UsageText())) {
-            output.err(Line(CannotWriteStdout(e)));
-            return CannotWrite;
+    // Writes `parts` to standard output; Success, or CannotWrite once its
+    // message is out.
+    const auto toStdout = [&](std::initializer_list<QByteArrayView> parts) -> int {
+        int e = 0;
+        try {
+            for (const QByteArrayView part : parts) {
+                if ((e = output.out(part)))
+                    break;
+            }
+        } catch (const std::bad_alloc &) {
+            e = ENOMEM;
         }
-        return Success;
-    }
-    if (options.version) {
-        if (const int e = output.out(QByteArray(AppInfo::ShortVersion) + '\n')) {
-            output.err(Line(CannotWriteStdout(e)));
-            return CannotWrite;
-        }
-        return Success;
-    }
+        if (!e)
+            return Success;
+        output.err(FileLine(QString(), QStringLiteral("cannot write to standard output"), qt_error_string(e)));
+        return CannotWrite;
+    };
+
+    if (options.help)
+        return toStdout({UsageText()});
+    if (options.version)
+        return toStdout({QByteArray(AppInfo::ShortVersion) + '\n'});
 
     // Preferences: defaults, then the file over them; an invalid file is
     // reported and the run goes on with the defaults. Nothing is written back.
@@ -380,11 +370,10 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
                 list.StartNewList();
             switch (list.GPX_ImportFile(file)) {
             case MatrixCore::ImportResult::NotRead:
-                output.err(Line(file + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), list.ImportCause)));
+                output.err(FileLine(file, MatrixCore::LocErrorOpenGPX(), list.ImportCause));
                 return CannotRead;
             case MatrixCore::ImportResult::Rejected:
-                output.err(Line(file + QStringLiteral(": ")
-                                + WithCause(QString::fromUtf8(RejectedText()), list.ImportCause)));
+                output.err(FileLine(file, MatrixCore::LocIncorrectFile(), list.ImportCause));
                 return Rejected;
             case MatrixCore::ImportResult::Accepted:
                 break;
@@ -406,7 +395,7 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
 
     if (options.Page() && !core.GeneratePage()) {
         // Memory ran out: the run ends as the window ends such an import.
-        output.err(Line(reading + QStringLiteral(": ") + WithCause(LocErrorOpenGPX(), NoMemory())));
+        output.err(FileLine(reading, MatrixCore::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
         return CannotRead;
     }
 
@@ -437,29 +426,12 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
     // Memory that runs out from here on is the save's failure.
     if (options.Page()) {
         if (options.PageToStdout()) {
-            int e = 0;
-            try {
-                e = output.out(HTMLDocument::FileHeader());
-                if (!e)
-                    e = output.out(core.StatisticBuffer);
-                if (!e)
-                    e = output.out(HTMLDocument::FileFooter());
-            } catch (const std::bad_alloc &) {
-                e = ENOMEM;
-            }
-            if (e) {
-                output.err(Line(CannotWriteStdout(e)));
-                return CannotWrite;
-            }
-        } else {
-            QString error;
-            if (!HTMLDocument::Save(options.outputPath, core.StatisticBuffer, &error)) {
-                output.err(Line(options.outputPath + QStringLiteral(": ")
-                                + QCoreApplication::translate("WndPreview",
-                                                              "Error: Can't create the html file for output.")
-                                + QStringLiteral(" (") + error + QStringLiteral(")")));
-                return CannotWrite;
-            }
+            if (const int status = toStdout({HTMLDocument::FileHeader(), core.StatisticBuffer,
+                                              HTMLDocument::FileFooter()}))
+                return status;
+        } else if (QString error; !HTMLDocument::Save(options.outputPath, core.StatisticBuffer, &error)) {
+            output.err(FileLine(options.outputPath, HTMLDocument::LocErrorCreateHTML(), error));
+            return CannotWrite;
         }
     }
     const struct
@@ -476,12 +448,10 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
         if (!report.wanted)
             continue;
         if (IsStdout(report.path)) {
-            if (const int e = output.out(report.bytes)) {
-                output.err(Line(CannotWriteStdout(e)));
-                return CannotWrite;
-            }
+            if (const int status = toStdout({report.bytes}))
+                return status;
         } else if (QString error; !OutputFile::Save(report.path, {report.bytes}, &error)) {
-            output.err(Line(report.path + QStringLiteral(": ") + WithCause(QStringLiteral("cannot write the file"), error)));
+            output.err(FileLine(report.path, QStringLiteral("cannot write the file"), error));
             return CannotWrite;
         }
     }
@@ -500,8 +470,7 @@ int Run(const QStringList &arguments, const Output &output)
         return RunUnguarded(arguments, output, reading);
     } catch (const std::bad_alloc &) {
         // Reached once the run's own memory is freed, so the message fits.
-        const QString text = WithCause(LocErrorOpenGPX(), NoMemory());
-        output.err(Line(reading.isEmpty() ? text : reading + QStringLiteral(": ") + text));
+        output.err(FileLine(reading, MatrixCore::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
         return CannotRead;
     }
 }

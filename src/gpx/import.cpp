@@ -6,6 +6,7 @@
 #include "prefs/defaults.h"
 #include "prefs/settings.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstring>
@@ -16,6 +17,17 @@ MatrixCore::MatrixCore()
     , Clock(&Microseconds)
     , LanguageDict(1)
 {
+}
+
+QString MatrixCore::LocErrorOpenGPX()
+{
+    return QCoreApplication::translate("WndMatrix", "Error: can't open the gpx file.");
+}
+
+QString MatrixCore::LocIncorrectFile()
+{
+    // Fixed text, not translated.
+    return QStringLiteral("Incorrect file: Please select a correct query gpx file (may be zipped).");
 }
 
 void MatrixCore::StartNewList()

@@ -96,6 +96,11 @@ public:
     // out); empty when nothing more is known or the file was accepted.
     QString ImportCause;
 
+    // What the user is told of a file that was not read, and of one that was
+    // read but is no pocket query (the window and the exporter say the same).
+    static QString LocErrorOpenGPX();
+    static QString LocIncorrectFile();
+
     // Plain files from this size on are mapped rather than copied.
     qint64 MapFrom;
 

@@ -3,6 +3,8 @@
 #include "appinfo.h"
 #include "base/outputfile.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <new>
 
@@ -61,6 +63,11 @@ QByteArray ForFile(QByteArrayView body)
     doc.append(body);
     doc.append(FileFooter());
     return doc;
+}
+
+QString LocErrorCreateHTML()
+{
+    return QCoreApplication::translate("WndPreview", "Error: Can't create the html file for output.");
 }
 
 bool Save(const QString &path, QByteArrayView body, QString *error)

@@ -21,6 +21,9 @@ QByteArray ForFile(QByteArrayView body);
 QByteArray FileHeader();
 QByteArrayView FileFooter();
 
+// The message of a page that could not be saved.
+QString LocErrorCreateHTML();
+
 // Writes ForFile(body) to `path` as OutputFile::Save does: atomically for a
 // regular file, directly onto a device or pipe, through symbolic links; on
 // failure returns false with the system's reason in `error`.

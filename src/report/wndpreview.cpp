@@ -1,5 +1,6 @@
 #include "report/wndpreview.h"
 
+#include "base/messages.h"
 #include "prefs/defaults.h"
 #include "prefs/settings.h"
 #include "report/document.h"
@@ -225,9 +226,6 @@ void WndPreview::BtnHTMLSave_Action()
     const QByteArray& body = app ? app->StatisticBuffer : myText;
     if (!HTMLDocument::Save(HTMLFile, body, &error)) {
         // The system's reason, when there is one, helps more than the bare message.
-        QString text = Loc("Error: Can't create the html file for output.");
-        if (!error.isEmpty())
-            text += QStringLiteral(" (") + error + QLatin1Char(')');
-        Dialogs::Message(this, text);
+        Dialogs::Message(this, Messages::WithCause(HTMLDocument::LocErrorCreateHTML(), error));
     }
 }

@@ -48,14 +48,6 @@ QString Key(const char* key)
     return QString::fromLatin1(key);
 }
 
-QString LocErrorOpenGPX()
-{
-    return Loc("Error: can't open the gpx file.");
-}
-
-// Fixed text, not translated.
-const char RejectedText[] = "Incorrect file: Please select a correct query gpx file (may be zipped).";
-
 // Local files among dropped data; empty when anything else is dropped.
 QStringList DroppedFiles(const QMimeData* data)
 {
@@ -350,7 +342,7 @@ void WndMatrix::ImportChosen(const QString& path)
     Core.GPX_MemoryOK = false;
     Core.GPX_MemoryOffset = 0;
     if (path.isEmpty()) {
-        Dialogs::Message(this, LocErrorOpenGPX());
+        Dialogs::Message(this, MatrixCore::LocErrorOpenGPX());
         return;
     }
     try {
@@ -358,7 +350,7 @@ void WndMatrix::ImportChosen(const QString& path)
             = Core.GPX_ImportFile(path, [this] { WndGenerateStatus::ShowWithin(this); });
         if (result == MatrixCore::ImportResult::NotRead) {
             WndGenerateStatus::CloseIfOpen();
-            Dialogs::Message(this, LocErrorOpenGPX());
+            Dialogs::Message(this, MatrixCore::LocErrorOpenGPX());
             return;
         }
         if (App* app = App::Instance())
@@ -366,13 +358,13 @@ void WndMatrix::ImportChosen(const QString& path)
         if (result == MatrixCore::ImportResult::Accepted)
             Import_Done();
         else
-            Dialogs::Message(this, QString::fromLatin1(RejectedText));
+            Dialogs::Message(this, MatrixCore::LocIncorrectFile());
     } catch (const std::bad_alloc&) {
         // Out of memory anywhere on the way: this import ends like a file
         // that cannot be read, and the window goes on.
         Core.GPX_SetMemory(QByteArray());
         WndGenerateStatus::CloseIfOpen();
-        Dialogs::Message(this, LocErrorOpenGPX());
+        Dialogs::Message(this, MatrixCore::LocErrorOpenGPX());
     }
     WndGenerateStatus::CloseIfOpen();
 }
@@ -392,7 +384,7 @@ void WndMatrix::CreateMatrix()
     const bool generated = Core.GeneratePage();
     WndGenerateStatus::CloseIfOpen();
     if (!generated) {
-        Dialogs::Message(this, LocErrorOpenGPX());
+        Dialogs::Message(this, MatrixCore::LocErrorOpenGPX());
         BtnCreateMatrix->setEnabled(true);
         return;
     }
