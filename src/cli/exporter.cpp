@@ -393,6 +393,8 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
     if (const int status = readAll(fill, options.fillFrom))
         return status;
 
+    // The page is made of the found caches: a failure names their last file.
+    reading = options.files.last();
     if (options.Page() && !core.GeneratePage()) {
         // Memory ran out: the run ends as the window ends such an import.
         output.err(FileLine(reading, MatrixCore::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));

@@ -370,6 +370,48 @@ TEST_F(Hostile, MemoryThatRunsOutEndsTheRunWithStatusOne)
 #endif
 }
 
+// A page too large for the memory at hand ends the run as a file that cannot
+// be read, named by the found caches' file the page is made of, also when
+// files of caches not yet found were read after it.
+TEST_F(Hostile, PageThatRunsOutOfMemoryNamesTheFoundFile)
+{
+#ifdef LORVANIK_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limits here leave";
+#else
+    // One cache with a 16 MiB name that 40 more inherit: a short text and
+    // list, but a page of some 650 MB.
+    const QString found = Path("found.gpx");
+    TestSupport::WriteAll(found, PocketQuery("<wpt >\r\n<name>GCL</name>\r\n<groundspeak:name>" + QByteArray(16 << 20, 'n')
+                                             + "</groundspeak:name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>"
+                                               "\r\n<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n"
+                                             + QByteArray("<wpt ></wpt>\r\n").repeated(40)));
+    const QString fill = Path("fill.gpx");
+    TestSupport::WriteAll(fill, OneCache());
+
+    const qint64 base = AddressSpaceBeforeReading(home.path());
+    ASSERT_GT(base, 0);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &limit), 0);
+    limit.rlim_cur = rlim_t(base + (qint64(256) << 20));
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
+        GTEST_SKIP() << "the address space may not grow to " << limit.rlim_cur << " bytes here";
+    Launch limited;
+    limited.inChild = [limit] {
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(125);
+    };
+    const QString page = Path("page.html");
+    const Result r = Run({QStringLiteral("-o"), page, QStringLiteral("--json"), Path("grid.json"),
+                          QStringLiteral("--fill-from"), fill, found},
+                         limited);
+    ASSERT_TRUE(r.exited) << "ended by a signal: " << r.err.constData();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lorvanik-cli: " + found.toUtf8() + ": Error: can't open the gpx file. (not enough memory)\n");
+    EXPECT_FALSE(QFileInfo::exists(page));
+    EXPECT_FALSE(QFileInfo::exists(Path("grid.json")));
+#endif
+}
+
 // A named pipe or a link given as the output stays what it is: the pipe's
 // reader gets the page, the link's target is replaced and keeps its
 // permissions. A folder is no output.
