@@ -3,6 +3,7 @@
 #include "appinfo.h"
 #include "base/textutil.h"
 #include "gpx/matrixcore.h"
+#include "report/pagelines.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -19,8 +20,9 @@ namespace GridReport {
 
 namespace {
 
-constexpr int First = 2; // doubled rating 1
-constexpr int Last = 10; // doubled rating 5
+// Doubled ratings 1 to 5: the page's rows and columns.
+constexpr int First = PageLines::FirstCell;
+constexpr int Last = PageLines::LastCell;
 
 double Rating(int doubled)
 {
@@ -30,11 +32,6 @@ double Rating(int doubled)
 QString RatingText(int doubled)
 {
     return QString::fromLatin1(Text::RatingLabel(doubled));
-}
-
-bool Shown(int doubled)
-{
-    return doubled >= First && doubled <= Last;
 }
 
 QByteArray UpperCode(QByteArrayView code)
@@ -128,7 +125,7 @@ void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<cons
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int d = fill->ArrayFoundDifficulty[k];
             const int t = fill->ArrayFoundTerrain[k];
-            if (!Shown(d) || !Shown(t) || slot[d][t] < 0)
+            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0)
                 continue;
             const QByteArrayView code = fill->ArrayFoundCode[k];
             if (code.isEmpty())

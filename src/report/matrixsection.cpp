@@ -2,31 +2,18 @@
 
 #include "base/textutil.h"
 #include "report/htmltext.h"
+#include "report/pagelines.h"
 
 #include <string>
 
 namespace {
 
-QByteArray Anchor(int d, int t)
-{
-    return QByteArray::number(d) + '-' + QByteArray::number(t);
-}
-
-// The fixed parts of a cache's line in a list.
-constexpr QByteArrayView CacheLineStart("<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='");
-constexpr QByteArrayView CacheLineTarget("' target='_blank'>");
-constexpr QByteArrayView CacheLineName("</a></td><td colspan='11' align='left'>");
-constexpr QByteArrayView CacheLineEnd("</td></tr>");
+using PageLines::ListAnchor;
 
 // Upper bounds of the rest of the section and the footer after it (about
 // 10 KB), and of the two lines that head each list (about 230 bytes).
 constexpr qsizetype FixedSection = 16 * 1024;
 constexpr qsizetype ListHeadings = 256;
-
-inline bool Listed(quint8 doubled)
-{
-    return doubled >= 2 && doubled <= 10;
-}
 
 } // namespace
 
@@ -51,10 +38,10 @@ void MatrixCore::DiffTerrMatrix()
     // Room for the whole section at once, a few kilobytes more at most: the
     // lists hold only the caches with a cell, however many others there are.
     const qsizetype fixedLine
-        = CacheLineStart.size() + CacheLineTarget.size() + CacheLineName.size() + CacheLineEnd.size() + 2;
+        = PageLines::CacheStart.size() + PageLines::CacheTarget.size() + PageLines::CacheName.size() + PageLines::CacheEnd.size() + 2;
     qsizetype room = FixedSection + ListHeadings * CombinationsPresent();
     for (quint32 k = 0; k < CountCaches; ++k) {
-        if (Listed(ArrayFoundDifficulty[k]) && Listed(ArrayFoundTerrain[k])) {
+        if (PageLines::HasCell(ArrayFoundDifficulty[k]) && PageLines::HasCell(ArrayFoundTerrain[k])) {
             const QByteArrayView code = ArrayFoundCode[k];
             room += fixedLine + Html::CacheAddressSize(code) + Html::EscapedAnglesSize(code)
                 + Html::EscapedAnglesSize(ArrayFoundName[k]);
@@ -90,7 +77,7 @@ void MatrixCore::DiffTerrMatrix()
                 Statistic_AddLine("<td style='background: #CC0000;' width='60' align='center'>&nbsp;</td>");
             } else {
                 Statistic_AddLine("<td style='background: #00CC00; color: #000000;' width='60' align='center'>"
-                                  "<a href='#" + Anchor(d, t) + "'>" + QByteArray::number(n) + "</a></td>");
+                                  "<a href='#" + ListAnchor(d, t) + "'>" + QByteArray::number(n) + "</a></td>");
             }
         }
         Statistic_AddLine("</tr>");
@@ -103,20 +90,20 @@ void MatrixCore::DiffTerrMatrix()
                 continue;
             Statistic_AddLine("<tr><td colspan='12'>&nbsp;<br /></td></tr>");
             Statistic_AddLine("<tr><td style='background: #CCCCCC; font-weight: bold;' align='left' colspan='11'>"
-                              "<a name='" + Anchor(d, t) + "'><h2 align='left'>Difficulty: " + Text::RatingLabel(d)
+                              "<a name='" + ListAnchor(d, t) + "'><h2 align='left'>Difficulty: " + Text::RatingLabel(d)
                               + " - Terrain: " + Text::RatingLabel(t) + "</h2></a></td></tr>");
             for (quint32 k = 0; k < CountCaches; ++k) {
                 if (ArrayFoundDifficulty[k] != d || ArrayFoundTerrain[k] != t)
                     continue;
                 // Built in one reused line: pages list tens of thousands of caches.
                 const QByteArrayView code = ArrayFoundCode[k];
-                line.assign(CacheLineStart.data(), size_t(CacheLineStart.size()));
+                line.assign(PageLines::CacheStart.data(), size_t(PageLines::CacheStart.size()));
                 Html::AppendCacheAddress(line, code);
-                line.append(CacheLineTarget.data(), size_t(CacheLineTarget.size()));
+                line.append(PageLines::CacheTarget.data(), size_t(PageLines::CacheTarget.size()));
                 Html::AppendEscapedAngles(line, code);
-                line.append(CacheLineName.data(), size_t(CacheLineName.size()));
+                line.append(PageLines::CacheName.data(), size_t(PageLines::CacheName.size()));
                 Html::AppendEscapedAngles(line, ArrayFoundName[k]);
-                line.append(CacheLineEnd.data(), size_t(CacheLineEnd.size()));
+                line.append(PageLines::CacheEnd.data(), size_t(PageLines::CacheEnd.size()));
                 Statistic_AddLine(QByteArrayView(line.data(), qsizetype(line.size())));
             }
         }

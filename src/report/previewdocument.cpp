@@ -3,6 +3,7 @@
 #include "appinfo.h"
 #include "base/textutil.h"
 #include "report/document.h"
+#include "report/pagelines.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -59,11 +60,6 @@ constexpr QByteArrayView kHeadingStart
     = "<tr><td style='background: #CCCCCC; font-weight: bold;' align='left' colspan='11'><a name='";
 constexpr QByteArrayView kHeadingMiddle = "'><h2 align='left'>";
 constexpr QByteArrayView kHeadingEnd = "</h2></a></td></tr>";
-constexpr QByteArrayView kCacheStart
-    = "<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='";
-constexpr QByteArrayView kCacheMiddle = "' target='_blank'>";
-constexpr QByteArrayView kCacheName = "</a></td><td colspan='11' align='left'>";
-constexpr QByteArrayView kCacheEnd = "</td></tr>";
 constexpr QByteArrayView kListsEnd = "</table><br /><br />";
 constexpr QByteArrayView kFooterStart = "<span style='font-size: 11px;'>Matrix generated in ";
 constexpr QByteArrayView kPageEnd = "</div></td></tr></table>";
@@ -178,10 +174,7 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-QByteArray Anchor(int d, int t)
-{
-    return QByteArray::number(d) + '-' + QByteArray::number(t);
-}
+using PageLines::ListAnchor;
 
 QByteArray HeadingText(int d, int t)
 {
@@ -190,7 +183,7 @@ QByteArray HeadingText(int d, int t)
 
 QByteArray HeadingLine(int d, int t)
 {
-    return kHeadingStart.toByteArray() + Anchor(d, t) + kHeadingMiddle.toByteArray() + HeadingText(d, t)
+    return kHeadingStart.toByteArray() + ListAnchor(d, t) + kHeadingMiddle.toByteArray() + HeadingText(d, t)
         + kHeadingEnd.toByteArray();
 }
 
@@ -219,30 +212,30 @@ bool IsCacheAddress(QByteArrayView href, QByteArrayView code)
 
 bool ParseCacheLine(QByteArrayView line, CacheEntry* entry)
 {
-    if (!line.startsWith(kCacheStart))
+    if (!line.startsWith(PageLines::CacheStart))
         return false;
-    QByteArrayView rest = line.sliced(kCacheStart.size());
+    QByteArrayView rest = line.sliced(PageLines::CacheStart.size());
     const qsizetype quote = rest.indexOf('\'');
     if (quote < 0)
         return false;
     entry->href = rest.first(quote);
     rest = rest.sliced(quote);
-    if (!rest.startsWith(kCacheMiddle))
+    if (!rest.startsWith(PageLines::CacheTarget))
         return false;
-    rest = rest.sliced(kCacheMiddle.size());
+    rest = rest.sliced(PageLines::CacheTarget.size());
     qsizetype lt = rest.indexOf('<');
     if (lt < 0)
         return false;
     entry->code = rest.first(lt);
     rest = rest.sliced(lt);
-    if (!rest.startsWith(kCacheName))
+    if (!rest.startsWith(PageLines::CacheName))
         return false;
-    rest = rest.sliced(kCacheName.size());
+    rest = rest.sliced(PageLines::CacheName.size());
     lt = rest.indexOf('<');
     if (lt < 0)
         return false;
     entry->name = rest.first(lt);
-    if (rest.sliced(lt) != kCacheEnd)
+    if (rest.sliced(lt) != PageLines::CacheEnd)
         return false;
     // Qt reads a quote after a backslash as part of a single-quoted value.
     if (entry->href.endsWith('\\'))
@@ -328,7 +321,7 @@ bool ParseBody(const QByteArray& body, Shape* shape)
                 return false;
             if (line == kEmptyCell)
                 continue;
-            const QByteArray start = kCountCellStart.toByteArray() + Anchor(d, t) + kTagEnd.toByteArray();
+            const QByteArray start = kCountCellStart.toByteArray() + ListAnchor(d, t) + kTagEnd.toByteArray();
             QByteArrayView number;
             if (!Between(line, start, kCountCellEnd, {}, &number) || number.isEmpty() || number.size() > 9
                 || number.startsWith('0') || !IsWord(number, IsDigit))
@@ -357,7 +350,7 @@ bool ParseBody(const QByteArray& body, Shape* shape)
             if (!reader.Next(&line) || line != HeadingLine(d, t))
                 return false;
             ListEntry list;
-            list.anchor = QString::fromLatin1(Anchor(d, t));
+            list.anchor = QString::fromLatin1(ListAnchor(d, t));
             list.heading = QString::fromLatin1(HeadingText(d, t));
             list.first = qsizetype(shape->caches.size());
             list.count = counts[d][t];
@@ -408,8 +401,8 @@ bool ParseBody(const QByteArray& body, Shape* shape)
     // A page with one list of one cache, whose formats the lists copy.
     shape->templateBody = outerLine.toByteArray() + "\r\n" + wrapperLine.toByteArray() + "\r\n"
         + kMatrixStart.toByteArray() + "\r\n" + kSpacer.toByteArray() + "\r\n" + HeadingLine(2, 2) + "\r\n"
-        + kCacheStart.toByteArray() + AppInfo::CacheDetailsAddress + "GC0" + kCacheMiddle.toByteArray() + "GC0"
-        + kCacheName.toByteArray() + "N" + kCacheEnd.toByteArray() + "\r\n" + kListsEnd.toByteArray() + "\r\n"
+        + PageLines::CacheStart.toByteArray() + AppInfo::CacheDetailsAddress + "GC0" + PageLines::CacheTarget.toByteArray() + "GC0"
+        + PageLines::CacheName.toByteArray() + "N" + PageLines::CacheEnd.toByteArray() + "\r\n" + kListsEnd.toByteArray() + "\r\n"
         + kPageEnd.toByteArray() + "\r\n";
     return true;
 }
