@@ -168,7 +168,7 @@ int ReplaceAtomically(const QByteArray &name, const struct stat *existing, Parts
             return errno;
     }
     if (existing) {
-        // The page replaces the file, not its owner or who may read it.
+        // The output replaces the file, not its owner or who may read it.
         struct stat made;
         if (::fstat(fd, &made) == 0 && (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid)
             && ::fchown(fd, existing->st_uid, existing->st_gid) != 0) {

@@ -22,9 +22,15 @@ QString DownloadName;
 
 namespace {
 
+// Our own update host, which a build chooses.
+QUrl DefaultBase()
+{
+    return QUrl(QStringLiteral("http://") + QString::fromLatin1(AppInfo::UpdateHost));
+}
+
 QUrl& Base()
 {
-    static QUrl base(QStringLiteral("http://") + QString::fromLatin1(AppInfo::UpdateHost));
+    static QUrl base = DefaultBase();
     return base;
 }
 
@@ -219,7 +225,7 @@ void Reset()
     ReleaseNotesURL.clear();
     DownloadURL.clear();
     DownloadName.clear();
-    Base() = QUrl(QStringLiteral("http://") + QString::fromLatin1(AppInfo::UpdateHost));
+    Base() = DefaultBase();
 }
 
 } // namespace bwUpdate

@@ -62,6 +62,15 @@ protected:
     }
 };
 
+// An error as the application shows its errors, or on this window without one.
+void ShowError(QWidget* window, const QString& text)
+{
+    if (App* app = App::Instance())
+        app->ShowError(text);
+    else
+        Dialogs::Message(window, text, Dialogs::Icon::Caution);
+}
+
 void SetPixelSize(QWidget* widget, int pixels)
 {
     QFont font = widget->font();
@@ -260,10 +269,7 @@ void WndUpdateShow::BtnDownload_Action()
     FlagCancel = false;
 
     if (!OpenDownloadFile()) {
-        if (App* app = App::Instance())
-            app->ShowError(Loc("Error: Can't create file inside temp folder."));
-        else
-            Dialogs::Message(this, Loc("Error: Can't create file inside temp folder."), Dialogs::Icon::Caution);
+        ShowError(this, Loc("Error: Can't create file inside temp folder."));
         ResetButton();
         BtnDownload->setEnabled(true);
         return;
@@ -354,12 +360,8 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
         Dialogs::Message(this, Loc("The new version was downloaded to your desktop."));
         return;
     }
-    const QString cantMove
-        = Loc("Error: Can't move download to the desktop. The new version should be available in your temp folder.");
-    if (App* app = App::Instance())
-        app->ShowError(cantMove);
-    else
-        Dialogs::Message(this, cantMove, Dialogs::Icon::Caution);
+    ShowError(this,
+        Loc("Error: Can't move download to the desktop. The new version should be available in your temp folder."));
 }
 
 void WndUpdateShow::dlSocket_Error(int code)
