@@ -45,30 +45,27 @@ void SetCause(QString *cause, const QString &text)
         *cause = text;
 }
 
-// The system's reason why `path` cannot be opened for reading, or a cause of
-// ours; empty when it can be opened.
-QString OpenProblem(const QString &path)
+// Opens `file` for reading; false with the system's reason in `cause`, or
+// ours for a folder.
+bool OpenForReading(QFile &file, QString *cause)
 {
-    if (QFileInfo(path).isDir())
-        return CauseFolder();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    return QString();
-}
-
-bool ReadPlain(const QString &path, QByteArray &text, QString *cause)
-{
-    if (QFileInfo(path).isDir()) {
+    if (QFileInfo(file.fileName()).isDir()) {
         SetCause(cause, CauseFolder());
         return false;
     }
-    QFile file(path);
     // Unbuffered: the bytes go from the system straight into the text.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         SetCause(cause, file.errorString());
         return false;
     }
+    return true;
+}
+
+bool ReadPlain(const QString &path, QByteArray &text, QString *cause)
+{
+    QFile file(path);
+    if (!OpenForReading(file, cause))
+        return false;
     const qint64 size = file.size();
     if (size < 0 || size > MaxTextSize) {
         SetCause(cause, CauseTooLarge());
@@ -140,10 +137,8 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
 bool ReadZipMember(const QString &path, const QString &memberName, QByteArray &text, QString *cause)
 {
     // minizip says nothing of why an archive cannot be opened: ask the system.
-    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
-        SetCause(cause, problem);
+    if (QFile probe(path); !OpenForReading(probe, cause))
         return false;
-    }
     // unzOpen64 gives no reason either; an allocation that failed leaves ENOMEM.
     const QByteArray nativePath = QFile::encodeName(path);
     errno = 0;
