@@ -14,17 +14,10 @@
 #
 #   bench/memory.sh [LIMIT_MB]     (default 2048)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
 limit_mb="${1:-2048}"
-data="$root/bench/data"
-build="${LORVANIK_BENCH_BUILD:-$root/build-release}"
+. "$(dirname "$0")/common.sh"
+build_release lorvanik-cli
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target lorvanik-cli >/dev/null
-cli="$build/src/lorvanik-cli"
-
-mkdir -p "$data"
 generate() { # kind file
   if [ ! -s "$2" ]; then
     echo "Generating $2 ..."

@@ -9,17 +9,10 @@
 #
 #   bench/preview.sh [RUNS]        (default 3 runs of each)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-3}"
-pqgen="${LORVANIK_PQGEN:-$root/../shared/tools/pqgen.py}"
-data="$root/bench/data"
-build="$root/build-release"
+. "$(dirname "$0")/common.sh"
+build_release bench_preview
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_preview >/dev/null
-
-mkdir -p "$data"
 files=()
 for n in 1000 10000 60000; do
   gpx="$data/preview-pq$n.gpx"

@@ -7,18 +7,10 @@
 #
 #   bench/run.sh [RUNS]        (default 5 runs of each)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
-pqgen="${LORVANIK_PQGEN:-$root/../shared/tools/pqgen.py}"
-data="$root/bench/data"
-build="$root/build-release"
+. "$(dirname "$0")/common.sh"
+build_release lorvanik-cli
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target lorvanik-cli >/dev/null
-cli="$build/src/lorvanik-cli"
-
-mkdir -p "$data"
 gpx="$data/pq60k.gpx"
 zip="$data/pq60k.zip"
 if [ ! -s "$gpx" ] || [ ! -s "$zip" ]; then
