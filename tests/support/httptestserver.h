@@ -66,6 +66,16 @@ public:
 
     // Every request read so far, in order.
     QList<Request> requests;
+    // The last request for `path` (with query, if any); an empty request
+    // when there was none. Requests of one window may arrive in any order.
+    Request LastTo(const QByteArray &path) const
+    {
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+            if (it->path == path)
+                return *it;
+        }
+        return {};
+    }
     // Connections accepted so far, and those still open.
     int ConnectionsAccepted() const;
     int ConnectionsOpen() const;

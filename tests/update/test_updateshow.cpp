@@ -163,7 +163,8 @@ TEST_F(UpdateShow, DownloadsWithProgressToTheDesktop)
     EXPECT_TRUE(
         labels.contains(QStringLiteral("19.53 KB received")) || labels.last().endsWith(QStringLiteral("received")));
     EXPECT_GT(percentSeen, 0);
-    const HttpTestServer::Request& get = server.requests.last();
+    // The release notes are fetched at the same time: find the download by its path.
+    const HttpTestServer::Request get = server.LastTo("/get/Lorvanik.zip");
     EXPECT_EQ(get.path, "/get/Lorvanik.zip");
     EXPECT_EQ(get.Header("User-Agent"), QByteArray("Vembrook/") + AppInfo::ShortVersion);
 }
@@ -259,19 +260,15 @@ TEST_F(UpdateShow, NamesThatLeaveTheTemporaryFolderAreRefused)
         bwUpdate::Reset();
         bwUpdate::SetServerBase(server.BaseUrl());
         dialogs->messages.clear();
-        const int before = server.requests.size();
         WndUpdateShow* w = Announce(name);
         ASSERT_NE(w, nullptr);
-        QTest::qWait(50);
-        const int afterNotes = server.requests.size();
         w->BtnDownload->click();
         EXPECT_EQ(dialogs->MessageTexts(), QStringList { CantCreate }) << name;
         EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
         EXPECT_TRUE(w->BtnDownload->isEnabled());
         EXPECT_FALSE(w->IsDownloading());
         QTest::qWait(50);
-        EXPECT_EQ(server.requests.size(), afterNotes) << name; // nothing fetched
-        EXPECT_GE(afterNotes, before);
+        EXPECT_TRUE(server.LastTo("/get/Lorvanik.zip").path.isEmpty()) << name; // nothing fetched
     }
     EXPECT_EQ(TestSupport::ReadAll(dir.filePath(QStringLiteral("precious.txt"))), "keep");
 }
