@@ -5,11 +5,11 @@
 //
 //   bench_preview [--runs N] [--old-up-to CACHES] [--shots DIR] FILE.gpx...
 
-#include "gpx/matrixcore.h"
-#include "prefs/defaults.h"
-#include "prefs/settings.h"
-#include "report/document.h"
-#include "report/previewdocument.h"
+#include "core/gpx/matrixcore.h"
+#include "core/prefs/defaults.h"
+#include "core/prefs/settings.h"
+#include "core/report/document.h"
+#include "gui/preview/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

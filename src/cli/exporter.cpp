@@ -1,14 +1,14 @@
 #include "cli/exporter.h"
 
-#include "appinfo.h"
-#include "base/messages.h"
-#include "base/outputfile.h"
-#include "gpx/gpxfile.h"
-#include "gpx/matrixcore.h"
-#include "prefs/defaults.h"
-#include "prefs/settings.h"
-#include "report/document.h"
-#include "report/gridreport.h"
+#include "core/base/appinfo.h"
+#include "core/base/messages.h"
+#include "core/base/outputfile.h"
+#include "core/gpx/gpxfile.h"
+#include "core/gpx/matrixcore.h"
+#include "core/prefs/defaults.h"
+#include "core/prefs/settings.h"
+#include "core/report/document.h"
+#include "core/report/gridreport.h"
 
 #include <QFile>
 

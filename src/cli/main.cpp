@@ -1,5 +1,5 @@
 #include "cli/exporter.h"
-#include "base/outputfile.h"
+#include "core/base/outputfile.h"
 
 #include <QCoreApplication>
 

@@ -53,7 +53,7 @@ TEST_F(Cli, WritesTheSavedDocumentOfTheRealExcerpt)
     const Result r = Run({gpx});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.err, "5 caches, 5 of 81 difficulty/terrain combinations\n");
-    const QByteArray expected = TestSupport::ReadAll(TestSupport::TestData(QStringLiteral("homezone-excerpt.html")));
+    const QByteArray expected = TestSupport::ReadAll(TestSupport::Reference(QStringLiteral("homezone-excerpt.html")));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(MaskTime(r.out), expected);
 

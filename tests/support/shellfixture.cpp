@@ -1,13 +1,13 @@
 #include "support/shellfixture.h"
 
-#include "prefs/settings.h"
-#include "report/wndpreview.h"
-#include "shell/bwwndabout.h"
-#include "shell/wndgeneratestatus.h"
-#include "shell/wndmatrix.h"
-#include "update/bwupdate.h"
-#include "update/httpfetch.h"
-#include "update/wndupdateshow.h"
+#include "core/prefs/settings.h"
+#include "gui/preview/wndpreview.h"
+#include "gui/shell/bwwndabout.h"
+#include "gui/shell/wndgeneratestatus.h"
+#include "gui/shell/wndmatrix.h"
+#include "core/update/bwupdate.h"
+#include "gui/update/httpfetch.h"
+#include "gui/update/wndupdateshow.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "support/testsupport.h"
 
-#include "base/messages.h"
+#include "core/base/messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +31,11 @@ QString RealFixture(const QString &name)
 QString TestData(const QString &name)
 {
     return QStringLiteral(LORVANIK_TEST_DATA) + QLatin1Char('/') + name;
+}
+
+QString Reference(const QString &name)
+{
+    return QStringLiteral(LORVANIK_TEST_REFERENCE) + QLatin1Char('/') + name;
 }
 
 QByteArray ReadAll(const QString &path)

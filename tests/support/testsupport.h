@@ -18,8 +18,10 @@ namespace TestSupport {
 QString RealFixturesDir();
 // Path of a real fixture file; the calling test is skipped when it is missing.
 QString RealFixture(const QString &name);
-// Path of a file in tests/fixtures.
+// Path of an input file in tests/data.
 QString TestData(const QString &name);
+// Path of an expected output in tests/reference.
+QString Reference(const QString &name);
 
 QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &bytes);

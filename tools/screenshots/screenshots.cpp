@@ -5,11 +5,11 @@
 //
 // Runs with a preference file of its own in a temporary folder.
 
-#include "report/previewdocument.h"
-#include "report/wndpreview.h"
-#include "shell/app.h"
-#include "shell/bwwndabout.h"
-#include "shell/wndmatrix.h"
+#include "gui/preview/previewdocument.h"
+#include "gui/preview/wndpreview.h"
+#include "gui/shell/app.h"
+#include "gui/shell/bwwndabout.h"
+#include "gui/shell/wndmatrix.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,289 @@
+#include "core/gpx/gpxfile.h"
+
+#include "core/base/textutil.h"
+#include "core/gpx/mappedfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unzip.h>
+
+#include <cerrno>
+#include <memory>
+#include <new>
+
+namespace GpxFile {
+
+namespace {
+
+// A member's stated size is only the archive's claim, so memory for it grows
+// with the data that actually arrives, starting from at most this much.
+constexpr qint64 FirstBlock = qint64(64) << 20;
+// unzReadCurrentFile counts in int; larger requests are split.
+constexpr qint64 MaxReadChunk = qint64(64) << 20;
+
+// Case mode of unzLocateFile that ignores ASCII letter case.
+constexpr int LocateIgnoringCase = 2;
+
+// Memory that ran out, as minizip reports it: UNZ_INTERNALERROR for its own
+// allocations (and for the header of an encrypted member, which is never
+// asked for here), Z_MEM_ERROR for zlib's.
+bool IsNoMemory(int minizipError)
+{
+    return minizipError == UNZ_INTERNALERROR || minizipError == Z_MEM_ERROR;
+}
+
+struct ArchiveCloser
+{
+    void operator()(void *archive) const { unzClose(archive); }
+};
+using Archive = std::unique_ptr<void, ArchiveCloser>;
+
+void SetCause(QString *cause, const QString &text)
+{
+    if (cause)
+        *cause = text;
+}
+
+// Opens `file` for reading; false with the system's reason in `cause`, or
+// ours for a folder.
+bool OpenForReading(QFile &file, QString *cause)
+{
+    if (QFileInfo(file.fileName()).isDir()) {
+        SetCause(cause, CauseFolder());
+        return false;
+    }
+    // Unbuffered: the bytes go from the system straight into the text.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        SetCause(cause, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ReadPlain(const QString &path, QByteArray &text, QString *cause)
+{
+    QFile file(path);
+    if (!OpenForReading(file, cause))
+        return false;
+    const qint64 size = file.size();
+    if (size < 0 || size > MaxTextSize) {
+        SetCause(cause, CauseTooLarge());
+        return false;
+    }
+    try {
+        QByteArray data(size, Qt::Uninitialized);
+        qint64 total = 0;
+        while (total < size) {
+            const qint64 n = file.read(data.data() + total, size - total);
+            if (n < 0) {
+                SetCause(cause, file.errorString());
+                return false;
+            }
+            if (n == 0) {
+                SetCause(cause, CauseChanged()); // the file shrank
+                return false;
+            }
+            total += n;
+        }
+        // The end must come right here: a file that grew is not the one measured.
+        char extra;
+        if (file.read(&extra, 1) != 0) {
+            SetCause(cause, CauseChanged());
+            return false;
+        }
+        text = std::move(data);
+    } catch (const std::bad_alloc &) {
+        SetCause(cause, CauseNoMemory());
+        return false;
+    }
+    return true;
+}
+
+enum class MemberRead { Complete, Damaged, NoMemory };
+
+// Reads the current member, which claims `stated` bytes. One byte of room
+// beyond the claim shows a member that is longer than it says.
+MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
+{
+    const qint64 room = stated + 1;
+    qint64 total = 0;
+    try {
+        data = QByteArray(qMin(room, FirstBlock), Qt::Uninitialized);
+        for (;;) {
+            if (total == data.size()) {
+                const qint64 grown = qMin(room, 2 * data.size());
+                data.reserve(grown);
+                data.resize(grown);
+            }
+            const qint64 want = qMin(data.size() - total, MaxReadChunk);
+            const int n = unzReadCurrentFile(archive, data.data() + total, unsigned(want));
+            if (n < 0)
+                return IsNoMemory(n) ? MemberRead::NoMemory : MemberRead::Damaged;
+            if (n == 0)
+                break;
+            total += n;
+            if (total > stated)
+                return MemberRead::Damaged;
+        }
+    } catch (const std::bad_alloc &) {
+        data = QByteArray();
+        return MemberRead::NoMemory;
+    }
+    data.truncate(total);
+    return total == stated ? MemberRead::Complete : MemberRead::Damaged;
+}
+
+bool ReadZipMember(const QString &path, const QString &memberName, QByteArray &text, QString *cause)
+{
+    // minizip says nothing of why an archive cannot be opened: ask the system.
+    if (QFile probe(path); !OpenForReading(probe, cause))
+        return false;
+    // unzOpen64 gives no reason either; an allocation that failed leaves ENOMEM.
+    const QByteArray nativePath = QFile::encodeName(path);
+    errno = 0;
+    const Archive archive(unzOpen64(nativePath.constData()));
+    if (!archive) {
+        SetCause(cause, errno == ENOMEM ? CauseNoMemory() : CauseNotZip());
+        return false;
+    }
+    const QByteArray member = memberName.toUtf8();
+    if (unzLocateFile(archive.get(), member.constData(), LocateIgnoringCase) != UNZ_OK) {
+        SetCause(cause, CauseNoMember(memberName));
+        return false;
+    }
+
+    // minizip compares names as C strings, so check the stored name in full.
+    unz_file_info64 info;
+    QByteArray stored(member.size() + 1, '\0');
+    if (unzGetCurrentFileInfo64(archive.get(), &info, stored.data(), uLong(stored.size()), nullptr, 0, nullptr, 0)
+        != UNZ_OK) {
+        SetCause(cause, CauseDamagedArchive());
+        return false;
+    }
+    if (info.size_filename != uLong(member.size())
+        || !Text::EqualsCI(QByteArrayView(stored).first(member.size()), member)) {
+        SetCause(cause, CauseNoMember(memberName));
+        return false;
+    }
+    if (info.uncompressed_size > quint64(MaxTextSize)) {
+        SetCause(cause, CauseTooLarge());
+        return false;
+    }
+
+    if (const int opened = unzOpenCurrentFile(archive.get()); opened != UNZ_OK) {
+        SetCause(cause, IsNoMemory(opened) ? CauseNoMemory() : CauseDamagedArchive());
+        return false;
+    }
+    QByteArray data;
+    const MemberRead read = ReadCurrentMember(archive.get(), qint64(info.uncompressed_size), data);
+    // Closing reports a checksum error once the member has been read to its end.
+    const bool closed = unzCloseCurrentFile(archive.get()) == UNZ_OK;
+    if (read == MemberRead::NoMemory) {
+        SetCause(cause, CauseNoMemory());
+        return false;
+    }
+    if (!closed || read != MemberRead::Complete) {
+        SetCause(cause, CauseDamagedArchive());
+        return false;
+    }
+    text = std::move(data);
+    return true;
+}
+
+} // namespace
+
+bool IsZipName(const QString &fileName)
+{
+    return fileName.size() >= 4 && Text::EqualsCI(QStringView(fileName).last(4), u".zip");
+}
+
+QString ZipMemberName(const QString &fileName)
+{
+    return fileName.first(qMax<qsizetype>(0, fileName.size() - 4)) + QLatin1String(".gpx");
+}
+
+bool ReadText(const QString &path, QByteArray &text, QString *cause)
+{
+    // Drop the previous text first: it may be as large as the next one.
+    text.clear();
+    if (cause)
+        cause->clear();
+    try {
+        const QString fileName = QFileInfo(path).fileName();
+        if (IsZipName(fileName))
+            return ReadZipMember(path, ZipMemberName(fileName), text, cause);
+        return ReadPlain(path, text, cause);
+    } catch (const std::bad_alloc &) {
+        text.clear();
+        SetCause(cause, CauseNoMemory());
+        return false;
+    }
+}
+
+bool ReadText(const QString &path, QByteArray &text, std::shared_ptr<MappedFile> &mapping, qint64 mapFrom,
+              QString *cause)
+{
+    text.clear();
+    mapping.reset();
+    try {
+        const QFileInfo info(path);
+        if (!IsZipName(info.fileName()) && info.isFile() && info.size() >= mapFrom) {
+            mapping = MappedFile::Map(path, MaxTextSize);
+            if (mapping) {
+                const QByteArrayView bytes = mapping->bytes();
+                text = QByteArray::fromRawData(bytes.data(), bytes.size());
+                if (cause)
+                    cause->clear();
+                return true;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        mapping.reset();
+        SetCause(cause, CauseNoMemory());
+        return false;
+    }
+    return ReadText(path, text, cause);
+}
+
+QString CauseNoMemory()
+{
+    return QStringLiteral("not enough memory");
+}
+
+QString CauseFolder()
+{
+    return QStringLiteral("it is a folder");
+}
+
+QString CauseTooLarge()
+{
+    return QStringLiteral("it is 2 GiB or larger");
+}
+
+QString CauseNotZip()
+{
+    return QStringLiteral("not a zip archive");
+}
+
+QString CauseDamagedArchive()
+{
+    return QStringLiteral("the archive is damaged");
+}
+
+QString CauseChanged()
+{
+    return QStringLiteral("it changed while it was read");
+}
+
+QString CauseLfAlone()
+{
+    return QStringLiteral("its lines end in LF alone; pocket queries end their lines in CR LF");
+}
+
+QString CauseNoMember(const QString &member)
+{
+    return QStringLiteral("no member \"") + member + QStringLiteral("\" in the archive");
+}
+
+} // namespace GpxFile

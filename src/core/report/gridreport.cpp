@@ -1,0 +1,460 @@
+#include "core/report/gridreport.h"
+
+#include "core/base/appinfo.h"
+#include "core/base/textutil.h"
+#include "core/gpx/matrixcore.h"
+#include "core/report/pagelines.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace GridReport {
+
+namespace {
+
+// Doubled ratings 1 to 5: the page's rows and columns.
+constexpr int First = PageLines::FirstCell;
+constexpr int Last = PageLines::LastCell;
+
+double Rating(int doubled)
+{
+    return doubled / 2.0;
+}
+
+QString RatingText(int doubled)
+{
+    return QString::fromLatin1(Text::RatingLabel(doubled));
+}
+
+QByteArray UpperCode(QByteArrayView code)
+{
+    return code.toByteArray().toUpper();
+}
+
+// FNV-1a of the code in capitals: codes equal but for letter case hash alike.
+quint64 CodeHash(QByteArrayView code)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const char c : code) {
+        h ^= quint8(c >= 'a' && c <= 'z' ? c - 32 : c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+QJsonValue Number(double value)
+{
+    return QJsonValue(value);
+}
+
+} // namespace
+
+Facts Summarize(MatrixCore& found)
+{
+    Facts facts;
+    found.CountGrid();
+    facts.caches = found.CountCaches;
+    quint64 smallest = std::numeric_limits<quint64>::max();
+    for (int d = First; d <= Last; ++d) {
+        for (int t = First; t <= Last; ++t) {
+            const quint64 n = found.ArrayDiffTerrCount[d][t];
+            facts.grid[d - First][t - First] = n;
+            if (n > 0)
+                ++facts.combinations;
+            smallest = std::min(smallest, n);
+        }
+    }
+    facts.rounds = smallest;
+    for (int d = First; d <= Last; ++d) {
+        for (int t = First; t <= Last; ++t) {
+            if (facts.grid[d - First][t - First] == facts.rounds)
+                facts.missing.push_back({ d, t });
+        }
+    }
+    return facts;
+}
+
+void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<const MatrixCore*>& fills,
+    const Position& home, int perCell)
+{
+    facts.hasHome = true;
+    facts.home = home;
+    facts.candidates.clear();
+
+    // The found codes by a hash of their capitals, each checked against the
+    // code itself: no copy of the codes, however many.
+    std::vector<std::pair<quint64, quint32>> foundCodes;
+    foundCodes.reserve(found.CountCaches);
+    for (quint32 k = 0; k < found.CountCaches; ++k)
+        foundCodes.emplace_back(CodeHash(found.ArrayFoundCode[k]), k);
+    std::sort(foundCodes.begin(), foundCodes.end());
+    const auto isFound = [&](QByteArrayView code) {
+        auto [from, to] = std::equal_range(foundCodes.begin(), foundCodes.end(),
+            std::pair<quint64, quint32>(CodeHash(code), 0),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (; from != to; ++from) {
+            if (Text::EqualsCI(found.ArrayFoundCode[from->second], code))
+                return true;
+        }
+        return false;
+    };
+
+    // The caches of each wanted combination, in one pass per list.
+    std::array<std::array<int, 11>, 11> slot;
+    for (auto& row : slot)
+        row.fill(-1);
+    for (size_t i = 0; i < facts.missing.size(); ++i)
+        slot[facts.missing[i].difficulty2][facts.missing[i].terrain2] = int(i);
+    struct Pick
+    {
+        double distanceKm;
+        QByteArrayView code;
+        const MatrixCore* list;
+        quint32 k;
+    };
+    std::vector<std::vector<Pick>> perCombination(facts.missing.size());
+    for (const MatrixCore* fill : fills) {
+        for (quint32 k = 0; k < fill->CountCaches; ++k) {
+            const int d = fill->ArrayFoundDifficulty[k];
+            const int t = fill->ArrayFoundTerrain[k];
+            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0)
+                continue;
+            const QByteArrayView code = fill->ArrayFoundCode[k];
+            if (code.isEmpty())
+                continue;
+            const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
+            perCombination[size_t(slot[d][t])].push_back(Pick { GreatCircleKm(home, at), code, fill, k });
+        }
+    }
+
+    // Nearest first; found codes and codes already listed are passed over.
+    QSet<QByteArray> listed;
+    const size_t keep = size_t(std::max(perCell, 0));
+    for (size_t i = 0; i < perCombination.size(); ++i) {
+        std::vector<Pick>& picks = perCombination[i];
+        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+            if (a.distanceKm != b.distanceKm)
+                return a.distanceKm < b.distanceKm;
+            return a.code < b.code;
+        });
+        size_t taken = 0;
+        for (const Pick& p : picks) {
+            if (taken == keep)
+                break;
+            const QByteArray key = UpperCode(p.code);
+            if (listed.contains(key) || isFound(p.code))
+                continue;
+            listed.insert(key);
+            Candidate c;
+            c.combination = facts.missing[i];
+            c.code = p.code.toByteArray();
+            c.name = DecodeXmlText(p.list->ArrayFoundName[p.k]);
+            c.position = { p.list->ArrayFoundLatitude[p.k], p.list->ArrayFoundLongitude[p.k] };
+            c.distanceKm = p.distanceKm;
+            facts.candidates.push_back(std::move(c));
+            ++taken;
+        }
+    }
+}
+
+bool MeanPosition(const MatrixCore& found, Position* mean)
+{
+    if (found.CountCaches == 0)
+        return false;
+    double lat = 0;
+    double lon = 0;
+    for (quint32 k = 0; k < found.CountCaches; ++k) {
+        lat += found.ArrayFoundLatitude[k];
+        lon += found.ArrayFoundLongitude[k];
+    }
+    mean->latitude = lat / found.CountCaches;
+    mean->longitude = lon / found.CountCaches;
+    return std::isfinite(mean->latitude) && std::isfinite(mean->longitude);
+}
+
+double GreatCircleKm(const Position& a, const Position& b)
+{
+    constexpr double radians = M_PI / 180.0;
+    const double lat1 = a.latitude * radians;
+    const double lat2 = b.latitude * radians;
+    const double dLat = lat2 - lat1;
+    const double dLon = (b.longitude - a.longitude) * radians;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2)
+        + std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * EarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+bool ParseHome(const QString& text, Position* home, QString* problem)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool latOk = false;
+    bool lonOk = false;
+    const double lat = parts.size() == 2 ? parts[0].trimmed().toDouble(&latOk) : 0;
+    const double lon = parts.size() == 2 ? parts[1].trimmed().toDouble(&lonOk) : 0;
+    if (!latOk || !lonOk || !std::isfinite(lat) || !std::isfinite(lon)) {
+        *problem = QStringLiteral("--home wants LAT,LON in decimal degrees, e.g. 52.52,13.405");
+        return false;
+    }
+    if (lat < -90 || lat > 90 || lon < -180 || lon > 180) {
+        *problem = QStringLiteral("--home is out of range: latitude -90 to 90, longitude -180 to 180");
+        return false;
+    }
+    *home = { lat, lon };
+    return true;
+}
+
+QString DecodeXmlText(QByteArrayView text)
+{
+    const QString in = QString::fromUtf8(text);
+    if (!in.contains(QLatin1Char('&')))
+        return in;
+    QString out;
+    out.reserve(in.size());
+    qsizetype i = 0;
+    while (i < in.size()) {
+        const QChar c = in[i];
+        const qsizetype semicolon = c == u'&' ? in.indexOf(QLatin1Char(';'), i + 1) : -1;
+        if (semicolon < 0 || semicolon - i > 12) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QStringView entity = QStringView(in).sliced(i + 1, semicolon - i - 1);
+        QString decoded;
+        if (entity == u"amp")
+            decoded = QStringLiteral("&");
+        else if (entity == u"lt")
+            decoded = QStringLiteral("<");
+        else if (entity == u"gt")
+            decoded = QStringLiteral(">");
+        else if (entity == u"quot")
+            decoded = QStringLiteral("\"");
+        else if (entity == u"apos")
+            decoded = QStringLiteral("'");
+        else if (entity.startsWith(u'#') && entity.size() > 1) {
+            bool ok = false;
+            const bool hex = entity[1] == u'x' || entity[1] == u'X';
+            const uint code = hex ? entity.sliced(2).toUInt(&ok, 16) : entity.sliced(1).toUInt(&ok, 10);
+            const bool scalar = ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+            if (scalar) {
+                const char32_t ucs = code;
+                decoded = QString::fromUcs4(&ucs, 1);
+            }
+        }
+        if (decoded.isNull()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        out += decoded;
+        i = semicolon + 1;
+    }
+    return out;
+}
+
+QString Label(const Combination& combination)
+{
+    return QStringLiteral("D") + RatingText(combination.difficulty2) + QStringLiteral("/T")
+        + RatingText(combination.terrain2);
+}
+
+QByteArray SummaryText(const Facts& facts)
+{
+    quint64 largest = 0;
+    for (const auto& row : facts.grid)
+        for (quint64 n : row)
+            largest = std::max(largest, n);
+    const int width = std::max(4, int(QByteArray::number(largest).size())) + 2;
+    auto cell = [width](const QString& text) { return text.rightJustified(width); };
+
+    QString out;
+    out += QStringLiteral("Difficulty/terrain grid of %1 caches (difficulty down, terrain across; - = none)\n\n")
+               .arg(facts.caches);
+    out += QStringLiteral("D \\ T").leftJustified(6);
+    for (int t = First; t <= Last; ++t)
+        out += cell(RatingText(t));
+    out += QLatin1Char('\n');
+    for (int d = First; d <= Last; ++d) {
+        out += RatingText(d).leftJustified(6);
+        for (int t = First; t <= Last; ++t) {
+            const quint64 n = facts.grid[d - First][t - First];
+            out += cell(n == 0 ? QStringLiteral("-") : QString::number(n));
+        }
+        out += QLatin1Char('\n');
+    }
+    out += QStringLiteral("\n%1 of 81 combinations, %2 complete %3.\n")
+               .arg(facts.combinations)
+               .arg(facts.rounds)
+               .arg(facts.rounds == 1 ? QStringLiteral("round") : QStringLiteral("rounds"));
+    // The missing combinations, wrapped to lines of at most 78 characters.
+    QString line = QStringLiteral("Missing for round %1 (%2):").arg(facts.rounds + 1).arg(facts.missing.size());
+    for (size_t i = 0; i < facts.missing.size(); ++i) {
+        const QString label = Label(facts.missing[i]) + (i + 1 < facts.missing.size() ? QStringLiteral(",") : QString());
+        if (line.size() + 1 + label.size() > 78) {
+            out += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + label;
+    }
+    out += line + QLatin1Char('\n');
+
+    if (facts.hasHome) {
+        out += QStringLiteral("\nNearest caches for the missing combinations, from %1, %2:\n")
+                   .arg(facts.home.latitude, 0, 'f', 5)
+                   .arg(facts.home.longitude, 0, 'f', 5);
+        size_t next = 0;
+        for (const Combination& c : facts.missing) {
+            out += Label(c) + QLatin1Char('\n');
+            bool any = false;
+            while (next < facts.candidates.size() && facts.candidates[next].combination.difficulty2 == c.difficulty2
+                && facts.candidates[next].combination.terrain2 == c.terrain2) {
+                const Candidate& k = facts.candidates[next++];
+                out += QStringLiteral("  %1 km  %2  %3\n")
+                           .arg(k.distanceKm, 9, 'f', 1)
+                           .arg(QString::fromUtf8(k.code))
+                           .arg(k.name);
+                any = true;
+            }
+            if (!any)
+                out += QStringLiteral("  (none in the fill files)\n");
+        }
+    }
+    return out.toUtf8();
+}
+
+QByteArray Json(const Facts& facts)
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("caches"), qint64(facts.caches));
+    root.insert(QStringLiteral("combinations"), facts.combinations);
+    root.insert(QStringLiteral("rounds"), qint64(facts.rounds));
+    QJsonArray grid;
+    for (const auto& row : facts.grid) {
+        QJsonArray counts;
+        for (quint64 n : row)
+            counts.append(qint64(n));
+        grid.append(counts);
+    }
+    root.insert(QStringLiteral("grid"), grid);
+    QJsonArray missing;
+    for (const Combination& c : facts.missing) {
+        missing.append(QJsonObject { { QStringLiteral("difficulty"), Number(Rating(c.difficulty2)) },
+            { QStringLiteral("terrain"), Number(Rating(c.terrain2)) } });
+    }
+    root.insert(QStringLiteral("missing"), missing);
+    if (facts.hasHome) {
+        root.insert(QStringLiteral("home"),
+            QJsonObject { { QStringLiteral("latitude"), facts.home.latitude },
+                { QStringLiteral("longitude"), facts.home.longitude } });
+        QJsonArray candidates;
+        for (const Candidate& c : facts.candidates) {
+            const QString code = QString::fromUtf8(c.code);
+            candidates.append(QJsonObject {
+                { QStringLiteral("difficulty"), Number(Rating(c.combination.difficulty2)) },
+                { QStringLiteral("terrain"), Number(Rating(c.combination.terrain2)) },
+                { QStringLiteral("code"), code },
+                { QStringLiteral("name"), c.name },
+                { QStringLiteral("latitude"), c.position.latitude },
+                { QStringLiteral("longitude"), c.position.longitude },
+                { QStringLiteral("distance_km"), std::round(c.distanceKm * 1000) / 1000 },
+                { QStringLiteral("url"), QString::fromLatin1(AppInfo::CacheDetailsAddress) + code },
+            });
+        }
+        root.insert(QStringLiteral("candidates"), candidates);
+    }
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QByteArray Svg(const Facts& facts)
+{
+    constexpr int cellW = 46;
+    constexpr int cellH = 30;
+    constexpr int gap = 2;
+    constexpr int left = 78;   // "Difficulty" and the row labels
+    constexpr int top = 74;    // title, "Terrain" and the column labels
+    constexpr int margin = 12;
+    const int width = left + 9 * (cellW + gap) + margin;
+    const int height = top + 9 * (cellH + gap) + margin;
+    const QString font = QStringLiteral("Tahoma, Arial, sans-serif");
+
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("svg"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+    xml.writeAttribute(QStringLiteral("width"), QString::number(width));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(height));
+    xml.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width).arg(height));
+
+    auto rect = [&](int x, int y, int w, int h, const QString& fill) {
+        xml.writeEmptyElement(QStringLiteral("rect"));
+        xml.writeAttribute(QStringLiteral("x"), QString::number(x));
+        xml.writeAttribute(QStringLiteral("y"), QString::number(y));
+        xml.writeAttribute(QStringLiteral("width"), QString::number(w));
+        xml.writeAttribute(QStringLiteral("height"), QString::number(h));
+        xml.writeAttribute(QStringLiteral("fill"), fill);
+    };
+    auto text = [&](double x, double y, const QString& content, int size, bool bold, const QString& anchor,
+                    const QString& transform = QString()) {
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeAttribute(QStringLiteral("x"), QString::number(x));
+        xml.writeAttribute(QStringLiteral("y"), QString::number(y));
+        xml.writeAttribute(QStringLiteral("font-family"), font);
+        xml.writeAttribute(QStringLiteral("font-size"), QString::number(size));
+        if (bold)
+            xml.writeAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+        xml.writeAttribute(QStringLiteral("text-anchor"), anchor);
+        if (!transform.isEmpty())
+            xml.writeAttribute(QStringLiteral("transform"), transform);
+        xml.writeCharacters(content);
+        xml.writeEndElement();
+    };
+
+    xml.writeTextElement(QStringLiteral("title"),
+        QStringLiteral("Difficulty/terrain grid: %1 of 81 combinations, %2 complete rounds")
+            .arg(facts.combinations)
+            .arg(facts.rounds));
+    rect(0, 0, width, height, QStringLiteral("#FFFFFF"));
+    text(width / 2.0, 24,
+        QStringLiteral("%1 of 81 combinations \u00B7 %2 %3")
+            .arg(facts.combinations)
+            .arg(facts.rounds)
+            .arg(facts.rounds == 1 ? QStringLiteral("round") : QStringLiteral("rounds")),
+        16, true, QStringLiteral("middle"));
+    const int gridWidth = 9 * (cellW + gap) - gap;
+    const int gridHeight = 9 * (cellH + gap) - gap;
+    text(left + gridWidth / 2.0, 46, QStringLiteral("Terrain"), 12, true, QStringLiteral("middle"));
+    text(18, top + gridHeight / 2.0, QStringLiteral("Difficulty"), 12, true, QStringLiteral("middle"),
+        QStringLiteral("rotate(-90 18 %1)").arg(top + gridHeight / 2.0));
+    for (int i = 0; i < 9; ++i) {
+        text(left + i * (cellW + gap) + cellW / 2.0, top - 8, RatingText(First + i), 12, true,
+            QStringLiteral("middle"));
+        text(left - 10, top + i * (cellH + gap) + cellH / 2.0 + 4, RatingText(First + i), 12, true,
+            QStringLiteral("end"));
+    }
+    for (int d = 0; d < 9; ++d) {
+        for (int t = 0; t < 9; ++t) {
+            const quint64 n = facts.grid[d][t];
+            const int x = left + t * (cellW + gap);
+            const int y = top + d * (cellH + gap);
+            rect(x, y, cellW, cellH, n > 0 ? QStringLiteral("#00CC00") : QStringLiteral("#CC0000"));
+            if (n > 0)
+                text(x + cellW / 2.0, y + cellH / 2.0 + 4, QString::number(n), 12, false, QStringLiteral("middle"));
+        }
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+} // namespace GridReport

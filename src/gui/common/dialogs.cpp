@@ -1,0 +1,69 @@
+#include "gui/common/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace Dialogs {
+
+namespace {
+
+Responder*& Current()
+{
+    static Responder* responder = nullptr;
+    return responder;
+}
+
+QString RunFileDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.Title, request.Directory);
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilters(request.Filters);
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.Prompt.isEmpty())
+            dialog.setLabelText(QFileDialog::FileName, request.Prompt);
+        dialog.selectFile(request.SuggestedName);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+QString OpenFile(QWidget* parent, const FileRequest& request)
+{
+    if (Current())
+        return Current()->OpenFile(parent, request);
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+QString SaveFile(QWidget* parent, const FileRequest& request)
+{
+    if (Current())
+        return Current()->SaveFile(parent, request);
+    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+void Message(QWidget* parent, const QString& text, Icon icon)
+{
+    if (Current()) {
+        Current()->Message(parent, text, icon);
+        return;
+    }
+    QMessageBox box(icon == Icon::Caution ? QMessageBox::Warning : QMessageBox::Information,
+        icon == Icon::Caution ? QString() : QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Responder* SetResponder(Responder* responder)
+{
+    Responder* previous = Current();
+    Current() = responder;
+    return previous;
+}
+
+} // namespace Dialogs

@@ -1,0 +1,55 @@
+#include "gui/common/filetypes.h"
+
+QString FileType::Patterns() const
+{
+    const QString stem = Extension.mid(1);
+    QStringList spellings { stem.toLower(), stem.toUpper() };
+    if (!stem.isEmpty())
+        spellings << stem.left(1).toUpper() + stem.mid(1).toLower();
+    spellings.removeDuplicates();
+    QStringList patterns;
+    for (const QString& s : spellings)
+        patterns << QStringLiteral("*.") + s;
+    return patterns.join(QLatin1Char(' '));
+}
+
+QString FileType::DialogFilter() const
+{
+    return Name + QStringLiteral(" (") + Patterns() + QLatin1Char(')');
+}
+
+namespace myFileType {
+
+const FileType& GPX()
+{
+    static const FileType type { QStringLiteral("gpx/xml"), QStringLiteral(".gpx"), QStringLiteral("????"),
+        QStringLiteral("????") };
+    return type;
+}
+
+const FileType& HTML()
+{
+    static const FileType type { QStringLiteral("text/html"), QStringLiteral(".html"), QStringLiteral("HTML"),
+        QStringLiteral("????") };
+    return type;
+}
+
+const FileType& ZIP()
+{
+    static const FileType type { QStringLiteral("application/zip"), QStringLiteral(".zip"), QStringLiteral("ZIP "),
+        QStringLiteral("SITx") };
+    return type;
+}
+
+QString CombinedFilter(const QList<const FileType*>& types)
+{
+    QStringList names;
+    QStringList patterns;
+    for (const FileType* type : types) {
+        names << type->Name;
+        patterns << type->Patterns();
+    }
+    return names.join(QLatin1Char(';')) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+} // namespace myFileType

@@ -1,0 +1,841 @@
+#include "gui/preview/previewdocument.h"
+
+#include "core/base/appinfo.h"
+#include "core/base/textutil.h"
+#include "core/report/document.h"
+#include "core/report/pagelines.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// ---- The page writer's line forms ------------------------------------------
+
+constexpr QByteArrayView kOuterTableStart = "<table width='100%' border='0'><tr><td align='";
+constexpr QByteArrayView kTagEnd = "'>";
+constexpr QByteArrayView kWrapperStart = "<div align='center' style='width:750px;  background: #";
+constexpr QByteArrayView kWrapperMiddle = "; font-family: Tahoma, Arial, sans-serif; font-size: 13px; color: #";
+constexpr QByteArrayView kWrapperEnd = "; margin: 1px;'>";
+constexpr QByteArrayView kDateStart = "<span style='font-size: 11px; font-weight: bold;'>";
+constexpr QByteArrayView kSpanEnd = "</span>";
+constexpr QByteArrayView kBreaks = "<br /><br />";
+constexpr QByteArrayView kSectionStart
+    = "<div style='width:750px; background: #666666; font-weight: bold; line-height: 20px; font-size: 13px; "
+      "color: #FFFFFF; border: 1px solid #000000;   text-align: center;'>";
+constexpr QByteArrayView kSectionTitleStart
+    = "<span style='font-family: Tahoma, Arial, sans-serif; font-size: 14px; font-weight: bold;'>";
+constexpr QByteArrayView kDivEnd = "</div>";
+constexpr QByteArrayView kMatrixStart = "<table width='750' style='text-align: left;'>";
+constexpr QByteArrayView kTerrainStart
+    = "<tr><td style='background: #CCCCCC;'>&nbsp;</td><td style='background: #CCCCCC; font-weight: bold;' "
+      "colspan='9' align='center'>";
+constexpr QByteArrayView kTerrainEnd = "</td><td style='background: #CCCCCC;'>&nbsp;</td></tr>";
+constexpr QByteArrayView kDifficultyStart
+    = "<tr><td style='background: #CCCCCC; font-weight: bold;' rowspan='10' width='90' align='center'>";
+constexpr QByteArrayView kCellEnd = "</td>";
+constexpr QByteArrayView kCorner = "<td style='background: #CCCCCC;' width='60'>&nbsp;</td>";
+constexpr QByteArrayView kColumnLabelStart
+    = "<td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>";
+constexpr QByteArrayView kRowEnd = "</tr>";
+constexpr QByteArrayView kRowLabelStart
+    = "<tr><td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>";
+constexpr QByteArrayView kEmptyCell = "<td style='background: #CC0000;' width='60' align='center'>&nbsp;</td>";
+constexpr QByteArrayView kCountCellStart
+    = "<td style='background: #00CC00; color: #000000;' width='60' align='center'><a href='#";
+constexpr QByteArrayView kCountCellEnd = "</a></td>";
+constexpr QByteArrayView kSpacer = "<tr><td colspan='12'>&nbsp;<br /></td></tr>";
+constexpr QByteArrayView kHeadingStart
+    = "<tr><td style='background: #CCCCCC; font-weight: bold;' align='left' colspan='11'><a name='";
+constexpr QByteArrayView kHeadingMiddle = "'><h2 align='left'>";
+constexpr QByteArrayView kHeadingEnd = "</h2></a></td></tr>";
+constexpr QByteArrayView kListsEnd = "</table><br /><br />";
+constexpr QByteArrayView kFooterStart = "<span style='font-size: 11px;'>Matrix generated in ";
+constexpr QByteArrayView kPageEnd = "</div></td></tr></table>";
+
+// ---- Layout of the lists ----------------------------------------------------
+// As QTextBrowser lays out the page's big table: cells 2 px apart and 3 px in
+// from the wrapper, a first column 90 px wide and the headings spanning 710 px.
+// The root frame takes the place of the outer table's cell.
+
+constexpr qreal kCellSpacing = 2;
+constexpr qreal kCellIndent = 3;
+constexpr qreal kCodeColumn = 90;
+constexpr qreal kHeadingWidth = 710;
+constexpr qreal kPageLeft = 6;
+constexpr qreal kPageTop = 6;
+constexpr qreal kPageRight = 6;
+constexpr qreal kPageBottom = 6;
+
+// Lines added per slice at first; adapted so that a slice takes about
+// kSliceMilliseconds, layout included.
+constexpr int kFirstSliceLines = 200;
+constexpr qint64 kSliceMilliseconds = 12;
+
+struct CacheEntry {
+    QByteArrayView href;
+    QByteArrayView code;
+    QByteArrayView name;
+};
+
+struct ListEntry {
+    QString anchor;
+    QString heading;
+    qsizetype first = 0;
+    qsizetype count = 0;
+};
+
+struct Shape {
+    QByteArray topBody;
+    QByteArray templateBody;
+    std::vector<ListEntry> lists;
+    std::vector<CacheEntry> caches;
+};
+
+// Lines of a body in which every line ends in CR LF.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView text)
+        : text_(text)
+    {
+    }
+
+    bool Next(QByteArrayView* line)
+    {
+        const char* const begin = text_.data();
+        const char* from = begin + pos_;
+        const char* const end = begin + text_.size();
+        while (from < end) {
+            const auto* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+            if (!lf)
+                return false;
+            if (lf > begin + pos_ && lf[-1] == '\r') {
+                *line = text_.sliced(pos_, lf - 1 - (begin + pos_));
+                pos_ = lf + 1 - begin;
+                return true;
+            }
+            from = lf + 1;
+        }
+        return false;
+    }
+
+    bool AtEnd() const { return pos_ == text_.size(); }
+    qsizetype Position() const { return pos_; }
+
+private:
+    QByteArrayView text_;
+    qsizetype pos_ = 0;
+};
+
+// The part of `line` between `start` and `end`, which must hold none of `banned`.
+bool Between(
+    QByteArrayView line, QByteArrayView start, QByteArrayView end, QByteArrayView banned, QByteArrayView* inner)
+{
+    if (line.size() < start.size() + end.size() || !line.startsWith(start) || !line.endsWith(end))
+        return false;
+    const QByteArrayView middle = line.sliced(start.size(), line.size() - start.size() - end.size());
+    for (char c : banned) {
+        if (middle.contains(c))
+            return false;
+    }
+    if (inner)
+        *inner = middle;
+    return true;
+}
+
+bool IsWord(QByteArrayView text, bool (*allowed)(char))
+{
+    return std::all_of(text.begin(), text.end(), allowed);
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAlnum(char c)
+{
+    return IsLetter(c) || (c >= '0' && c <= '9');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+using PageLines::ListAnchor;
+
+QByteArray HeadingText(int d, int t)
+{
+    return "Difficulty: " + Text::RatingLabel(d) + " - Terrain: " + Text::RatingLabel(t);
+}
+
+QByteArray HeadingLine(int d, int t)
+{
+    return kHeadingStart.toByteArray() + ListAnchor(d, t) + kHeadingMiddle.toByteArray() + HeadingText(d, t)
+        + kHeadingEnd.toByteArray();
+}
+
+// The cache's address as the writer puts it into the link: the code as it
+// stands in the page, quotes as %27.
+bool IsCacheAddress(QByteArrayView href, QByteArrayView code)
+{
+    const QByteArrayView prefix(AppInfo::CacheDetailsAddress);
+    if (!href.startsWith(prefix))
+        return false;
+    const char* h = href.data() + prefix.size();
+    const char* const end = href.data() + href.size();
+    for (char c : code) {
+        if (c == '\'') {
+            if (end - h < 3 || h[0] != '%' || h[1] != '2' || h[2] != '7')
+                return false;
+            h += 3;
+        } else {
+            if (h == end || *h != c)
+                return false;
+            ++h;
+        }
+    }
+    return h == end;
+}
+
+bool ParseCacheLine(QByteArrayView line, CacheEntry* entry)
+{
+    if (!line.startsWith(PageLines::CacheStart))
+        return false;
+    QByteArrayView rest = line.sliced(PageLines::CacheStart.size());
+    const qsizetype quote = rest.indexOf('\'');
+    if (quote < 0)
+        return false;
+    entry->href = rest.first(quote);
+    rest = rest.sliced(quote);
+    if (!rest.startsWith(PageLines::CacheTarget))
+        return false;
+    rest = rest.sliced(PageLines::CacheTarget.size());
+    qsizetype lt = rest.indexOf('<');
+    if (lt < 0)
+        return false;
+    entry->code = rest.first(lt);
+    rest = rest.sliced(lt);
+    if (!rest.startsWith(PageLines::CacheName))
+        return false;
+    rest = rest.sliced(PageLines::CacheName.size());
+    lt = rest.indexOf('<');
+    if (lt < 0)
+        return false;
+    entry->name = rest.first(lt);
+    if (rest.sliced(lt) != PageLines::CacheEnd)
+        return false;
+    // Qt reads a quote after a backslash as part of a single-quoted value.
+    if (entry->href.endsWith('\\'))
+        return false;
+    return !entry->code.contains('>') && !entry->name.contains('>') && IsCacheAddress(entry->href, entry->code);
+}
+
+// Whether the text of a code or name could come out as more than one
+// paragraph: a character reference, or a paragraph separator or one of Qt's
+// frame marks (U+2029, U+FDD0, U+FDD1) written as it is.
+bool MayBreakParagraph(QByteArrayView html)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(html.data());
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (p[i] == '&' && p[i + 1] == '#')
+            return true;
+        if (i + 2 < n && p[i] == 0xE2 && p[i + 1] == 0x80 && p[i + 2] == 0xA9)
+            return true;
+        if (i + 2 < n && p[i] == 0xEF && p[i + 1] == 0xB7 && (p[i + 2] == 0x90 || p[i + 2] == 0x91))
+            return true;
+    }
+    return false;
+}
+
+// Recognises the body line by line as page.cpp and matrixsection.cpp write
+// it; false for anything else.
+bool ParseBody(const QByteArray& body, Shape* shape)
+{
+    LineReader reader(body);
+    QByteArrayView line;
+    QByteArrayView inner;
+
+    if (!reader.Next(&line) || !Between(line, kOuterTableStart, kTagEnd, {}, &inner) || !IsWord(inner, IsLetter))
+        return false;
+    const QByteArrayView outerLine = line;
+    const qsizetype topStart = reader.Position();
+
+    if (!reader.Next(&line) || !line.startsWith(kWrapperStart) || !line.endsWith(kWrapperEnd))
+        return false;
+    {
+        const QByteArrayView colours
+            = line.sliced(kWrapperStart.size(), line.size() - kWrapperStart.size() - kWrapperEnd.size());
+        const qsizetype middle = colours.indexOf(kWrapperMiddle);
+        if (middle < 0 || !IsWord(colours.first(middle), IsAlnum)
+            || !IsWord(colours.sliced(middle + kWrapperMiddle.size()), IsAlnum))
+            return false;
+    }
+    const QByteArrayView wrapperLine = line;
+
+    if (!reader.Next(&line) || !Between(line, kDateStart, kSpanEnd, "<>", nullptr))
+        return false;
+    if (!reader.Next(&line) || line != kBreaks)
+        return false;
+    if (!reader.Next(&line) || line != kSectionStart)
+        return false;
+    if (!reader.Next(&line) || !Between(line, kSectionTitleStart, kSpanEnd, "<>", nullptr))
+        return false;
+    if (!reader.Next(&line) || line != kDivEnd)
+        return false;
+    if (!reader.Next(&line) || line != kMatrixStart)
+        return false;
+    if (!reader.Next(&line) || !Between(line, kTerrainStart, kTerrainEnd, "<>", nullptr))
+        return false;
+    if (!reader.Next(&line) || !Between(line, kDifficultyStart, kCellEnd, "<>", nullptr))
+        return false;
+    if (!reader.Next(&line) || line != kCorner)
+        return false;
+    for (int t = 2; t <= 10; ++t) {
+        if (!reader.Next(&line)
+            || line != kColumnLabelStart.toByteArray() + Text::RatingLabel(t) + kCellEnd.toByteArray())
+            return false;
+    }
+    if (!reader.Next(&line) || line != kRowEnd)
+        return false;
+
+    qsizetype counts[11][11] = {};
+    for (int d = 2; d <= 10; ++d) {
+        if (!reader.Next(&line) || line != kRowLabelStart.toByteArray() + Text::RatingLabel(d) + kCellEnd.toByteArray())
+            return false;
+        for (int t = 2; t <= 10; ++t) {
+            if (!reader.Next(&line))
+                return false;
+            if (line == kEmptyCell)
+                continue;
+            const QByteArray start = kCountCellStart.toByteArray() + ListAnchor(d, t) + kTagEnd.toByteArray();
+            QByteArrayView number;
+            if (!Between(line, start, kCountCellEnd, {}, &number) || number.isEmpty() || number.size() > 9
+                || number.startsWith('0') || !IsWord(number, IsDigit))
+                return false;
+            counts[d][t] = number.toLongLong();
+        }
+        if (!reader.Next(&line) || line != kRowEnd)
+            return false;
+    }
+    const qsizetype topEnd = reader.Position();
+
+    shape->lists.clear();
+    shape->caches.clear();
+    qsizetype total = 0;
+    for (const auto& row : counts) {
+        for (qsizetype n : row)
+            total += n;
+    }
+    shape->caches.reserve(size_t(std::min<qsizetype>(total, body.size() / 100)));
+    for (int d = 2; d <= 10; ++d) {
+        for (int t = 2; t <= 10; ++t) {
+            if (counts[d][t] == 0)
+                continue;
+            if (!reader.Next(&line) || line != kSpacer)
+                return false;
+            if (!reader.Next(&line) || line != HeadingLine(d, t))
+                return false;
+            ListEntry list;
+            list.anchor = QString::fromLatin1(ListAnchor(d, t));
+            list.heading = QString::fromLatin1(HeadingText(d, t));
+            list.first = qsizetype(shape->caches.size());
+            list.count = counts[d][t];
+            for (qsizetype k = 0; k < list.count; ++k) {
+                CacheEntry entry;
+                if (!reader.Next(&line) || !ParseCacheLine(line, &entry))
+                    return false;
+                for (QByteArrayView text : { entry.code, entry.name }) {
+                    bool oneLine = true;
+                    if (MayBreakParagraph(text))
+                        PreviewLoader::ShownText(text, &oneLine);
+                    if (!oneLine)
+                        return false;
+                }
+                shape->caches.push_back(entry);
+            }
+            shape->lists.push_back(std::move(list));
+        }
+    }
+
+    if (!reader.Next(&line) || line != kListsEnd)
+        return false;
+    QByteArrayView footer;
+    if (!reader.Next(&line) || !Between(line, kFooterStart, kSpanEnd, {}, &footer))
+        return false;
+    {
+        // "12.5 seconds with <b>Lorvanik V1.0.0</b> by <a href='...'>Brellwick</a>"
+        const QByteArray tail = " seconds with <b>Lorvanik V" + QByteArray(AppInfo::ShortVersion) + "</b> by <a href='"
+            + QByteArray(AppInfo::MakerHomePage) + "'>Brellwick</a>";
+        if (!footer.endsWith(tail))
+            return false;
+        const QByteArrayView tenths = footer.first(footer.size() - tail.size());
+        const qsizetype dot = tenths.indexOf('.');
+        const QByteArrayView whole = dot < 0 ? tenths : tenths.first(dot);
+        if (whole.isEmpty() || !IsWord(whole, IsDigit)
+            || (dot >= 0 && (tenths.size() != dot + 2 || !IsDigit(tenths[dot + 1]))))
+            return false;
+    }
+    const QByteArrayView footerLine = line;
+    if (!reader.Next(&line) || line != kPageEnd || !reader.AtEnd())
+        return false;
+
+    // The top without the outer table: what the view shows of the page
+    // before the lists, and the footer, in the wrapper alone.
+    shape->topBody = body.sliced(topStart, topEnd - topStart) + kListsEnd.toByteArray() + "\r\n"
+        + footerLine.toByteArray() + "\r\n" + kDivEnd.toByteArray() + "\r\n";
+
+    // A page with one list of one cache, whose formats the lists copy.
+    shape->templateBody = outerLine.toByteArray() + "\r\n" + wrapperLine.toByteArray() + "\r\n"
+        + kMatrixStart.toByteArray() + "\r\n" + kSpacer.toByteArray() + "\r\n" + HeadingLine(2, 2) + "\r\n"
+        + PageLines::CacheStart.toByteArray() + AppInfo::CacheDetailsAddress + "GC0" + PageLines::CacheTarget.toByteArray() + "GC0"
+        + PageLines::CacheName.toByteArray() + "N" + PageLines::CacheEnd.toByteArray() + "\r\n" + kListsEnd.toByteArray() + "\r\n"
+        + kPageEnd.toByteArray() + "\r\n";
+    return true;
+}
+
+QString ViewHtml(QByteArrayView body)
+{
+    return QString::fromUtf8(HTMLDocument::ForView(body));
+}
+
+// ---- Text -------------------------------------------------------------------
+
+// The character of one of the few references that make up nearly all
+// references in cache names; 0 for any other.
+char32_t CommonReference(QStringView name)
+{
+    static const struct {
+        const char* name;
+        char16_t code;
+    } named[]
+        = { { "amp", u'&' }, { "lt", u'<' }, { "gt", u'>' }, { "quot", u'"' }, { "apos", u'\'' }, { "nbsp", 0xA0 } };
+    for (const auto& n : named) {
+        if (name == QLatin1StringView(n.name))
+            return n.code;
+    }
+    if (name.size() < 2 || name[0] != u'#')
+        return 0;
+    int base = 10;
+    QStringView digits = name.sliced(1);
+    if (digits[0] == u'x' || digits[0] == u'X') {
+        base = 16;
+        digits = digits.sliced(1);
+    }
+    if (digits.isEmpty() || digits.size() > 7)
+        return 0;
+    char32_t value = 0;
+    for (QChar c : digits) {
+        const int digit = c >= u'0' && c <= u'9'   ? c.unicode() - u'0'
+            : base == 16 && c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
+            : base == 16 && c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            return 0;
+        value = value * base + digit;
+    }
+    // Controls, the Windows-1252 range Qt maps, surrogates, Qt's frame marks
+    // and anything beyond Unicode are left to Qt.
+    const bool plain = (value >= 0x20 && value < 0x7F) || (value >= 0xA0 && value < 0xD800)
+        || (value >= 0xE000 && value < 0xFDD0) || (value >= 0xFDF0 && value < 0xFFFE)
+        || (value >= 0x10000 && value <= 0x10FFFF);
+    return plain ? value : 0;
+}
+
+// The text as QTextDocument's HTML import makes it, from a parse of its own.
+QString ShownTextByQt(QByteArrayView html, bool* oneLine)
+{
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<html><body>") + QString::fromUtf8(html) + QStringLiteral("</body></html>"));
+    *oneLine = doc.blockCount() == 1;
+    return doc.firstBlock().text();
+}
+
+// ---- Formats ----------------------------------------------------------------
+
+struct Formats {
+    QBrush page;
+    QTextBlockFormat spacer;
+    QTextCharFormat spacerText;
+    QTextBlockFormat heading;
+    QTextCharFormat headingAnchor;
+    QTextCharFormat headingText;
+    QTextBlockFormat line;
+    QTextCharFormat box;
+    QTextCharFormat code;
+    QTextCharFormat name;
+};
+
+QTextBlock FindBlock(const QTextDocument& doc, const QString& text)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.text() == text)
+            return b;
+    }
+    return QTextBlock();
+}
+
+QBrush CellBackground(const QTextBlock& block)
+{
+    QTextCursor cursor(block);
+    const QTextTable* table = cursor.currentTable();
+    return table ? table->cellAt(cursor).format().background() : QBrush();
+}
+
+QTextCharFormat FirstFragmentFormat(const QTextBlock& block)
+{
+    const QTextBlock::iterator it = block.begin();
+    return it.atEnd() ? QTextCharFormat() : it.fragment().charFormat();
+}
+
+// Copies the formats of a tiny page that Qt parses itself, so that fonts,
+// colours and links look as they do in the original page.
+bool TakeFormats(const QByteArray& templateBody, Formats* f)
+{
+    QTextDocument doc;
+    doc.setHtml(ViewHtml(templateBody));
+
+    const QTextBlock heading = FindBlock(doc, QString::fromLatin1(HeadingText(2, 2)));
+    const QTextBlock code = FindBlock(doc, QStringLiteral("GC0"));
+    const QTextBlock name = FindBlock(doc, QStringLiteral("N"));
+    if (!heading.isValid() || !code.isValid() || !name.isValid())
+        return false;
+
+    const auto* outer = qobject_cast<const QTextTable*>(doc.rootFrame()->childFrames().value(0));
+    f->page = outer ? outer->cellAt(0, 0).format().background() : QBrush();
+
+    const QTextBlock spacer = FindBlock(doc, QStringLiteral("\u00a0\u2028"));
+    if (!spacer.isValid())
+        return false;
+    f->spacer.setLeftMargin(kCellIndent);
+    f->spacer.setTopMargin(kCellSpacing);
+    f->spacer.setBottomMargin(kCellSpacing);
+    f->spacerText = FirstFragmentFormat(spacer);
+
+    // The heading's grey reaches as far as its cell did: the text and a tab
+    // up to the cell's end carry it, as a block background would span the
+    // whole width.
+    const QBrush headingBackground = CellBackground(heading);
+    QTextBlock::iterator it = heading.begin();
+    if (it.atEnd())
+        return false;
+    f->headingAnchor = it.fragment().charFormat();
+    f->headingText = f->headingAnchor;
+    if (!(++it).atEnd())
+        f->headingText = it.fragment().charFormat();
+    f->headingAnchor.setBackground(headingBackground);
+    f->headingText.setBackground(headingBackground);
+    f->heading = heading.blockFormat();
+    f->heading.setTopMargin(kCellSpacing);
+    f->heading.setBottomMargin(kCellSpacing);
+    f->heading.setLeftMargin(kCellIndent);
+    f->heading.setTabPositions({ QTextOption::Tab(kHeadingWidth, QTextOption::LeftTab) });
+
+    f->code = FirstFragmentFormat(code);
+    f->code.setBackground(CellBackground(code));
+    f->box = f->code;
+    f->box.setAnchor(false);
+    f->box.clearProperty(QTextFormat::AnchorHref);
+    f->box.clearProperty(QTextFormat::ForegroundBrush);
+    f->box.setFontUnderline(false);
+    f->name = FirstFragmentFormat(name);
+
+    // The code centred in a grey box as wide as the first column, the name
+    // where the second column starts.
+    f->line.setLeftMargin(kCellIndent + kCodeColumn + kCellSpacing);
+    f->line.setTextIndent(-(kCodeColumn + kCellSpacing));
+    f->line.setBottomMargin(kCellSpacing);
+    f->line.setTabPositions({ QTextOption::Tab(kCodeColumn / 2, QTextOption::CenterTab),
+        QTextOption::Tab(kCodeColumn, QTextOption::LeftTab),
+        QTextOption::Tab(kCodeColumn + kCellSpacing, QTextOption::LeftTab) });
+    return true;
+}
+
+} // namespace
+
+// ---- Loader -----------------------------------------------------------------
+
+struct PreviewLoader::Private {
+    PreviewLoader* q = nullptr;
+    QPointer<QTextDocument> document;
+    QByteArray body;
+    bool started = false;
+    bool incremental = false;
+    bool completedSent = false;
+
+    Shape shape;
+    Formats formats;
+    QTextCursor cursor;
+    // The cursor's block is the empty one left for the first heading.
+    bool reuseBlock = false;
+    // Position in the lists: next list, and next cache in it (-1: its heading).
+    size_t nextList = 0;
+    qsizetype nextCache = -1;
+
+    QTimer* timer = nullptr;
+    qsizetype sliceLines = kFirstSliceLines;
+
+    bool Complete() const { return !incremental || nextList >= shape.lists.size(); }
+    void LoadWhole();
+    bool BuildTop();
+    void AddLines(qsizetype lines, size_t untilList);
+    void AddHeading(const ListEntry& list);
+    void AddCache(const CacheEntry& entry);
+    void Slice();
+    void Done();
+};
+
+void PreviewLoader::Private::LoadWhole()
+{
+    incremental = false;
+    document->setHtml(ViewHtml(body));
+}
+
+bool PreviewLoader::Private::BuildTop()
+{
+    if (!ParseBody(body, &shape) || !TakeFormats(shape.templateBody, &formats))
+        return false;
+
+    document->setHtml(ViewHtml(shape.topBody));
+    QTextFrameFormat root = document->rootFrame()->frameFormat();
+    if (formats.page.style() != Qt::NoBrush)
+        root.setBackground(formats.page);
+    root.setLeftMargin(kPageLeft);
+    root.setTopMargin(kPageTop);
+    root.setRightMargin(kPageRight);
+    root.setBottomMargin(kPageBottom);
+    document->rootFrame()->setFrameFormat(root);
+
+    if (shape.lists.empty())
+        return true;
+
+    // The lists go between the matrix and the footer, into a block of their
+    // own split off the footer's.
+    const QList<QTextFrame*> frames = document->rootFrame()->childFrames();
+    if (frames.size() != 1)
+        return false;
+    const QTextBlock footer = document->findBlock(frames.first()->lastPosition() + 1);
+    if (!footer.isValid() || !footer.text().startsWith(QChar(QChar::LineSeparator)))
+        return false;
+    QTextCursor split(footer);
+    split.insertBlock(footer.blockFormat(), footer.charFormat());
+    // After a table QTextDocument draws a leading line break one line up; after
+    // the lists it would not, so one break fewer keeps the footer where it was.
+    split.deleteChar();
+    cursor = QTextCursor(split.block().previous());
+    reuseBlock = true;
+    return true;
+}
+
+void PreviewLoader::Private::AddHeading(const ListEntry& list)
+{
+    // Two lines of blank space, as the page's spacer row, then the heading.
+    if (reuseBlock) {
+        cursor.setBlockFormat(formats.spacer);
+        cursor.setBlockCharFormat(formats.spacerText);
+        reuseBlock = false;
+    } else {
+        cursor.insertBlock(formats.spacer, formats.spacerText);
+    }
+    cursor.insertText(QStringLiteral("\u00a0\u2028"), formats.spacerText);
+    cursor.insertBlock(formats.heading, formats.headingText);
+    QTextCharFormat anchor = formats.headingAnchor;
+    anchor.setAnchorNames({ list.anchor });
+    cursor.insertText(list.heading.first(1), anchor);
+    cursor.insertText(list.heading.sliced(1) + QLatin1Char('\t'), formats.headingText);
+}
+
+void PreviewLoader::Private::AddCache(const CacheEntry& entry)
+{
+    static const QString tab(QLatin1Char('\t'));
+    cursor.insertBlock(formats.line, formats.name);
+    cursor.insertText(tab, formats.box);
+    QTextCharFormat code = formats.code;
+    code.setAnchorHref(QString::fromUtf8(entry.href));
+    cursor.insertText(ShownText(entry.code), code);
+    cursor.insertText(tab, formats.box);
+    cursor.insertText(tab + ShownText(entry.name), formats.name);
+}
+
+// Adds up to `lines` headings and cache lines, stopping after list `untilList`.
+void PreviewLoader::Private::AddLines(qsizetype lines, size_t untilList)
+{
+    cursor.beginEditBlock();
+    while (lines > 0 && nextList < shape.lists.size() && nextList <= untilList) {
+        const ListEntry& list = shape.lists[nextList];
+        if (nextCache < 0) {
+            AddHeading(list);
+            nextCache = 0;
+            --lines;
+        }
+        while (lines > 0 && nextCache < list.count) {
+            AddCache(shape.caches[size_t(list.first + nextCache)]);
+            ++nextCache;
+            --lines;
+        }
+        if (nextCache == list.count) {
+            ++nextList;
+            nextCache = -1;
+        }
+    }
+    cursor.endEditBlock();
+}
+
+void PreviewLoader::Private::Slice()
+{
+    if (!document) {
+        timer->stop();
+        return;
+    }
+    if (!Complete()) {
+        QElapsedTimer clock;
+        clock.start();
+        AddLines(sliceLines, shape.lists.size());
+        // Layout starts to cost once the view has the document: grow slowly.
+        const qint64 took = std::max<qint64>(1, clock.nsecsElapsed() / 1000);
+        sliceLines = std::clamp<qsizetype>(sliceLines * kSliceMilliseconds * 1000 / took, 16, sliceLines * 2);
+    }
+    if (Complete())
+        Done();
+}
+
+void PreviewLoader::Private::Done()
+{
+    timer->stop();
+    if (completedSent)
+        return;
+    completedSent = true;
+    emit q->Completed();
+}
+
+PreviewLoader::PreviewLoader(QTextDocument* document, QByteArray body, QObject* parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>())
+{
+    d->q = this;
+    d->document = document;
+    d->body = std::move(body);
+    d->timer = new QTimer(this);
+    d->timer->setInterval(0);
+    connect(d->timer, &QTimer::timeout, this, [this] { d->Slice(); });
+}
+
+PreviewLoader::~PreviewLoader() = default;
+
+void PreviewLoader::Start()
+{
+    if (d->started || !d->document)
+        return;
+    d->started = true;
+    d->document->setUndoRedoEnabled(false);
+    d->incremental = true;
+    if (!d->BuildTop()) {
+        d->shape = Shape();
+        d->LoadWhole();
+    }
+    d->timer->start();
+}
+
+bool PreviewLoader::IsComplete() const
+{
+    return d->started && d->Complete();
+}
+
+bool PreviewLoader::IsIncremental() const
+{
+    return d->started && d->incremental;
+}
+
+void PreviewLoader::Finish()
+{
+    Start();
+    if (!d->document)
+        return;
+    if (!d->Complete())
+        d->AddLines(std::numeric_limits<qsizetype>::max(), d->shape.lists.size());
+    d->Done();
+}
+
+bool PreviewLoader::EnsureAnchor(const QString& name)
+{
+    Start();
+    if (!d->document)
+        return false;
+    if (!d->incremental) {
+        for (QTextBlock b = d->document->begin(); b.isValid(); b = b.next()) {
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isAnchor() && format.anchorNames().contains(name))
+                    return true;
+            }
+        }
+        return false;
+    }
+    const auto& lists = d->shape.lists;
+    const auto found = std::find_if(lists.begin(), lists.end(), [&](const ListEntry& l) { return l.anchor == name; });
+    if (found == lists.end())
+        return false;
+    const size_t index = size_t(found - lists.begin());
+    if (d->nextList <= index) {
+        d->AddLines(std::numeric_limits<qsizetype>::max(), index);
+        if (d->Complete())
+            d->Done();
+    }
+    return true;
+}
+
+QString PreviewLoader::ShownText(QByteArrayView html, bool* oneLine)
+{
+    bool dummy;
+    bool& single = oneLine ? *oneLine : dummy;
+    single = true;
+    const QString text = QString::fromUtf8(html);
+    QString shown;
+    shown.reserve(text.size());
+    bool dropSpace = true;
+    const auto append = [&](QChar c) {
+        if (c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) {
+            single = false;
+        } else if (c.isSpace() && c != QChar::Nbsp) {
+            // Runs of white space become one blank, none at the start.
+            if (!dropSpace)
+                shown += QLatin1Char(' ');
+            dropSpace = true;
+        } else {
+            shown += c;
+            dropSpace = false;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'&') {
+            append(c);
+            continue;
+        }
+        const qsizetype semicolon = text.indexOf(u';', i + 1);
+        const char32_t decoded = semicolon > i + 1 && semicolon - i <= 9
+            ? CommonReference(QStringView(text).sliced(i + 1, semicolon - i - 1))
+            : 0;
+        if (decoded == 0)
+            return ShownTextByQt(html, &single);
+        for (QChar part : QChar::fromUcs4(decoded))
+            append(part);
+        i = semicolon;
+    }
+    if (!single)
+        return QString();
+    return shown;
+}

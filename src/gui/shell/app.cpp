@@ -1,0 +1,225 @@
+#include "gui/shell/app.h"
+
+#include "core/base/appinfo.h"
+#include "core/base/messages.h"
+#include "core/prefs/defaults.h"
+#include "core/prefs/settings.h"
+#include "core/prefs/simplecrypt.h"
+#include "gui/preview/wndpreview.h"
+#include "gui/shell/bwwndabout.h"
+#include "gui/common/dialogs.h"
+#include "gui/shell/wndmatrix.h"
+#include "gui/update/wndupdateshow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+static void InitLorvanikResources()
+{
+    // The resources live in a static library: nothing would pull them in otherwise.
+    Q_INIT_RESOURCE(lorvanik);
+}
+
+namespace {
+
+App* TheApp = nullptr;
+
+// Signals are turned into a byte on a socket, read from the event loop.
+int SignalFds[2] = { -1, -1 };
+constexpr int HandledSignals[] = { SIGTERM, SIGINT, SIGHUP };
+struct sigaction PreviousActions[std::size(HandledSignals)];
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(SignalFds[0], &byte, 1);
+}
+
+} // namespace
+
+App::App(QObject* parent)
+    : QObject(parent)
+{
+    Q_ASSERT_X(!TheApp, "App", "one application object at a time");
+    TheApp = this;
+    InitLorvanikResources();
+    Messages::SetHandler([this](const QString& text) { Dialogs::Message(main_, text); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { StorePreferences(); });
+    }
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+}
+
+App::~App()
+{
+    delete WndPreview::Existing();
+    delete WndUpdateShow::Existing();
+    delete main_;
+    bwWndAbout::CloseInstance();
+    if (signalsInstalled_) {
+        for (size_t i = 0; i < std::size(HandledSignals); ++i)
+            ::sigaction(HandledSignals[i], &PreviousActions[i], nullptr);
+        signalNotifier_.reset();
+        ::close(SignalFds[0]);
+        ::close(SignalFds[1]);
+        SignalFds[0] = SignalFds[1] = -1;
+    }
+    Messages::SetHandler({});
+    TheApp = nullptr;
+}
+
+App* App::Instance()
+{
+    return TheApp;
+}
+
+WndMatrix* App::MainWindow() const
+{
+    return main_;
+}
+
+void App::Section_Init()
+{
+    ::Section_Init();
+}
+
+void App::Event_Open()
+{
+    Settings_SetFile(Settings_DefaultFilePath());
+    Section_Init();
+    Settings_File_Import();
+
+    main_ = new WndMatrix;
+    main_->show();
+}
+
+void App::StorePreferences()
+{
+    Settings_Set_String(0, QString::fromLatin1(PrefKey::ProxyPassword), Tools::SimpleCrypt(ProxyPassword));
+    Settings_File_Export();
+}
+
+void App::Event_Close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    StorePreferences();
+}
+
+bool App::_MnuAbout_Action()
+{
+    bwWndAbout* about = bwWndAbout::Instance();
+    about->show();
+    about->raise();
+    about->activateWindow();
+    return true;
+}
+
+void App::bwUpdateSuccess(bool success)
+{
+    if (success)
+        Settings_Set_String(0, QString::fromLatin1(PrefKey::UpdateLastCheck),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    if (main_)
+        main_->BtnCheckUpdate->setEnabled(!success);
+}
+
+void App::ShowError(const QString& text)
+{
+    Dialogs::Message(main_, text, Dialogs::Icon::Caution);
+}
+
+void App::Quit()
+{
+    Event_Close();
+    emit QuitRequested();
+    // Without a running loop there is nothing to end; the caller sees
+    // IsShutDown before it would start one.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+bool App::CatchSignals()
+{
+    if (SignalFds[0] >= 0)
+        return true;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalFds) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(HandledSignals); ++i)
+        ::sigaction(HandledSignals[i], &action, &PreviousActions[i]);
+    return true;
+}
+
+void App::InstallSignalHandlers()
+{
+    if (signalsInstalled_ || !CatchSignals())
+        return;
+    // A signal caught before the event loop runs waits on the socket.
+    signalNotifier_ = std::make_unique<QSocketNotifier>(SignalFds[1], QSocketNotifier::Read);
+    connect(signalNotifier_.get(), &QSocketNotifier::activated, this, &App::SignalReceived);
+    signalsInstalled_ = true;
+}
+
+void App::SignalReceived()
+{
+    char byte;
+    [[maybe_unused]] const ssize_t got = ::read(SignalFds[1], &byte, 1);
+    Quit();
+}
+
+int RunLorvanik(int argc, char** argv)
+{
+    // From the very start, so that a log-out during start-up still ends
+    // through the shut-down.
+    App::CatchSignals();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lorvanik"));
+    QApplication::setApplicationVersion(QString::fromLatin1(AppInfo::ShortVersion));
+    QApplication::setOrganizationDomain(QString::fromLatin1(AppInfo::MakerHost));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lorvanik"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Counts the caches of pocket queries on the difficulty/terrain grid and shows the statistics page."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"),
+        QStringLiteral("Pocket queries to import (.gpx, or .zip holding one); the first "
+                       "starts a new list, the others are added."),
+        QStringLiteral("[FILE...]"));
+    parser.process(application);
+
+    App app;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lorvanik.png")));
+    app.InstallSignalHandlers();
+    app.Event_Open();
+    if (app.IsShutDown())
+        return 0;
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty()) {
+        QTimer::singleShot(0, &app, [&app, files] {
+            if (app.MainWindow())
+                app.MainWindow()->ImportFiles(files, true);
+        });
+    }
+    const int status = QApplication::exec();
+    app.Event_Close();
+    return status;
+}

@@ -1,0 +1,153 @@
+#include "gui/update/wndupdatecheck.h"
+
+#include "core/base/textutil.h"
+#include "gui/shell/app.h"
+#include "core/update/bwupdate.h"
+#include "gui/update/bwupdatewindows.h"
+#include "gui/update/httpfetch.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+
+QString Loc(const char* english)
+{
+    return QCoreApplication::translate("WndUpdateCheck", english);
+}
+
+QPointer<WndUpdateCheck>& TheWindow()
+{
+    static QPointer<WndUpdateCheck> window;
+    return window;
+}
+
+} // namespace
+
+WndUpdateCheck* WndUpdateCheck::Instance(QWidget* parent)
+{
+    QPointer<WndUpdateCheck>& window = TheWindow();
+    if (!window)
+        window = new WndUpdateCheck(parent);
+    return window;
+}
+
+WndUpdateCheck* WndUpdateCheck::Existing()
+{
+    return TheWindow();
+}
+
+WndUpdateCheck::WndUpdateCheck(QWidget* parent)
+    : QDialog(parent, parent ? Qt::Sheet : Qt::Dialog)
+{
+    setObjectName(QStringLiteral("WndUpdateCheck"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Loc("Updater"));
+    setFixedSize(400, 60);
+    if (parent)
+        setWindowModality(Qt::WindowModal);
+
+    SttStatus = new QLabel(QStringLiteral("Updater"), this);
+    SttStatus->setObjectName(QStringLiteral("SttStatus"));
+    SttStatus->setGeometry(16, 6, 376, 24);
+    SttStatus->setAlignment(Qt::AlignCenter);
+
+    PgbStatus = new QProgressBar(this);
+    PgbStatus->setObjectName(QStringLiteral("PgbStatus"));
+    PgbStatus->setGeometry(8, 30, 384, 24);
+    PgbStatus->setRange(0, 100);
+    PgbStatus->setValue(0);
+    PgbStatus->setTextVisible(false);
+
+    TmrStartUpdate = new QTimer(this);
+    TmrStartUpdate->setObjectName(QStringLiteral("TmrStartUpdate"));
+    TmrStartUpdate->setInterval(StartDelayMs);
+    TmrClose = new QTimer(this);
+    TmrClose->setObjectName(QStringLiteral("TmrClose"));
+    TmrClose->setInterval(CloseDelayMs);
+    connect(TmrStartUpdate, &QTimer::timeout, this, &WndUpdateCheck::TmrStartUpdate_Action);
+    connect(TmrClose, &QTimer::timeout, this, &WndUpdateCheck::TmrClose_Action);
+
+    UpdateSocket = new HttpFetch(this);
+    UpdateSocket->setObjectName(QStringLiteral("UpdateSocket"));
+    UpdateSocket->SetBodyLimit(DescriptorLimit);
+    connect(UpdateSocket, &HttpFetch::PageReceived, this, &WndUpdateCheck::UpdateSocket_PageReceived);
+    connect(UpdateSocket, &HttpFetch::Error, this, &WndUpdateCheck::UpdateSocket_Error);
+
+    Event_Open();
+}
+
+void WndUpdateCheck::Event_Open()
+{
+    // The proxy and its authorisation as they are now; a check that reuses
+    // this window keeps them.
+    UpdateSocket->SetRoute(NetworkRoute::Current());
+}
+
+void WndUpdateCheck::InitUpdateCheck()
+{
+    UpdateAction = QStringLiteral("CHECK");
+    TmrStartUpdate->setSingleShot(true);
+    TmrStartUpdate->start();
+}
+
+void WndUpdateCheck::TmrStartUpdate_Action()
+{
+    if (!Text::EqualsCI(UpdateAction, u"CHECK"))
+        return;
+    SttStatus->setText(Loc("Checking for updates..."));
+    PgbStatus->setRange(0, 0);
+    UpdateSocket->SetUserAgent(bwUpdate::UserAgent());
+    UpdateSocket->Get(bwUpdate::DescriptorURL());
+}
+
+void WndUpdateCheck::UpdateSocket_PageReceived(int status, const QByteArray& body)
+{
+    PgbStatus->setRange(0, 100);
+    if (status == 200) {
+        PgbStatus->setValue(100);
+        bwUpdate::UpdateVerify(body);
+        UpdateSocket->Abort();
+        if (!bwUpdate::VersionIsNew())
+            SttStatus->setText(Loc("No Update found"));
+    } else {
+        SttStatus->setText(bwUpdate::FailureText(Loc("Connection failed"), status));
+    }
+    TmrClose->setSingleShot(true);
+    TmrClose->start();
+}
+
+void WndUpdateCheck::UpdateSocket_Error(int code)
+{
+    SttStatus->setText(bwUpdate::FailureText(Loc("Connection failed"), code));
+    PgbStatus->setRange(0, 100);
+    TmrClose->setSingleShot(true);
+    TmrClose->start();
+}
+
+void WndUpdateCheck::TmrClose_Action()
+{
+    if (App* app = App::Instance())
+        app->bwUpdateSuccess(false);
+    closing_ = true;
+    close();
+}
+
+void WndUpdateCheck::keyPressEvent(QKeyEvent* event)
+{
+    // Nothing to cancel: the check ends by itself.
+    event->ignore();
+}
+
+void WndUpdateCheck::closeEvent(QCloseEvent* event)
+{
+    if (closing_)
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,375 @@
+#include "gui/update/wndupdateshow.h"
+
+#include "core/base/appinfo.h"
+#include "gui/shell/app.h"
+#include "gui/common/dialogs.h"
+#include "core/update/bwupdate.h"
+#include "gui/update/httpfetch.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int DesignWidth = 600;
+constexpr int DesignHeight = 400;
+
+QString Loc(const char* english)
+{
+    return QCoreApplication::translate("WndUpdateShow", english);
+}
+
+QPointer<WndUpdateShow>& TheWindow()
+{
+    static QPointer<WndUpdateShow> window;
+    return window;
+}
+
+// Shows a page fetched from the server; nothing it names is loaded, neither
+// from the network nor from local files.
+class ReleaseNotesView : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+};
+
+// The program's icon in the corner of the window.
+class IconCanvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QApplication::windowIcon().paint(&painter, rect());
+    }
+};
+
+// An error as the application shows its errors, or on this window without one.
+void ShowError(QWidget* window, const QString& text)
+{
+    if (App* app = App::Instance())
+        app->ShowError(text);
+    else
+        Dialogs::Message(window, text, Dialogs::Icon::Caution);
+}
+
+void SetPixelSize(QWidget* widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
+} // namespace
+
+WndUpdateShow* WndUpdateShow::Instance()
+{
+    QPointer<WndUpdateShow>& window = TheWindow();
+    if (!window)
+        window = new WndUpdateShow;
+    return window;
+}
+
+WndUpdateShow* WndUpdateShow::Existing()
+{
+    return TheWindow();
+}
+
+WndUpdateShow::WndUpdateShow(QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("WndUpdateShow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Loc("Lorvanik Update"));
+    resize(DesignWidth, DesignHeight);
+    setMinimumSize(400, 240);
+
+    Canvas1 = new IconCanvas(this);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setEnabled(false);
+    Canvas1->setFocusPolicy(Qt::NoFocus);
+
+    SttNewVersion = new QLabel(Loc("A new update for Lorvanik is available:"), this);
+    SttNewVersion->setObjectName(QStringLiteral("SttNewVersion"));
+    QFont bold = SttNewVersion->font();
+    bold.setBold(true);
+    SttNewVersion->setFont(bold);
+
+    SttVersionInfo = new QLabel(this);
+    SttVersionInfo->setObjectName(QStringLiteral("SttVersionInfo"));
+    SetPixelSize(SttVersionInfo, 10);
+
+    HTMLReleaseNotes = new ReleaseNotesView(this);
+    HTMLReleaseNotes->setObjectName(QStringLiteral("HTMLReleaseNotes"));
+    HTMLReleaseNotes->setOpenLinks(false);
+    connect(HTMLReleaseNotes, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            QDesktopServices::openUrl(url);
+    });
+
+    SttDownload = new QLabel(this);
+    SttDownload->setObjectName(QStringLiteral("SttDownload"));
+    SetPixelSize(SttDownload, 9);
+    SttDownload->setAlignment(Qt::AlignCenter);
+    SttDownload->hide();
+
+    PgbDownload = new QProgressBar(this);
+    PgbDownload->setObjectName(QStringLiteral("PgbDownload"));
+    PgbDownload->setRange(0, 100);
+    PgbDownload->setValue(0);
+    PgbDownload->setTextVisible(false);
+    PgbDownload->hide();
+
+    BtnDownload = new QPushButton(Loc("Download"), this);
+    BtnDownload->setObjectName(QStringLiteral("BtnDownload"));
+    BtnDownload->setDefault(true);
+    BtnClose = new QPushButton(Loc("Close"), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->setAutoDefault(false);
+    connect(BtnDownload, &QPushButton::clicked, this, &WndUpdateShow::BtnDownload_Action);
+    connect(BtnClose, &QPushButton::clicked, this, &WndUpdateShow::BtnClose_Action);
+
+    dlSocket = new HttpFetch(this);
+    dlSocket->setObjectName(QStringLiteral("dlSocket"));
+    connect(dlSocket, &HttpFetch::Connected, this, &WndUpdateShow::dlSocket_Connected);
+    connect(dlSocket, &HttpFetch::HeadersReceived, this, &WndUpdateShow::dlSocket_HeadersReceived);
+    connect(dlSocket, &HttpFetch::Progress, this, &WndUpdateShow::dlSocket_ReceiveProgress);
+    connect(dlSocket, &HttpFetch::PageReceived, this,
+        [this](int status, const QByteArray&) { dlSocket_DownloadComplete(status); });
+    connect(dlSocket, &HttpFetch::Error, this, &WndUpdateShow::dlSocket_Error);
+
+    NotesSocket = new HttpFetch(this);
+    NotesSocket->setObjectName(QStringLiteral("NotesSocket"));
+    connect(NotesSocket, &HttpFetch::PageReceived, this, [this](int status, const QByteArray& body) {
+        if (!body.isEmpty())
+            HTMLReleaseNotes->setHtml(QString::fromUtf8(body));
+        else if (status != 200)
+            HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc("Connection failed"), status));
+    });
+    connect(NotesSocket, &HttpFetch::Error, this,
+        [this](int code) { HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc("Connection failed"), code)); });
+
+    setTabOrder(HTMLReleaseNotes, BtnDownload);
+    setTabOrder(BtnDownload, BtnClose);
+    resizeEvent(nullptr);
+    Event_Open();
+}
+
+void WndUpdateShow::Event_Open()
+{
+    SttVersionInfo->setText(Loc("Available version:") + QLatin1Char(' ') + bwUpdate::VersionHuman + QStringLiteral(", ")
+        + Loc("this version: ") + QLatin1Char(' ') + QString::fromLatin1(AppInfo::LongVersion));
+
+    // Notes and download travel the way the check did, proxy and all.
+    const NetworkRoute route = NetworkRoute::Current();
+    const QString agent = QStringLiteral("Vembrook/") + QString::fromLatin1(AppInfo::ShortVersion);
+    NotesSocket->SetRoute(route);
+    NotesSocket->SetUserAgent(agent);
+    NotesSocket->Get(QUrl(bwUpdate::ReleaseNotesAddress()));
+    dlSocket->SetRoute(route);
+    dlSocket->SetUserAgent(agent);
+}
+
+void WndUpdateShow::resizeEvent(QResizeEvent* event)
+{
+    if (event)
+        QWidget::resizeEvent(event);
+    const int dx = width() - DesignWidth;
+    const int dy = height() - DesignHeight;
+    Canvas1->setGeometry(8, 8, 48, 48);
+    SttNewVersion->setGeometry(60, 8, 532 + dx, 24);
+    SttVersionInfo->setGeometry(60, 32, 532 + dx, 20);
+    HTMLReleaseNotes->setGeometry(60, 54, 532 + dx, 300 + dy);
+    SttDownload->setGeometry(60, 358 + dy, 270 + dx, 14);
+    PgbDownload->setGeometry(60, 374 + dy, 270 + dx, 20);
+    BtnDownload->setGeometry(340 + dx, 366 + dy, 120, 24);
+    BtnClose->setGeometry(472 + dx, 366 + dy, 120, 24);
+}
+
+void WndUpdateShow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            BtnClose->animateClick();
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnDownload->isEnabled()) {
+            BtnDownload->animateClick();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WndUpdateShow::closeEvent(QCloseEvent* event)
+{
+    // However the window is closed, a running download is not left behind.
+    if (CancelButton)
+        CancelDownload();
+    event->accept();
+}
+
+void WndUpdateShow::ResetButton()
+{
+    CancelButton = false;
+    BtnDownload->setText(Loc("Download"));
+}
+
+bool WndUpdateShow::OpenDownloadFile()
+{
+    dlFile.close();
+    // The name comes from the server: it may only name a file in the folder.
+    if (!bwUpdate::IsPlainFileName(bwUpdate::DownloadName))
+        return false;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    const QString path = QDir(folder).filePath(bwUpdate::DownloadName);
+    // A download left from before is replaced; anything else in the way
+    // (a link, a folder, another user's file) is not touched.
+    const QFileInfo existing(path);
+    if (existing.isSymLink() || (existing.exists() && !existing.isFile()))
+        return false;
+    if (existing.exists() && (existing.ownerId() != ::getuid() || !QFile::remove(path)))
+        return false;
+    dlFile.setFileName(path);
+    return dlFile.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+void WndUpdateShow::BtnDownload_Action()
+{
+    if (CancelButton) {
+        BtnDownload->setEnabled(false);
+        FlagCancel = true;
+        CancelDownload();
+        return;
+    }
+    BtnDownload->setText(Loc("Cancel"));
+    CancelButton = true;
+    FlagCancel = false;
+
+    if (!OpenDownloadFile()) {
+        ShowError(this, Loc("Error: Can't create file inside temp folder."));
+        ResetButton();
+        BtnDownload->setEnabled(true);
+        return;
+    }
+    PgbDownload->setRange(0, 0);
+    PgbDownload->setValue(0);
+    PgbDownload->show();
+    SttDownload->show();
+    dlSocket->Get(QUrl(bwUpdate::DownloadURL), &dlFile);
+}
+
+void WndUpdateShow::BtnClose_Action()
+{
+    if (CancelButton)
+        CancelDownload();
+    close();
+}
+
+void WndUpdateShow::CancelDownload()
+{
+    PgbDownload->setRange(0, 100);
+    PgbDownload->setValue(0);
+    SttDownload->setText(QStringLiteral("Canceled"));
+    dlSocket->Abort();
+    dlFile.close();
+    if (!dlFile.fileName().isEmpty() && QFileInfo::exists(dlFile.fileName()))
+        dlFile.remove();
+    FlagCancel = false;
+    ResetButton();
+    BtnDownload->setEnabled(true);
+}
+
+void WndUpdateShow::dlSocket_Connected()
+{
+    SttDownload->setText(QStringLiteral("Connected"));
+}
+
+void WndUpdateShow::dlSocket_HeadersReceived(int status)
+{
+    if (status == 200)
+        PgbDownload->setRange(0, 100);
+}
+
+void WndUpdateShow::dlSocket_ReceiveProgress(qint64 received, qint64 total)
+{
+    PgbDownload->setValue(bwUpdate::GetPercent(received, total));
+    if (FlagCancel) {
+        CancelDownload();
+        return;
+    }
+    SttDownload->setText(bwUpdate::ShowBytes(received) + QLatin1Char(' ') + Loc("received"));
+}
+
+void WndUpdateShow::dlSocket_DownloadComplete(int status)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (FlagCancel) {
+        CancelDownload();
+        return;
+    }
+    const bool flushed = dlFile.flush();
+    dlFile.close();
+
+    // An error page is no new version: it never reaches the desktop.
+    if (status != 200 || !flushed) {
+        SttDownload->setText(
+            bwUpdate::FailureText(Loc("Connection failed"), flushed ? status : HttpFetch::OutOfMemory));
+        PgbDownload->setRange(0, 100);
+        PgbDownload->setValue(0);
+        ResetButton();
+        dlFile.remove();
+        return;
+    }
+
+    PgbDownload->hide();
+    SttDownload->hide();
+    ResetButton();
+    // One window downloads at most once.
+    BtnDownload->setEnabled(false);
+
+    const QString name = QFileInfo(dlFile.fileName()).fileName();
+    const QString target = QDir(desktop).filePath(name);
+    const QFileInfo there(target);
+    // A file of the same name on the desktop is the user's: never replaced.
+    const bool moved = !desktop.isEmpty() && QFileInfo(desktop).isDir() && !there.exists() && !there.isSymLink()
+        && QFile::rename(dlFile.fileName(), target);
+    if (moved) {
+        Dialogs::Message(this, Loc("The new version was downloaded to your desktop."));
+        return;
+    }
+    ShowError(this,
+        Loc("Error: Can't move download to the desktop. The new version should be available in your temp folder."));
+}
+
+void WndUpdateShow::dlSocket_Error(int code)
+{
+    SttDownload->setText(bwUpdate::FailureText(Loc("Connection failed"), code));
+    PgbDownload->setRange(0, 100);
+    PgbDownload->setValue(0);
+    ResetButton();
+    dlSocket->Abort();
+    dlFile.close();
+}

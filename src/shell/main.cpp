@@ -1,6 +1,0 @@
-#include "shell/app.h"
-
-int main(int argc, char** argv)
-{
-    return RunLorvanik(argc, argv);
-}

@@ -1,0 +1,368 @@
+#include "core/gpx/gpxfile.h"
+#include "core/gpx/matrixcore.h"
+#include "core/prefs/defaults.h"
+#include "core/prefs/settings.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+namespace {
+
+const QByteArray kAccepted = "<author>Groundspeak</author>\r\n<time>2009-09-09T00:00:00</time>\r\n"
+                             "<wpt lat=\"1\" lon=\"2\">\r\n<name>GC1</name>\r\n"
+                             "<groundspeak:difficulty>2</groundspeak:difficulty>\r\n</wpt>\r\n";
+
+// An archive with one deflated member, written `repeat` times over from
+// `data`, so that large members need no buffer of their size.
+bool WriteZip(const QString &path, const QByteArray &member, const QByteArray &data, int repeat = 1)
+{
+    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!archive)
+        return false;
+    zip_fileinfo info = {};
+    bool ok = zipOpenNewFileInZip64(archive, member.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_BEST_SPEED, 1)
+        == ZIP_OK;
+    for (int i = 0; ok && i < repeat; ++i)
+        ok = zipWriteInFileInZip(archive, data.constData(), unsigned(data.size())) == ZIP_OK;
+    ok = ok && zipCloseFileInZip(archive) == ZIP_OK;
+    return zipClose(archive, nullptr) == ZIP_OK && ok;
+}
+
+class Import : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings_Reset();
+        Section_Init();
+        core.Clock = [] { return 42.0; };
+    }
+    QString Write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        TestSupport::WriteAll(path, bytes);
+        return path;
+    }
+    static QString Pref(const char *key) { return Settings_Get_String(0, QString::fromLatin1(key)); }
+
+    QTemporaryDir dir;
+    MatrixCore core;
+};
+
+} // namespace
+
+TEST_F(Import, AcceptedFileIsRememberedWithItsFolder)
+{
+    const QString path = Write(QStringLiteral("sub/pq.gpx"), kAccepted);
+    EXPECT_EQ(core.GPX_ImportFile(path), MatrixCore::ImportResult::Accepted);
+    EXPECT_TRUE(core.GPX_MemoryOK);
+    EXPECT_EQ(core.GPX_MemoryLen, kAccepted.size());
+    EXPECT_EQ(core.GPX_MemoryOffset, core.GPX_MemoryLen);
+    EXPECT_EQ(core.CountCaches, 1u);
+    EXPECT_EQ(core.GenerationStart, 42.0);
+    EXPECT_EQ(core.GPXFile, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(Pref(PrefKey::InitialDirGPX), dir.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QStringLiteral("pq.gpx"));
+}
+
+TEST_F(Import, RejectedFileIsRememberedButNotAccepted)
+{
+    const QString path = Write(QStringLiteral("other.gpx"), "<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n");
+    EXPECT_EQ(core.GPX_ImportFile(path), MatrixCore::ImportResult::Rejected);
+    EXPECT_EQ(core.CountCaches, 1u) << "its waypoints stay in the list";
+    EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QStringLiteral("other.gpx"));
+
+    // An empty file is read and rejected.
+    EXPECT_EQ(core.GPX_ImportFile(Write(QStringLiteral("empty.gpx"), QByteArray())),
+              MatrixCore::ImportResult::Rejected);
+}
+
+TEST_F(Import, UnreadableFileChangesNothing)
+{
+    const QString good = Write(QStringLiteral("good.gpx"), kAccepted);
+    ASSERT_EQ(core.GPX_ImportFile(good), MatrixCore::ImportResult::Accepted);
+    EXPECT_EQ(core.GPX_ImportFile(dir.filePath(QStringLiteral("missing.gpx"))), MatrixCore::ImportResult::NotRead);
+    EXPECT_FALSE(core.GPX_MemoryOK);
+    EXPECT_EQ(core.GPXFile, QFileInfo(good).absoluteFilePath());
+    EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QStringLiteral("good.gpx"));
+    EXPECT_EQ(core.CountCaches, 1u);
+}
+
+TEST_F(Import, NewAndAddedFiles)
+{
+    const QString a = Write(QStringLiteral("a.gpx"), kAccepted);
+    const QString b = Write(QStringLiteral("b.gpx"),
+                            QByteArray(kAccepted).replace("2009-09-09", "2019-01-01").replace("GC1", "GC2"));
+    core.StartNewList();
+    ASSERT_EQ(core.GPX_ImportFile(a), MatrixCore::ImportResult::Accepted);
+    ASSERT_EQ(core.GPX_ImportFile(b), MatrixCore::ImportResult::Accepted);
+    EXPECT_EQ(core.CountCaches, 2u);
+    EXPECT_EQ(core.GPXDate, QStringLiteral("2009-09-09"));
+
+    core.StartNewList();
+    ASSERT_EQ(core.GPX_ImportFile(b), MatrixCore::ImportResult::Accepted);
+    EXPECT_EQ(core.CountCaches, 1u);
+    EXPECT_EQ(core.ArrayFoundCode[0], "GC2");
+    EXPECT_EQ(core.GPXDate, QStringLiteral("2009-09-09")) << "the first date of the session stays";
+}
+
+// The real archives: the member named like the archive is the one read.
+TEST_F(Import, RealArchives)
+{
+    const QString homeZone = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone.zip"));
+    const QString myFinds = TestSupport::RealFixture(QStringLiteral("13746815-myfinds.zip"));
+    const QString freeway = TestSupport::RealFixture(QStringLiteral("16171009_iossimulator-freewaydrive.zip"));
+    if (homeZone.isEmpty() || myFinds.isEmpty() || freeway.isEmpty())
+        GTEST_SKIP() << "real fixtures not found";
+
+    EXPECT_EQ(core.GPX_ImportFile(myFinds), MatrixCore::ImportResult::NotRead);
+
+    const QString renamed = dir.filePath(QStringLiteral("16171009_ios simulator - freeway drive.ZIP"));
+    ASSERT_TRUE(QFile::copy(freeway, renamed));
+    const struct
+    {
+        QString path;
+        const char *grid;
+        quint32 caches;
+    } cases[] = {
+        {homeZone, "6004539_HomeZone.gpx", 500},
+        {renamed, "16171009_ios simulator - freeway drive.gpx", 999},
+    };
+    for (const auto &c : cases) {
+        MatrixCore fresh;
+        ASSERT_EQ(fresh.GPX_ImportFile(c.path), MatrixCore::ImportResult::Accepted) << c.grid;
+        EXPECT_EQ(fresh.CountCaches, c.caches);
+        TestSupport::GridCounts expected;
+        ASSERT_TRUE(TestSupport::ExpectedGrid(QString::fromUtf8(c.grid), expected));
+        fresh.CountGrid();
+        for (int d = 2; d <= 10; ++d)
+            for (int t = 2; t <= 10; ++t)
+                EXPECT_EQ(fresh.ArrayDiffTerrCount[d][t], expected[d][t]) << c.grid << " " << d << "/" << t;
+        // No cache is listed under one of its travel bugs' names.
+        for (quint32 k = 0; k < fresh.CountCaches; ++k) {
+            EXPECT_NE(fresh.ArrayFoundName[k], "shamrock 2");
+            EXPECT_NE(fresh.ArrayFoundName[k], "Scotland Flag Tag");
+        }
+    }
+}
+
+// Why a file is not taken, in words the messages can name.
+TEST_F(Import, CausesOfFilesThatAreNotTaken)
+{
+    const QByteArray lfOnly = QByteArray(kAccepted).replace("\r\n", "\n").replace("Groundspeak", "Someone");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.gpx")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.zip")));
+    ASSERT_TRUE(WriteZip(dir.filePath(QStringLiteral("PQ.zip")), "Other.gpx", kAccepted));
+    ASSERT_TRUE(WriteZip(dir.filePath(QStringLiteral("Q 12.ZIP")), "Q 12.gpx.bak", kAccepted));
+    ASSERT_TRUE(WriteZip(dir.filePath(QStringLiteral("good.zip")), "GOOD.GPX", kAccepted));
+    QFile large(dir.filePath(QStringLiteral("large.gpx")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(0x7FFFFFFF) + 1)); // sparse
+    large.close();
+
+    using R = MatrixCore::ImportResult;
+    const struct
+    {
+        const char *what;
+        QString path;
+        R result;
+        const char *cause;
+    } cases[] = {
+        {"accepted", Write(QStringLiteral("a.gpx"), kAccepted), R::Accepted, ""},
+        {"missing file", dir.filePath(QStringLiteral("missing.gpx")), R::NotRead, "No such file or directory"},
+        {"missing archive", dir.filePath(QStringLiteral("missing.zip")), R::NotRead, "No such file or directory"},
+        {"folder", dir.filePath(QStringLiteral("folder.gpx")), R::NotRead, "it is a folder"},
+        {"folder named like an archive", dir.filePath(QStringLiteral("folder.zip")), R::NotRead, "it is a folder"},
+        {"archive without its member", dir.filePath(QStringLiteral("PQ.zip")), R::NotRead,
+         "no member \"PQ.gpx\" in the archive"},
+        {"member looked for in lower-case .gpx", dir.filePath(QStringLiteral("Q 12.ZIP")), R::NotRead,
+         "no member \"Q 12.gpx\" in the archive"},
+        {"accepted from an archive", dir.filePath(QStringLiteral("good.zip")), R::Accepted, ""},
+        {"no archive at all", Write(QStringLiteral("text.zip"), kAccepted), R::NotRead, "not a zip archive"},
+        {"checksum wrong", TestSupport::TestData(QStringLiteral("zip-bad-crc.zip")), R::NotRead,
+         "the archive is damaged"},
+        {"member shorter than stated", TestSupport::TestData(QStringLiteral("zip-stated-larger.zip")), R::NotRead,
+         "the archive is damaged"},
+        {"member stated too large", TestSupport::TestData(QStringLiteral("zip-over-max.zip")), R::NotRead,
+         "it is 2 GiB or larger"},
+        {"file too large", dir.filePath(QStringLiteral("large.gpx")), R::NotRead, "it is 2 GiB or larger"},
+        {"lines end in LF alone", Write(QStringLiteral("lf.gpx"), lfOnly), R::Rejected,
+         "its lines end in LF alone; pocket queries end their lines in CR LF"},
+        {"LF alone at the very end", Write(QStringLiteral("lf1.gpx"), "<wpt>\n"), R::Rejected,
+         "its lines end in LF alone; pocket queries end their lines in CR LF"},
+        {"accepted although it ends in LF", Write(QStringLiteral("lf2.gpx"), "<author>Groundspeak</author>\n"),
+         R::Accepted, ""},
+        {"CR LF but no author", Write(QStringLiteral("other.gpx"), "<gpx>\r\n<wpt>\n</wpt>\n</gpx>\n"), R::Rejected,
+         ""},
+        {"CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected, ""},
+        {"empty file", Write(QStringLiteral("empty.gpx"), QByteArray()), R::Rejected, ""},
+    };
+    // One engine for all: every import starts without the cause of the one before.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const qint64 mapFrom : {qint64(0), GpxFile::MapThreshold}) {
+            core.MapFrom = mapFrom;
+            EXPECT_EQ(core.GPX_ImportFile(c.path), c.result);
+            EXPECT_EQ(core.ImportCause, QString::fromUtf8(c.cause));
+        }
+    }
+}
+
+TEST_F(Import, CauseOfAFileThatMayNotBeRead)
+{
+    const QString path = Write(QStringLiteral("locked.gpx"), kAccepted);
+    const QString archive = dir.filePath(QStringLiteral("locked.zip"));
+    ASSERT_TRUE(WriteZip(archive, "locked.gpx", kAccepted));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(archive, QFileDevice::WriteOwner));
+    QFile probe(path);
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this account reads files whatever their permissions";
+    for (const QString &p : {path, archive}) {
+        EXPECT_EQ(core.GPX_ImportFile(p), MatrixCore::ImportResult::NotRead);
+        EXPECT_EQ(core.ImportCause, QStringLiteral("Permission denied"));
+    }
+}
+
+namespace {
+
+// Checks in a child process whose address space is limited: a failed check
+// ends it with status 1 and says why on standard error.
+class Checks
+{
+public:
+    void operator()(bool ok, const char *what)
+    {
+        if (!ok && failed_.isEmpty())
+            failed_ = what;
+    }
+    [[noreturn]] void Finish() const
+    {
+        if (!failed_.isEmpty())
+            std::fprintf(stderr, "failed: %s\n", failed_.constData());
+        std::fflush(stderr);
+        std::_Exit(failed_.isEmpty() ? 0 : 1);
+    }
+
+private:
+    QByteArray failed_;
+};
+
+qint64 AddressSpace()
+{
+    const QList<QByteArray> lines = TestSupport::ReadAll(QStringLiteral("/proc/self/status")).split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Limits the address space to what is in use now plus `room`.
+[[maybe_unused]] bool LimitAddressSpace(qint64 room)
+{
+    const qint64 used = AddressSpace();
+    if (used < 0)
+        return false;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0)
+        return false;
+    limit.rlim_cur = rlim_t(used + room);
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+constexpr qint64 Room = qint64(160) << 20;
+
+} // namespace
+
+// Memory that runs out while reading, scanning or writing the page ends that
+// step the way an unreadable file ends, with everything as it was; the
+// process goes on, and the memory is there again for the next file.
+TEST_F(Import, MemoryThatRunsOutEndsTheImportAndNothingElse)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run with limited address space";
+#else
+    const QString first
+        = Write(QStringLiteral("first.gpx"), kAccepted + "<wpt lat=\"1\" lon=\"2\">\r\n<name>GC2</name>\r\n</wpt>\r\n");
+    // 8 million bare waypoints: 100 MB of text, more than 250 MB as a list.
+    const QString many = dir.filePath(QStringLiteral("many.gpx"));
+    {
+        QFile file(many);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray line;
+        for (int i = 0; i < 64; ++i)
+            line += "<wpt ></wpt>";
+        line += "\r\n";
+        file.write("<author>Groundspeak</author>\r\n");
+        QByteArray block;
+        for (int i = 0; i < 1000; ++i)
+            block += line;
+        for (int i = 0; i < 125; ++i)
+            ASSERT_EQ(file.write(block), block.size());
+    }
+    // An archive whose member is larger than the room left.
+    const QString big = dir.filePath(QStringLiteral("big.zip"));
+    ASSERT_TRUE(WriteZip(big, "big.gpx", QByteArray(1 << 20, '\n'), 300));
+    // One listed cache with a name of 16 MiB that 40 more inherit: a short
+    // list, but a page of 650 MB.
+    const QString longName = Write(QStringLiteral("long.gpx"),
+                                   "<author>Groundspeak</author>\r\n<wpt >\r\n<name>GCL</name>\r\n<groundspeak:name>"
+                                       + QByteArray(16 << 20, 'n')
+                                       + "</groundspeak:name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>"
+                                         "\r\n<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n"
+                                       + QByteArray("<wpt ></wpt>\r\n").repeated(40));
+    core.Init_Languages();
+    ASSERT_EQ(core.GPX_ImportFile(first), MatrixCore::ImportResult::Accepted);
+    ASSERT_EQ(core.CountCaches, 2u);
+
+    EXPECT_EXIT(
+        {
+            Checks check;
+            check(LimitAddressSpace(Room), "address space limited");
+            const auto unchanged = [&](const char *what) {
+                check(core.CountCaches == 2 && core.ArrayFoundCode.size() == 2, what);
+                check(core.ArrayFoundCode[1] == "GC2" && core.GPXDate == QStringLiteral("2009-09-09"), what);
+                check(core.GPXFile == QFileInfo(first).absoluteFilePath(), what);
+                check(Pref(PrefKey::InitialFileGPX) == QStringLiteral("first.gpx"), what);
+                check(!core.GPX_MemoryOK && core.GPX_MemoryLen == 0 && !core.GPX_ImportOK, what);
+            };
+            // Mapped, and copied into memory.
+            for (const qint64 mapFrom : {qint64(0), std::numeric_limits<qint64>::max()}) {
+                core.MapFrom = mapFrom;
+                check(core.GPX_ImportFile(many) == MatrixCore::ImportResult::NotRead, "scan: not read");
+                check(core.ImportCause == QStringLiteral("not enough memory"), "scan: cause");
+                unchanged("scan: list, date and file as before");
+            }
+            check(core.GPX_ImportFile(big) == MatrixCore::ImportResult::NotRead, "read: not read");
+            check(core.ImportCause == QStringLiteral("not enough memory"), "read: cause");
+            unchanged("read: list, date and file as before");
+
+            check(core.GPX_ImportFile(longName) == MatrixCore::ImportResult::Accepted, "long name: accepted");
+            check(core.CountCaches == 43, "long name: its caches");
+            check(!core.GeneratePage(), "page: out of memory");
+            check(core.StatisticBuffer.isEmpty(), "page: nothing kept");
+
+            // The process goes on: the next import and page work.
+            core.StartNewList();
+            check(core.GPX_ImportFile(first) == MatrixCore::ImportResult::Accepted, "then: accepted");
+            check(core.CountCaches == 2 && core.ImportCause.isEmpty(), "then: its caches");
+            check(core.GeneratePage() && core.StatisticBuffer.contains("Matrix generated"), "then: page");
+            check.Finish();
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
+}

@@ -1,0 +1,110 @@
+#include "core/gpx/gpxfile.h"
+#include "core/gpx/mappedfile.h"
+#include "core/gpx/matrixcore.h"
+#include "core/prefs/defaults.h"
+#include "core/prefs/settings.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ManyCaches(int n)
+{
+    QByteArray text = "<author>Groundspeak</author>\r\n";
+    for (int i = 0; i < n; ++i) {
+        text += "<wpt lat=\"1\" lon=\"2\">\r\n<name>GC" + QByteArray::number(i)
+            + "</name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>\r\n"
+              "<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(MappedFile, LargeFilesAreMappedAndReadTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pq.gpx"));
+    const QByteArray text = ManyCaches(2000);
+    TestSupport::WriteAll(path, text);
+
+    QByteArray mapped;
+    std::shared_ptr<MappedFile> mapping;
+    ASSERT_TRUE(GpxFile::ReadText(path, mapped, mapping, 0));
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(mapped, text);
+
+    // Below the threshold, and for archives, the text is a copy.
+    QByteArray copied;
+    ASSERT_TRUE(GpxFile::ReadText(path, copied, mapping, text.size() + 1));
+    EXPECT_FALSE(mapping);
+    EXPECT_EQ(copied, text);
+
+    // An empty file cannot be mapped; it is read as empty text.
+    const QString empty = dir.filePath(QStringLiteral("empty.gpx"));
+    TestSupport::WriteAll(empty, QByteArray());
+    ASSERT_TRUE(GpxFile::ReadText(empty, copied, mapping, 0));
+    EXPECT_FALSE(mapping);
+    EXPECT_TRUE(copied.isEmpty());
+
+    Settings_Reset();
+    Section_Init();
+    MatrixCore viaMap;
+    viaMap.MapFrom = 0;
+    MatrixCore viaCopy;
+    ASSERT_EQ(viaMap.GPX_ImportFile(path), MatrixCore::ImportResult::Accepted);
+    ASSERT_EQ(viaCopy.GPX_ImportFile(path), MatrixCore::ImportResult::Accepted);
+    EXPECT_TRUE(viaMap.GPX_MemoryMapping);
+    EXPECT_FALSE(viaCopy.GPX_MemoryMapping);
+    EXPECT_EQ(viaMap.CountCaches, 2000u);
+    EXPECT_EQ(viaMap.ArrayFoundCode, viaCopy.ArrayFoundCode);
+}
+
+TEST(MappedFile, FileShortenedWhileMappedReadsAsZerosInsteadOfCrashing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pq.gpx"));
+    TestSupport::WriteAll(path, QByteArray(256 * 1024, 'x'));
+    QByteArray text;
+    std::shared_ptr<MappedFile> mapping;
+    ASSERT_TRUE(GpxFile::ReadText(path, text, mapping, 0));
+    ASSERT_TRUE(mapping);
+    ASSERT_TRUE(QFile::resize(path, 4096));
+
+    qint64 xs = 0;
+    for (char c : text)
+        xs += c == 'x';
+    EXPECT_TRUE(mapping->Damaged());
+    EXPECT_EQ(xs, 4096);
+}
+
+TEST(MappedFile, ImportOfAFileShortenedDuringTheScanIsRefusedAndUndone)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.gpx"));
+    const QString path = dir.filePath(QStringLiteral("pq.gpx"));
+    TestSupport::WriteAll(first, ManyCaches(3));
+    TestSupport::WriteAll(path, ManyCaches(5000));
+
+    Settings_Reset();
+    Section_Init();
+    MatrixCore core;
+    ASSERT_EQ(core.GPX_ImportFile(first), MatrixCore::ImportResult::Accepted);
+    core.MapFrom = 0;
+    // The clock is read right before the scan starts: shorten the file then.
+    core.Clock = [&] {
+        QFile::resize(path, 8192);
+        return 0.0;
+    };
+    EXPECT_EQ(core.GPX_ImportFile(path), MatrixCore::ImportResult::NotRead);
+    EXPECT_EQ(core.ImportCause, QStringLiteral("it changed while it was read"));
+    EXPECT_EQ(core.CountCaches, 3u);
+    EXPECT_EQ(core.ArrayFoundCode.size(), 3u) << "what the file added is gone";
+    EXPECT_FALSE(core.GPX_ImportOK);
+    EXPECT_EQ(core.GPXFile, first);
+    EXPECT_EQ(Settings_Get_String(0, QString::fromLatin1(PrefKey::InitialFileGPX)), QStringLiteral("first.gpx"));
+}

@@ -1,0 +1,520 @@
+#include "gui/preview/previewdocument.h"
+
+#include "core/base/appinfo.h"
+#include "core/gpx/matrixcore.h"
+#include "core/prefs/defaults.h"
+#include "core/prefs/settings.h"
+#include "core/report/document.h"
+#include "core/report/htmltext.h"
+#include "support/testsupport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What a document shows, as words: any run of white space is one blank.
+QString Words(const QTextDocument& doc)
+{
+    return doc.toPlainText().simplified();
+}
+
+// Links (address and text) and anchor names of a document, in order.
+struct Anchors {
+    QList<QPair<QString, QString>> links;
+    QStringList names;
+};
+
+Anchors AnchorsOf(const QTextDocument& doc)
+{
+    Anchors anchors;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isAnchor())
+                continue;
+            anchors.names += format.anchorNames();
+            if (!format.anchorHref().isEmpty())
+                anchors.links.append({ format.anchorHref(), it.fragment().text() });
+        }
+    }
+    return anchors;
+}
+
+std::unique_ptr<QTextDocument> WholePage(const QByteArray& body)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setHtml(QString::fromUtf8(HTMLDocument::ForView(body)));
+    return doc;
+}
+
+// Runs the event loop until `done` holds, for at most a minute.
+bool RunUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+// Lets whatever is due in the event loop run.
+void Spin()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A loader on its own document, counting its Completed signals.
+struct Loading {
+    explicit Loading(const QByteArray& body)
+        : document(std::make_unique<QTextDocument>())
+        , loader(std::make_unique<PreviewLoader>(document.get(), body))
+    {
+        QObject::connect(loader.get(), &PreviewLoader::Completed, [this] { ++completed; });
+    }
+
+    std::unique_ptr<QTextDocument> document;
+    std::unique_ptr<PreviewLoader> loader;
+    int completed = 0;
+};
+
+class Preview : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Settings_Reset();
+        Section_Init();
+        core.Init_Languages();
+        core.Clock = [] { return 0.0; };
+        core.GPXDate = QStringLiteral("2010-07-14");
+    }
+
+    // One waypoint, read as the scanner reads a file.
+    void Add(const QByteArray& code, const QByteArray& name, int d, int t)
+    {
+        const QByteArray text = "<wpt lat=\"1\" lon=\"2\">\r\n<name>" + code + "</name>\r\n<groundspeak:name>" + name
+            + "</groundspeak:name>\r\n<groundspeak:difficulty>" + QByteArray::number(d / 2.0)
+            + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + QByteArray::number(t / 2.0)
+            + "</groundspeak:terrain>\r\n</wpt>\r\n";
+        core.GPX_SetMemory(text);
+        core.GPX_ScanContent();
+    }
+
+    QByteArray Page()
+    {
+        core.GeneratePage();
+        return core.StatisticBuffer;
+    }
+
+    bool PageOfFile(const QString& path, QByteArray* body)
+    {
+        core.StartNewList();
+        if (core.GPX_ImportFile(path) != MatrixCore::ImportResult::Accepted)
+            return false;
+        *body = Page();
+        return true;
+    }
+
+    // Three lists (1/1, 2.5/1.5, 5/5) with names that need decoding.
+    QByteArray SmallPage()
+    {
+        Add("GC1", "Tom &amp; Jerry &lt;3", 2, 2);
+        Add("GC2'q", "  Leading   and trailing  ", 5, 3);
+        Add("GC3&amp;x", "&quot;Quoted&quot; &eacute;t&eacute; &#x41;&#66; &bogus; AT&T", 5, 3);
+        Add("GC4",
+            "A name long enough to need more than one line in the preview window, because it goes on "
+            "and on and on well past the right edge of a window of ordinary width",
+            5, 3);
+        Add("GC5", "Tab\there&nbsp;&nbsp;and&#32;&#32;there", 10, 10);
+        return Page();
+    }
+
+    MatrixCore core;
+};
+
+} // namespace
+
+TEST_F(Preview, ListsHoldTheSameTextAndLinksAsTheWholePage)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* label;
+        std::function<bool(QByteArray*)> page;
+    } cases[] = {
+        { "hand-made",
+            [&](QByteArray* body) {
+                *body = SmallPage();
+                return true;
+            } },
+        { "real 3627915.crlf.gpx",
+            [&](QByteArray* body) {
+                const QString path = TestSupport::RealFixture(QStringLiteral("3627915.crlf.gpx"));
+                return !path.isEmpty() && PageOfFile(path, body);
+            } },
+        { "real 6004539_HomeZone.zip",
+            [&](QByteArray* body) {
+                const QString path = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone.zip"));
+                return !path.isEmpty() && PageOfFile(path, body);
+            } },
+        { "generated, 400 caches",
+            [&](QByteArray* body) {
+                const QString path = dir.filePath(QStringLiteral("pq.gpx"));
+                return TestSupport::PqgenAvailable()
+                    && TestSupport::GeneratePq(path, QStringLiteral("caches=400, seed=5"), nullptr)
+                    && PageOfFile(path, body);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QByteArray body;
+        core.StartNewList();
+        if (!c.page(&body)) {
+            std::printf("  (%s not available)\n", c.label);
+            continue;
+        }
+        Loading loading(body);
+        loading.loader->Start();
+        ASSERT_TRUE(loading.loader->IsIncremental());
+        loading.loader->Finish();
+
+        const auto whole = WholePage(body);
+        EXPECT_EQ(Words(*loading.document), Words(*whole));
+        const Anchors fast = AnchorsOf(*loading.document);
+        const Anchors expected = AnchorsOf(*whole);
+        EXPECT_EQ(fast.names, expected.names);
+        EXPECT_EQ(fast.links, expected.links);
+        EXPECT_FALSE(fast.names.isEmpty());
+        for (const auto& link : fast.links) {
+            if (link.first.startsWith(u'#')) {
+                EXPECT_TRUE(fast.names.contains(link.first.mid(1))) << link.first.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(Preview, CacheLinksLeadToTheCachesInListOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pq.gpx"));
+    QList<TestSupport::ManifestEntry> manifest;
+    if (!TestSupport::PqgenAvailable()
+        || !TestSupport::GeneratePq(path, QStringLiteral("caches=300, seed=11"), &manifest))
+        GTEST_SKIP() << "pocket-query generator not available";
+    QByteArray body;
+    ASSERT_TRUE(PageOfFile(path, &body));
+
+    // The lists run by difficulty, then terrain, each in file order.
+    std::stable_sort(manifest.begin(), manifest.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.difficulty, a.terrain) < std::pair(b.difficulty, b.terrain);
+    });
+    QStringList expected;
+    for (const auto& m : manifest) {
+        if (m.difficulty >= 2 && m.difficulty <= 10 && m.terrain >= 2 && m.terrain <= 10)
+            expected += QString::fromUtf8(Html::CacheAddress(m.code));
+    }
+
+    Loading loading(body);
+    loading.loader->Finish();
+    QStringList hrefs;
+    for (const auto& link : AnchorsOf(*loading.document).links) {
+        if (link.first.startsWith(QLatin1String(AppInfo::CacheDetailsAddress)))
+            hrefs += link.first;
+    }
+    EXPECT_EQ(hrefs.size(), 300);
+    EXPECT_EQ(hrefs, expected);
+}
+
+TEST(PreviewText, ShownTextDecodesAndCollapsesAsQtDoes)
+{
+    const struct {
+        const char* html;
+        const char16_t* shown;
+        bool oneLine;
+    } cases[] = {
+        { "", u"", true },
+        { "Plain name", u"Plain name", true },
+        { "Tom &amp; Jerry", u"Tom & Jerry", true },
+        { "&lt;b&gt;bold&lt;/b&gt;", u"<b>bold</b>", true },
+        { "&quot;q&quot; &apos;a&apos; &#39;s&#39;", u"\"q\" 'a' 's'", true },
+        { "&#x41;&#X42;&#67;&#0068;", u"ABCD", true },
+        { "&#x1F600;", u"\U0001F600", true },
+        { "&amp;amp;", u"&amp;", true },
+        { "a&nbsp;&nbsp;b", u"a\u00a0\u00a0b", true },
+        { "&eacute;t&eacute; &hellip; &AMP;", u"\u00e9t\u00e9 \u2026 &", true },
+        { "&#150;", u"\u2013", true },
+        { "&bogus; AT&T & so &amp", u"&bogus; AT&T & so &amp", true },
+        { "&;", u"&;", true },
+        { "&verylongname;", u"&verylongname;", true },
+        { "  lead   and trail  ", u"lead and trail ", true },
+        { "  &eacute;  &hellip;  ", u"\u00e9 \u2026 ", true },
+        { "tab\there\r\nand\nline", u"tab here and line", true },
+        { "a&#32;&#32;b&#10;c", u"a b c", true },
+        { "x\u2028y", u"x y", true },
+        { "x&#8233;y", u"", false },
+        { "x\u2029y", u"", false },
+        { "x&#xFDD0;y", u"", false },
+        { "\u00c5lesund #69 \u2013 Krak\u00f3w", u"\u00c5lesund #69 \u2013 Krak\u00f3w", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        bool oneLine = !c.oneLine;
+        const QString shown = PreviewLoader::ShownText(QByteArray(c.html), &oneLine);
+        EXPECT_EQ(oneLine, c.oneLine);
+        if (!c.oneLine)
+            continue;
+        EXPECT_EQ(shown, QString::fromUtf16(c.shown));
+
+        // The same as in a cell of a table that Qt parses itself.
+        QTextDocument doc;
+        doc.setHtml(
+            QStringLiteral("<table><tr><td>") + QString::fromUtf8(c.html) + QStringLiteral("</td></tr></table>"));
+        const auto* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(shown, table->cellAt(0, 0).firstCursorPosition().block().text());
+    }
+}
+
+TEST_F(Preview, BodiesInAnotherShapeAreLoadedWhole)
+{
+    const QByteArray page = SmallPage();
+    const struct {
+        const char* label;
+        bool incremental;
+        std::function<void(QByteArray&)> change;
+    } cases[] = {
+        { "the page as written", true, [](QByteArray&) {} },
+        { "not a page", false, [](QByteArray& b) { b = "<p>Hello <a name='2-2'>there</a></p>\r\n"; } },
+        { "empty", false, [](QByteArray& b) { b.clear(); } },
+        { "LF line ends", false, [](QByteArray& b) { b.replace("\r\n", "\n"); } },
+        { "no final line end", false, [](QByteArray& b) { b.chop(2); } },
+        { "a line after the end", false, [](QByteArray& b) { b += "<p>more</p>\r\n"; } },
+        { "attribute in the alignment", false,
+            [](QByteArray& b) { b.replace("align='center'>\r\n", "align='center' bgcolor='#ff0000'>\r\n"); } },
+        { "more in the colour", false, [](QByteArray& b) { b.replace("#e0ffe0;", "#e0ffe0 url(x.png);"); } },
+        { "markup in a name", false,
+            [](QByteArray& b) { b.replace(">Tom &amp; Jerry &lt;3<", ">Tom <b>Jerry</b><"); } },
+        { "a cache missing from its list", false,
+            [](QByteArray& b) {
+                const qsizetype at
+                    = b.indexOf("<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' >");
+                b.remove(at, b.indexOf("\r\n", at) + 2 - at);
+            } },
+        { "a count that does not match", false, [](QByteArray& b) { b.replace("#5-3'>3</a>", "#5-3'>4</a>"); } },
+        { "another heading", false, [](QByteArray& b) { b.replace("Terrain: 5</h2>", "Terrain: 4.5</h2>"); } },
+        { "no spacer row", false,
+            [](QByteArray& b) { b.replace("<tr><td colspan='12'>&nbsp;<br /></td></tr>\r\n", ""); } },
+        { "address of another cache", false, [](QByteArray& b) { b.replace("wp=GC1'", "wp=GC9'"); } },
+        { "code ending in a backslash", false, [](QByteArray& b) { b.replace("GC1", "GC1\\"); } },
+        { "paragraph separator in a name", false, [](QByteArray& b) { b.replace("Jerry &lt;3", "Jerry&#8233;3"); } },
+        { "another program's footer", false, [](QByteArray& b) { b.replace("<b>Lorvanik V", "<b>Other V"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QByteArray body = page;
+        c.change(body);
+        ASSERT_TRUE(c.incremental || body != page);
+
+        Loading loading(body);
+        loading.loader->Start();
+        EXPECT_EQ(loading.loader->IsIncremental(), c.incremental);
+        if (c.incremental)
+            continue;
+        EXPECT_TRUE(loading.loader->IsComplete());
+        EXPECT_EQ(loading.document->toHtml(), WholePage(body)->toHtml());
+        EXPECT_EQ(loading.completed, 0) << "not from within Start";
+        ASSERT_TRUE(RunUntil([&] { return loading.completed > 0; }));
+        EXPECT_EQ(loading.loader->EnsureAnchor(QStringLiteral("2-2")), body.contains("<a name='2-2'>"));
+        EXPECT_FALSE(loading.loader->EnsureAnchor(QStringLiteral("9-9")));
+        EXPECT_EQ(loading.completed, 1);
+    }
+}
+
+TEST_F(Preview, StartShowsTheTopAndTheEventLoopAddsTheLists)
+{
+    const QByteArray body = SmallPage();
+    Loading loading(body);
+    loading.loader->Start();
+    ASSERT_TRUE(loading.loader->IsIncremental());
+    EXPECT_FALSE(loading.loader->IsComplete());
+    const QString top = Words(*loading.document);
+    EXPECT_TRUE(
+        top.startsWith(QStringLiteral("Date of gpx file used: Wednesday, July 14, 2010 Difficulty / terrain matrix")))
+        << top.toStdString();
+    EXPECT_TRUE(top.endsWith(QStringLiteral("Matrix generated in 0 seconds with Lorvanik V1.0.0 by Brellwick")));
+    EXPECT_FALSE(top.contains(QStringLiteral("GC1")));
+    EXPECT_TRUE(AnchorsOf(*loading.document).names.isEmpty());
+    EXPECT_EQ(loading.completed, 0);
+
+    ASSERT_TRUE(RunUntil([&] { return loading.completed > 0; }));
+    EXPECT_TRUE(loading.loader->IsComplete());
+    EXPECT_EQ(Words(*loading.document), Words(*WholePage(body)));
+    Spin();
+    loading.loader->Finish();
+    EXPECT_EQ(loading.completed, 1);
+}
+
+TEST_F(Preview, EnsureAnchorLoadsUpToThatList)
+{
+    const QByteArray body = SmallPage();
+    Loading loading(body);
+    loading.loader->Start();
+    const auto names = [&] { return AnchorsOf(*loading.document).names; };
+
+    EXPECT_TRUE(loading.loader->EnsureAnchor(QStringLiteral("5-3")));
+    EXPECT_EQ(names(), QStringList({ QStringLiteral("2-2"), QStringLiteral("5-3") }));
+    EXPECT_TRUE(Words(*loading.document).contains(QStringLiteral("A name long enough")));
+    EXPECT_FALSE(Words(*loading.document).contains(QStringLiteral("Tab here")));
+    EXPECT_FALSE(loading.loader->IsComplete());
+
+    EXPECT_TRUE(loading.loader->EnsureAnchor(QStringLiteral("2-2")));
+    EXPECT_FALSE(loading.loader->EnsureAnchor(QStringLiteral("4-4")));
+    EXPECT_FALSE(loading.loader->EnsureAnchor(QString()));
+    EXPECT_EQ(names().size(), 2);
+    EXPECT_EQ(loading.completed, 0);
+
+    EXPECT_TRUE(loading.loader->EnsureAnchor(QStringLiteral("10-10")));
+    EXPECT_TRUE(loading.loader->IsComplete());
+    EXPECT_EQ(loading.completed, 1);
+    EXPECT_EQ(Words(*loading.document), Words(*WholePage(body)));
+
+    // The lists follow each other once, whatever asked for them.
+    Spin();
+    EXPECT_EQ(loading.completed, 1);
+    EXPECT_EQ(names().size(), 3);
+}
+
+TEST_F(Preview, FinishAddsTheRestAndCompletedComesOnce)
+{
+    const QByteArray body = SmallPage();
+    Loading loading(body);
+    loading.loader->Finish(); // without Start
+    EXPECT_TRUE(loading.loader->IsIncremental());
+    EXPECT_TRUE(loading.loader->IsComplete());
+    EXPECT_EQ(loading.completed, 1);
+    EXPECT_EQ(Words(*loading.document), Words(*WholePage(body)));
+
+    loading.loader->Finish();
+    loading.loader->Start();
+    EXPECT_TRUE(loading.loader->EnsureAnchor(QStringLiteral("10-10")));
+    Spin();
+    EXPECT_EQ(loading.completed, 1);
+    EXPECT_FALSE(loading.document->isUndoAvailable());
+}
+
+TEST_F(Preview, PageOfAnEmptyList)
+{
+    const QByteArray body = Page();
+    Loading loading(body);
+    loading.loader->Start();
+    EXPECT_TRUE(loading.loader->IsIncremental());
+    EXPECT_TRUE(loading.loader->IsComplete());
+    EXPECT_EQ(Words(*loading.document), Words(*WholePage(body)));
+    EXPECT_FALSE(loading.loader->EnsureAnchor(QStringLiteral("2-2")));
+    EXPECT_EQ(loading.completed, 0);
+    ASSERT_TRUE(RunUntil([&] { return loading.completed > 0; }));
+    EXPECT_EQ(loading.completed, 1);
+}
+
+TEST_F(Preview, LooksLikeTheWholePageInTheView)
+{
+    // More than a window full of lists of ordinary names.
+    const char* places[] = { "Old Mill", "Kapelle", "Bahnhof", "Blue Whale", "Weiher" };
+    for (int i = 0; i < 60; ++i) {
+        Add("GC" + QByteArray::number(0x1A2B3 + i * 37, 16).toUpper(),
+            QByteArray(places[i % 5]) + " #" + QByteArray::number(i), 2 + i % 3, 2 + (i * 7) % 9);
+    }
+    const QByteArray body = Page();
+    const auto show = [](QTextBrowser& view) {
+        view.resize(816, 626);
+        view.show();
+        view.document()->documentLayout()->documentSize();
+        Spin();
+    };
+    QTextBrowser whole;
+    whole.setHtml(QString::fromUtf8(HTMLDocument::ForView(body)));
+    show(whole);
+    QTextBrowser fast;
+    auto* doc = new QTextDocument(&fast);
+    PreviewLoader loader(doc, body);
+    loader.Start();
+    fast.setDocument(doc);
+    loader.Finish();
+    show(fast);
+
+    // Headings and cache lines at the heights of their rows in the page.
+    const auto heights = [](QTextDocument* d) {
+        QList<qreal> ys;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            const QString text = b.text().trimmed();
+            if (text.startsWith(QLatin1String("Difficulty:")) || text.startsWith(QLatin1String("GC")))
+                ys += d->documentLayout()->blockBoundingRect(b).top();
+        }
+        return ys;
+    };
+    const QList<qreal> expected = heights(whole.document());
+    const QList<qreal> actual = heights(doc);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1.0) << "block " << i;
+    ASSERT_NEAR(fast.verticalScrollBar()->maximum(), whole.verticalScrollBar()->maximum(), 1);
+
+    // The same picture at the top and the bottom, but for the page's own
+    // margin, which is no longer white, and a pixel of text here and there.
+    for (const bool bottom : { false, true }) {
+        SCOPED_TRACE(bottom ? "bottom" : "top");
+        for (QTextBrowser* view : { &whole, &fast }) {
+            view->verticalScrollBar()->setValue(bottom ? view->verticalScrollBar()->maximum() : 0);
+            Spin();
+        }
+        const QImage a = whole.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage b = fast.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(a.size(), b.size());
+        const QRect inside = a.rect().adjusted(8, 8, -8, -8);
+        qsizetype differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        }
+        EXPECT_LT(differing, inside.width() * inside.height() / 200) << differing << " pixels differ";
+    }
+    EXPECT_EQ(doc->rootFrame()->frameFormat().background().color(), QColor(0xe0, 0xff, 0xe0));
+}
+
+TEST_F(Preview, DocumentOrLoaderGoneWhileLoading)
+{
+    const QByteArray body = SmallPage();
+    {
+        auto* doc = new QTextDocument;
+        PreviewLoader loader(doc, body);
+        loader.Start();
+        delete doc;
+        Spin();
+        EXPECT_FALSE(loader.EnsureAnchor(QStringLiteral("2-2")));
+        loader.Finish();
+    }
+    {
+        QTextDocument doc;
+        auto* loader = new PreviewLoader(&doc, body);
+        loader->Start();
+        delete loader;
+        Spin();
+        EXPECT_FALSE(doc.toPlainText().contains(QStringLiteral("GC1")));
+    }
+}

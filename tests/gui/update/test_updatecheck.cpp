@@ -1,0 +1,391 @@
+#include "support/httptestserver.h"
+#include "support/shellfixture.h"
+
+#include "core/base/appinfo.h"
+#include "core/prefs/settings.h"
+#include "gui/shell/wndmatrix.h"
+#include "core/update/bwupdate.h"
+#include "gui/update/httpfetch.h"
+#include "gui/update/wndupdatecheck.h"
+#include "gui/update/wndupdateshow.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+using namespace ShellTest;
+
+namespace {
+
+const QByteArray DescriptorPath = "/autoupdate/Lorvanik.upd";
+const QByteArray Newer = "[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=http://update.invalid/notes\n";
+const QByteArray Same = "[MAC]\nVersionHuman=1.0\nBuildSerial=49264\n";
+
+HttpTestServer::Response Answer(int status, const QByteArray& body)
+{
+    HttpTestServer::Response r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+QString Today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+class UpdateCheck : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(server.Listen());
+        bwUpdate::SetServerBase(server.BaseUrl());
+    }
+
+    void SetPrefs(const QList<QByteArray>& entries)
+    {
+        QByteArray text = "Version: Lorvanik01\n[PREFERENCES]\n";
+        for (const QByteArray& e : entries)
+            text += e + '\n';
+        Write(QStringLiteral("config/Lorvanik.pref"), text);
+    }
+
+    // Presses "Check now" and waits for the outcome; the check window is
+    // then about to close itself.
+    WndUpdateCheck* CheckNow()
+    {
+        Main()->BtnCheckUpdate->click();
+        WndUpdateCheck* window = WndUpdateCheck::Existing();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return nullptr;
+        for (int i = 0; i < 1500 && window && !window->TmrClose->isActive(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(window && window->TmrClose->isActive()) << "no outcome";
+        return window;
+    }
+
+    // The close timer's turn, without waiting two seconds.
+    void CloseCheckWindow(WndUpdateCheck* window)
+    {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->TmrClose->interval(), 2000);
+        EXPECT_TRUE(window->TmrClose->isSingleShot());
+        window->TmrClose->stop();
+        window->TmrClose_Action();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WndUpdateCheck::Existing(), nullptr);
+        EXPECT_TRUE(Main()->BtnCheckUpdate->isEnabled());
+    }
+
+    HttpTestServer server;
+};
+
+TEST_F(UpdateCheck, SheetStartsItsRequestAfterATenthOfASecond)
+{
+    server.Route(DescriptorPath, Answer(200, Same));
+    Start();
+    Main()->BtnCheckUpdate->click();
+    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    WndUpdateCheck* window = WndUpdateCheck::Existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), Main());
+    EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window->size(), QSize(400, 60));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Updater"));
+    EXPECT_EQ(window->SttStatus->text(), QStringLiteral("Updater"));
+    EXPECT_EQ(window->SttStatus->geometry(), QRect(16, 6, 376, 24));
+    EXPECT_EQ(window->PgbStatus->geometry(), QRect(8, 30, 384, 24));
+    EXPECT_TRUE(window->TmrStartUpdate->isActive());
+    EXPECT_TRUE(window->TmrStartUpdate->isSingleShot());
+    EXPECT_EQ(window->TmrStartUpdate->interval(), 100);
+    EXPECT_TRUE(server.requests.isEmpty());
+
+    window->TmrStartUpdate->stop();
+    window->TmrStartUpdate_Action();
+    EXPECT_EQ(window->SttStatus->text(), QStringLiteral("Checking for updates..."));
+    EXPECT_EQ(window->PgbStatus->maximum(), 0); // busy while the request runs
+    QSignalSpy received(&server, &HttpTestServer::RequestReceived);
+    ASSERT_TRUE(received.wait(10000));
+    ASSERT_EQ(server.requests.size(), 1);
+    const HttpTestServer::Request& request = server.requests[0];
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.path, DescriptorPath);
+    EXPECT_EQ(request.Header("User-Agent"), QByteArray("bwUpdate/1.3 (Lorvanik ") + AppInfo::ShortVersion + ")");
+    EXPECT_TRUE(request.Header("Proxy-Authorization").isEmpty());
+}
+
+TEST_F(UpdateCheck, NoNewerBuildIsReportedAndTheDateRecorded)
+{
+    server.Route(DescriptorPath, Answer(200, Same));
+    Start();
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SttStatus->text(), QStringLiteral("No Update found"));
+    EXPECT_EQ(window->PgbStatus->maximum(), 100);
+    EXPECT_EQ(window->PgbStatus->value(), 100);
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
+    CloseCheckWindow(window);
+}
+
+TEST_F(UpdateCheck, NewerBuildOpensTheUpdateWindow)
+{
+    server.Route(DescriptorPath, Answer(200, Newer));
+    Start();
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(WndUpdateShow::Existing(), nullptr);
+    EXPECT_TRUE(WndUpdateShow::Existing()->isVisible());
+    EXPECT_EQ(bwUpdate::VersionHuman, QStringLiteral("1.1"));
+    EXPECT_EQ(window->PgbStatus->value(), 100);
+    EXPECT_NE(window->SttStatus->text(), QStringLiteral("No Update found"));
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    CloseCheckWindow(window);
+    // The update window stays.
+    EXPECT_NE(WndUpdateShow::Existing(), nullptr);
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(HttpTestServer&)> prepare;
+    const char* status;
+};
+
+class CheckFailure : public UpdateCheck, public ::testing::WithParamInterface<FailureCase> { };
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+TEST_P(CheckFailure, IsShownWithItsCodeAndRecordsNothing)
+{
+    HttpFetch::SetDefaultTimeout(400);
+    GetParam().prepare(server);
+    Start();
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SttStatus->text(), QString::fromLatin1(GetParam().status));
+    EXPECT_EQ(window->PgbStatus->maximum(), 100);
+    EXPECT_EQ(window->PgbStatus->value(), 0);
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
+    EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
+    CloseCheckWindow(window);
+}
+
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+HttpTestServer::Response Large(bool announced)
+{
+    HttpTestServer::Response r = Answer(200, "[MAC]\nBuildSerial=49265\n" + QByteArray((1 << 20) + 10, '#'));
+    r.sendContentLength = announced;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckFailure,
+    ::testing::Values(FailureCase { "NotFound", [](HttpTestServer&) {}, "Connection failed (404: Not Found)" },
+        FailureCase { "Teapot", [](HttpTestServer& s) { s.Route(DescriptorPath, Answer(418, "short and stout")); },
+            "Connection failed (418: )" },
+        FailureCase { "RedirectNotFollowed",
+            [](HttpTestServer& s) {
+                HttpTestServer::Response r = Answer(302, "");
+                r.headers.append(qMakePair(QByteArray("Location"), QByteArray("/elsewhere")));
+                s.Route(DescriptorPath, r);
+                s.Route("/elsewhere", Answer(200, "[MAC]\nBuildSerial=49265\n"));
+            },
+            "Connection failed (302: Moved Temporarily)" },
+        FailureCase { "UnresolvableHost",
+            [](HttpTestServer&) { bwUpdate::SetServerBase(QUrl(QStringLiteral("http://update.invalid"))); },
+            "Connection failed (103: Unresolved Host)" },
+        FailureCase { "RefusedPort",
+            [](HttpTestServer&) {
+                bwUpdate::SetServerBase(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(ClosedPort())));
+            },
+            "Connection failed (102: Connection Lost)" },
+        FailureCase { "NeverAnswers",
+            [](HttpTestServer& s) {
+                HttpTestServer::Response r;
+                r.neverAnswer = true;
+                s.Route(DescriptorPath, r);
+            },
+            "Connection failed (102: Connection Lost)" },
+        FailureCase { "ClosedWithoutAnswer",
+            [](HttpTestServer& s) {
+                HttpTestServer::Response r;
+                r.closeWithoutAnswer = true;
+                s.Route(DescriptorPath, r);
+            },
+            "Connection failed (102: Connection Lost)" },
+        FailureCase { "LargerThanAMebibyte", [](HttpTestServer& s) { s.Route(DescriptorPath, Large(true)); },
+            "Connection failed (108: Out Of Memory)" },
+        FailureCase { "LargerThanAMebibyteUnannounced",
+            [](HttpTestServer& s) { s.Route(DescriptorPath, Large(false)); },
+            "Connection failed (108: Out Of Memory)" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Proxy -------------------------------------------------------------------
+
+class ThroughProxy : public UpdateCheck {
+protected:
+    void SetUp() override
+    {
+        UpdateCheck::SetUp();
+        ASSERT_TRUE(proxy.Listen());
+        proxy.Route(DescriptorPath, Answer(200, Same));
+        // Only the proxy can reach this host.
+        bwUpdate::SetServerBase(QUrl(QStringLiteral("http://update.invalid")));
+    }
+
+    void UseProxy(bool enabled, bool authenticate, const QByteArray& user, const QByteArray& password)
+    {
+        SetPrefs({ "ProxyEnabled: " + QByteArray(enabled ? "YES" : "NO"), "ProxyURL: 127.0.0.1",
+            "ProxyPort: " + QByteArray::number(proxy.Port()),
+            "ProxyAuthentification: " + QByteArray(authenticate ? "YES" : "NO"), "ProxyUsername: " + user });
+        Start();
+        Main()->EdfProxyPassword->setText(QString::fromUtf8(password));
+    }
+
+    HttpTestServer proxy { HttpTestServer::Mode::Proxy };
+};
+
+TEST_F(ThroughProxy, CarriesTheBasicAuthorisation)
+{
+    proxy.RequireProxyAuth("walker", "s3cret:pw");
+    UseProxy(true, true, "walker", "s3cret:pw");
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SttStatus->text(), QStringLiteral("No Update found"));
+    ASSERT_FALSE(proxy.requests.isEmpty());
+    const HttpTestServer::Request& request = proxy.requests.last();
+    EXPECT_EQ(request.target, "http://update.invalid/autoupdate/Lorvanik.upd");
+    EXPECT_EQ(request.Header("Proxy-Authorization"), "Basic " + QByteArray("walker:s3cret:pw").toBase64());
+    EXPECT_EQ(request.Header("User-Agent"), QByteArray("bwUpdate/1.3 (Lorvanik ") + AppInfo::ShortVersion + ")");
+    EXPECT_TRUE(server.requests.isEmpty());
+    CloseCheckWindow(window);
+}
+
+TEST_F(ThroughProxy, EmptyPasswordStillSendsNameAndColon)
+{
+    proxy.RequireProxyAuth("walker", "");
+    UseProxy(true, true, "walker", "");
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SttStatus->text(), QStringLiteral("No Update found"));
+    ASSERT_FALSE(proxy.requests.isEmpty());
+    EXPECT_EQ(proxy.requests.last().Header("Proxy-Authorization"), "Basic " + QByteArray("walker:").toBase64());
+    CloseCheckWindow(window);
+}
+
+TEST_F(ThroughProxy, WithoutAuthorisationTheProxyRefuses)
+{
+    proxy.RequireProxyAuth("walker", "s3cret");
+    UseProxy(true, false, "walker", "s3cret");
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SttStatus->text(), QStringLiteral("Connection failed (407: Proxy Authentication Required)"));
+    ASSERT_FALSE(proxy.requests.isEmpty());
+    EXPECT_TRUE(proxy.requests.last().Header("Proxy-Authorization").isEmpty());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
+    CloseCheckWindow(window);
+}
+
+TEST_F(ThroughProxy, SwitchedOffTheServerIsAskedDirectlyAndNeverSeesTheCredentials)
+{
+    server.Route(DescriptorPath, Answer(200, Same));
+    bwUpdate::SetServerBase(server.BaseUrl());
+    UseProxy(false, true, "walker", "s3cret");
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SttStatus->text(), QStringLiteral("No Update found"));
+    EXPECT_TRUE(proxy.requests.isEmpty());
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].target, DescriptorPath);
+    EXPECT_TRUE(server.requests[0].Header("Proxy-Authorization").isEmpty());
+    CloseCheckWindow(window);
+}
+
+// ---- Schedule at start-up ------------------------------------------------------
+
+TEST_F(UpdateCheck, DueCheckRunsHalfASecondAfterStartAndOnlyThen)
+{
+    server.Route(DescriptorPath, Answer(200, Same));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    SetPrefs({ "UpdateCheck: YES", "UpdateInterval: Daily", "UpdateLastCheck: " + yesterday.toLatin1() });
+    Start();
+    EXPECT_EQ(WndUpdateCheck::Existing(), nullptr);
+    QSignalSpy fired(Main()->TmrUpdate, &QTimer::timeout);
+    ASSERT_TRUE(fired.wait(3000));
+    ASSERT_NE(WndUpdateCheck::Existing(), nullptr);
+    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    QSignalSpy received(&server, &HttpTestServer::RequestReceived);
+    EXPECT_TRUE(received.wait(10000));
+}
+
+TEST_F(UpdateCheck, ScheduleFollowsTheStoredDaysAndTheSwitch)
+{
+    struct Case {
+        bool on;
+        const char* interval;
+        int daysAgo;
+        bool due;
+    };
+    const Case cases[] = { { true, "Daily", 1, true }, { true, "Daily", 0, false }, { true, "Weekly", 6, false },
+        { true, "Weekly", 7, true }, { true, "Monthly", 30, false }, { true, "Monthly", 31, true },
+        { false, "Daily", 10, false } };
+    Start();
+    WndMatrix* w = Main();
+    w->TmrUpdate->stop();
+    for (const Case& c : cases) {
+        Settings_Set_Boolean(0, QStringLiteral("UpdateCheck"), c.on);
+        Settings_Set_String(0, QStringLiteral("UpdateInterval"), QString::fromLatin1(c.interval));
+        Settings_Set_String(0, QStringLiteral("UpdateLastCheck"),
+            w->DateToday.date().addDays(-c.daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
+        w->TmrUpdate_Action();
+        EXPECT_EQ(WndUpdateCheck::Existing() != nullptr, c.due) << c.interval << " " << c.daysAgo;
+        delete WndUpdateCheck::Existing();
+        w->BtnCheckUpdate->setEnabled(true);
+    }
+}
+
+TEST_F(UpdateCheck, CheckNowHandsTheProxySettingsToTheModule)
+{
+    SetPrefs({ "ProxyEnabled: YES", "ProxyURL: proxy.example.org", "ProxyPort: 3128" });
+    Start();
+    Main()->BtnCheckUpdate->click();
+    EXPECT_EQ(bwUpdate::ProxyURL, QStringLiteral("proxy.example.org"));
+    EXPECT_EQ(bwUpdate::ProxyPort, 3128);
+    EXPECT_TRUE(bwUpdate::ProxyFlag);
+    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+}
+
+TEST_F(UpdateCheck, SuccessRecordsTheDateFailureOnlyEnablesTheButton)
+{
+    Start();
+    Main()->BtnCheckUpdate->setEnabled(true);
+    app->bwUpdateSuccess(false);
+    EXPECT_TRUE(Main()->BtnCheckUpdate->isEnabled());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
+    app->bwUpdateSuccess(true);
+    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#include "support/httptestserver.h"
+#include "support/shellfixture.h"
+
+#include "core/base/appinfo.h"
+#include "core/prefs/settings.h"
+#include "core/update/bwupdate.h"
+#include "gui/update/bwupdatewindows.h"
+#include "gui/update/httpfetch.h"
+#include "gui/update/wndupdateshow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace ShellTest;
+
+namespace {
+
+const QString CantCreate = QStringLiteral("Error: Can't create file inside temp folder.");
+const QString CantMove = QStringLiteral(
+    "Error: Can't move download to the desktop. The new version should be available in your temp folder.");
+const QString Downloaded = QStringLiteral("The new version was downloaded to your desktop.");
+
+QByteArray Payload()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += char('A' + i % 23);
+    return bytes;
+}
+
+class UpdateShow : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(server.Listen());
+        notesPath = "/notes.php?major=" + QByteArray::number(AppInfo::MajorVersion)
+            + "&minor=" + QByteArray::number(AppInfo::MinorVersion) + "&stage=" + QByteArray::number(AppInfo::StageCode)
+            + "&bugfx=" + QByteArray::number(AppInfo::BugVersion);
+        HttpTestServer::Response notes;
+        notes.body = "<html><body><h1>What is new</h1><p>Rounds and gaps.</p></body></html>";
+        server.Route(notesPath, notes);
+        HttpTestServer::Response file;
+        file.body = Payload();
+        file.chunkSize = 20000;
+        file.chunkDelayMs = 20;
+        server.Route("/get/Lorvanik.zip", file);
+        desktop = QDir(dir.filePath(QStringLiteral("home"))).filePath(QStringLiteral("Desktop"));
+        QDir().mkpath(desktop);
+        temp = dir.filePath(QStringLiteral("tmp"));
+        Start();
+    }
+
+    // The update window for a descriptor served by the test server.
+    WndUpdateShow* Announce(const QByteArray& name = "Lorvanik.zip", const QByteArray& base = QByteArray())
+    {
+        const QByteArray origin = base.isEmpty() ? server.BaseUrl().toString().toLatin1() : base;
+        bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + origin
+            + "/notes.php\nDownloadURL=" + origin + "/get/Lorvanik.zip\nDownloadName=" + name + "\n");
+        bwUpdate::UpdateVerify("[MAC]\n");
+        WndUpdateShow* window = WndUpdateShow::Existing();
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    // Presses Download and waits until the window is idle, done or failed.
+    void Download(WndUpdateShow* window)
+    {
+        window->BtnDownload->click();
+        for (int i = 0; i < 1000 && window->IsDownloading(); ++i)
+            QTest::qWait(10);
+        EXPECT_FALSE(window->IsDownloading()) << "download did not end";
+    }
+
+    QString Desktop(const char* name) const { return QDir(desktop).filePath(QString::fromLatin1(name)); }
+    QString Temp(const char* name) const { return QDir(temp).filePath(QString::fromLatin1(name)); }
+
+    HttpTestServer server;
+    QByteArray notesPath;
+    QString desktop;
+    QString temp;
+};
+
+TEST_F(UpdateShow, AnnouncesTheVersionAndShowsTheReleaseNotes)
+{
+    WndUpdateShow* w = Announce();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Lorvanik Update"));
+    EXPECT_EQ(w->size(), QSize(600, 400));
+    EXPECT_EQ(w->minimumSize(), QSize(400, 240));
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->SttNewVersion->text(), QStringLiteral("A new update for Lorvanik is available:"));
+    EXPECT_TRUE(w->SttNewVersion->font().bold());
+    EXPECT_EQ(w->SttVersionInfo->text(),
+        QStringLiteral("Available version: 1.1, this version:  ") + QString::fromLatin1(AppInfo::LongVersion));
+    EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
+    EXPECT_TRUE(w->BtnDownload->isDefault());
+    EXPECT_EQ(w->BtnClose->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(w->SttDownload->isVisible());
+    EXPECT_FALSE(w->PgbDownload->isVisible());
+
+    struct Place {
+        QWidget* widget;
+        QRect rect;
+    };
+    const Place places[] = { { w->Canvas1, { 8, 8, 48, 48 } }, { w->SttNewVersion, { 60, 8, 532, 24 } },
+        { w->SttVersionInfo, { 60, 32, 532, 20 } }, { w->HTMLReleaseNotes, { 60, 54, 532, 300 } },
+        { w->SttDownload, { 60, 358, 270, 14 } }, { w->PgbDownload, { 60, 374, 270, 20 } },
+        { w->BtnDownload, { 340, 366, 120, 24 } }, { w->BtnClose, { 472, 366, 120, 24 } } };
+    for (const Place& p : places)
+        EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
+    w->resize(700, 500);
+    EXPECT_EQ(w->HTMLReleaseNotes->geometry(), QRect(60, 54, 632, 400));
+    EXPECT_EQ(w->BtnClose->geometry(), QRect(572, 466, 120, 24));
+    EXPECT_EQ(w->PgbDownload->geometry(), QRect(60, 474, 370, 20));
+
+    for (int i = 0; i < 500 && !w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("What is new")); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("Rounds and gaps.")));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].path, notesPath);
+    EXPECT_EQ(server.requests[0].Header("User-Agent"), QByteArray("Vembrook/") + AppInfo::ShortVersion);
+
+    // A second announcement shows the same window without refilling it.
+    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
+    bwUpdate::UpdateVerify("[MAC]\n");
+    EXPECT_EQ(WndUpdateShow::Existing(), w);
+    EXPECT_TRUE(w->SttVersionInfo->text().contains(QStringLiteral("1.1")));
+}
+
+TEST_F(UpdateShow, DownloadsWithProgressToTheDesktop)
+{
+    WndUpdateShow* w = Announce();
+    QStringList labels;
+    int percentSeen = -1;
+    QObject::connect(w->dlSocket, &HttpFetch::Progress, w, [&] {
+        QApplication::processEvents();
+        labels << w->SttDownload->text();
+        percentSeen = std::max(percentSeen, w->PgbDownload->value());
+    });
+    w->BtnDownload->click();
+    EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(w->PgbDownload->isVisible());
+    EXPECT_TRUE(w->SttDownload->isVisible());
+    for (int i = 0; i < 1000 && w->IsDownloading(); ++i)
+        QTest::qWait(10);
+
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_EQ(dialogs->MessageTexts(), QStringList { Downloaded });
+    EXPECT_EQ(dialogs->messages[0].icon, Dialogs::Icon::Plain);
+    EXPECT_FALSE(w->BtnDownload->isEnabled());
+    EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
+    EXPECT_FALSE(w->PgbDownload->isVisible());
+    ASSERT_GE(labels.size(), 2);
+    EXPECT_TRUE(
+        labels.contains(QStringLiteral("19.53 KB received")) || labels.last().endsWith(QStringLiteral("received")));
+    EXPECT_GT(percentSeen, 0);
+    // The release notes are fetched at the same time: find the download by its path.
+    const HttpTestServer::Request get = server.LastTo("/get/Lorvanik.zip");
+    EXPECT_EQ(get.path, "/get/Lorvanik.zip");
+    EXPECT_EQ(get.Header("User-Agent"), QByteArray("Vembrook/") + AppInfo::ShortVersion);
+}
+
+TEST_F(UpdateShow, CancelStopsAndDeletesThePartialFile)
+{
+    WndUpdateShow* w = Announce();
+    QSignalSpy progress(w->dlSocket, &HttpFetch::Progress);
+    w->BtnDownload->click();
+    ASSERT_TRUE(progress.wait(10000));
+    EXPECT_TRUE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    w->BtnDownload->click(); // "Cancel"
+    EXPECT_FALSE(w->IsDownloading());
+    EXPECT_EQ(w->SttDownload->text(), QStringLiteral("Canceled"));
+    EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
+    EXPECT_TRUE(w->BtnDownload->isEnabled());
+    EXPECT_EQ(w->PgbDownload->value(), 0);
+    EXPECT_TRUE(w->PgbDownload->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    // A new download can start.
+    Download(w);
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+}
+
+TEST_F(UpdateShow, ClosingDuringADownloadCancelsIt)
+{
+    for (bool closeBox : { false, true }) {
+        QFile::remove(Temp("Lorvanik.zip"));
+        WndUpdateShow* w = Announce();
+        ASSERT_NE(w, nullptr);
+        QSignalSpy progress(w->dlSocket, &HttpFetch::Progress);
+        w->BtnDownload->click();
+        ASSERT_TRUE(progress.wait(10000));
+        if (closeBox)
+            w->close();
+        else
+            w->BtnClose->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip"))) << closeBox;
+        QTest::qWait(200);
+        EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+    }
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+TEST_F(UpdateShow, ErrorPageIsNoNewVersion)
+{
+    HttpTestServer::Response missing;
+    missing.status = 404;
+    missing.body = "<html>gone</html>";
+    server.Route("/get/Lorvanik.zip", missing);
+    WndUpdateShow* w = Announce();
+    Download(w);
+    EXPECT_EQ(w->SttDownload->text(), QStringLiteral("Connection failed (404: Not Found)"));
+    EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
+    EXPECT_TRUE(w->BtnDownload->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+TEST_F(UpdateShow, FileOfTheSameNameOnTheDesktopIsNeverReplaced)
+{
+    TestSupport::WriteAll(Desktop("Lorvanik.zip"), "the user's own file");
+    WndUpdateShow* w = Announce();
+    Download(w);
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), "the user's own file");
+    EXPECT_EQ(TestSupport::ReadAll(Temp("Lorvanik.zip")), Payload());
+    ASSERT_EQ(dialogs->MessageTexts(), QStringList { CantMove });
+    EXPECT_EQ(dialogs->messages[0].icon, Dialogs::Icon::Caution);
+}
+
+TEST_F(UpdateShow, WithoutADesktopFolderTheDownloadStaysInTheTemporaryFolder)
+{
+    QDir(desktop).removeRecursively();
+    WndUpdateShow* w = Announce();
+    Download(w);
+    EXPECT_EQ(TestSupport::ReadAll(Temp("Lorvanik.zip")), Payload());
+    EXPECT_EQ(dialogs->MessageTexts(), QStringList { CantMove });
+    EXPECT_FALSE(QFileInfo::exists(desktop));
+}
+
+TEST_F(UpdateShow, NamesThatLeaveTheTemporaryFolderAreRefused)
+{
+    TestSupport::WriteAll(dir.filePath(QStringLiteral("precious.txt")), "keep");
+    for (const char* name : { "../precious.txt", "", "..", "sub/x.zip", "/tmp/x.zip" }) {
+        delete WndUpdateShow::Existing();
+        bwUpdate::Reset();
+        bwUpdate::SetServerBase(server.BaseUrl());
+        dialogs->messages.clear();
+        WndUpdateShow* w = Announce(name);
+        ASSERT_NE(w, nullptr);
+        w->BtnDownload->click();
+        EXPECT_EQ(dialogs->MessageTexts(), QStringList { CantCreate }) << name;
+        EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
+        EXPECT_TRUE(w->BtnDownload->isEnabled());
+        EXPECT_FALSE(w->IsDownloading());
+        QTest::qWait(50);
+        EXPECT_TRUE(server.LastTo("/get/Lorvanik.zip").path.isEmpty()) << name; // nothing fetched
+    }
+    EXPECT_EQ(TestSupport::ReadAll(dir.filePath(QStringLiteral("precious.txt"))), "keep");
+}
+
+TEST_F(UpdateShow, LinkInTheTemporaryFolderIsNotFollowed)
+{
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    TestSupport::WriteAll(victim, "keep");
+    ASSERT_TRUE(QFile::link(victim, Temp("Lorvanik.zip")));
+    WndUpdateShow* w = Announce();
+    w->BtnDownload->click();
+    EXPECT_EQ(dialogs->MessageTexts(), QStringList { CantCreate });
+    EXPECT_EQ(TestSupport::ReadAll(victim), "keep");
+}
+
+TEST_F(UpdateShow, StalledDownloadEndsAsALostConnection)
+{
+    HttpFetch::SetDefaultTimeout(400);
+    HttpTestServer::Response stall;
+    stall.body = Payload();
+    stall.stallAfterBytes = 5000;
+    server.Route("/get/Lorvanik.zip", stall);
+    WndUpdateShow* w = Announce();
+    Download(w);
+    EXPECT_EQ(w->SttDownload->text(), QStringLiteral("Connection failed (102: Connection Lost)"));
+    EXPECT_EQ(w->PgbDownload->maximum(), 100);
+    EXPECT_EQ(w->PgbDownload->value(), 0);
+    EXPECT_TRUE(w->BtnDownload->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+}
+
+TEST_F(UpdateShow, TwoDescriptorsInOneRunMixTheirValues)
+{
+    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL="
+        + server.BaseUrl().toString().toLatin1() + "/get/Lorvanik.zip\nDownloadName=Lorvanik.zip\n");
+    bwUpdate::UpdateVerify("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
+    WndUpdateShow* w = WndUpdateShow::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->SttVersionInfo->text().startsWith(QStringLiteral("Available version: 1.2,")));
+    Download(w);
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+}
+
+TEST_F(UpdateShow, NotesAndDownloadTravelThroughTheProxyWithItsAuthorisation)
+{
+    HttpTestServer proxy(HttpTestServer::Mode::Proxy);
+    ASSERT_TRUE(proxy.Listen());
+    proxy.RequireProxyAuth("walker", "pw");
+    HttpTestServer::Response notes;
+    notes.body = "<p>Through the proxy</p>";
+    proxy.Route("/notes.php?major=" + QByteArray::number(AppInfo::MajorVersion)
+            + "&minor=" + QByteArray::number(AppInfo::MinorVersion) + "&stage=" + QByteArray::number(AppInfo::StageCode)
+            + "&bugfx=" + QByteArray::number(AppInfo::BugVersion),
+        notes);
+    HttpTestServer::Response file;
+    file.body = Payload();
+    proxy.Route("/get/Lorvanik.zip", file);
+
+    Settings_Set_Boolean(0, QStringLiteral("ProxyAuthentification"), true);
+    app->ProxyUsername = QStringLiteral("walker");
+    app->ProxyPassword = QStringLiteral("pw");
+    bwUpdate::SetProxy(QStringLiteral("127.0.0.1"), proxy.Port(), true);
+    WndUpdateShow* w = Announce("Lorvanik.zip", "http://update.invalid");
+    Download(w);
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+    for (int i = 0; i < 500 && !w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("proxy")); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("Through the proxy")));
+    ASSERT_EQ(proxy.requests.size(), 2);
+    for (const HttpTestServer::Request& r : proxy.requests) {
+        EXPECT_TRUE(r.target.startsWith("http://update.invalid/")) << r.target.constData();
+        EXPECT_EQ(r.Header("Proxy-Authorization"), "Basic " + QByteArray("walker:pw").toBase64());
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+} // namespace
