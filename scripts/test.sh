@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Lorvanik with warnings as errors and runs
-# the whole test suite; then builds again with AddressSanitizer and
+# Installs what is missing, checks the tree's shape and format, builds every
+# target of Lorvanik with warnings as errors and runs the whole test suite;
+# builds the core and the exporter alone (no Gui, Widgets or Network) and runs
+# their tests; then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the suite once more.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,15 +12,29 @@ export QT_QPA_PLATFORM=offscreen
 
 run_suite() {
   local build="$1"; shift
+  local targets=("$1"); shift
   cmake -S "$root" -B "$build" -DLORVANIK_WERROR=ON "$@" >/dev/null
-  cmake --build "$build" -j"$jobs"
+  # shellcheck disable=SC2068
+  cmake --build "$build" -j"$jobs" ${targets[@]}
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
   "$root/scripts/skip-reasons.sh" "$build/Testing/Temporary/LastTest.log"
 }
 
-echo "== Build and tests"
-run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== Tree"
+"$root/scripts/check-tree.sh" || true
+
+echo "== Build of every target and tests"
+run_suite "$root/build-test" "--target all bench_preview lorvanik-screenshots" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== Core and exporter alone, without the windows"
+run_suite "$root/build-nogui" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVANIK_BUILD_GUI=OFF
+for cli in "$root/build-test/src/lorvanik-cli" "$root/build-nogui/src/lorvanik-cli"; do
+  if objdump -p "$cli" | grep -E 'NEEDED.*Qt6(Gui|Widgets|Network)'; then
+    echo "$cli links a library of the windows"
+    exit 1
+  fi
+done
 
 echo "== Build and tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLORVANIK_SANITIZE=ON
+  run_suite "$root/build-asan" "" -DCMAKE_BUILD_TYPE=Debug -DLORVANIK_SANITIZE=ON

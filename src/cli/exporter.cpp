@@ -20,13 +20,12 @@ namespace Exporter {
 namespace {
 
 // "-" as an output name: standard output.
-bool IsStdout(const QString &name)
+bool IsStdout(const QString& name)
 {
     return name == QLatin1String("-");
 }
 
-struct Options
-{
+struct Options {
     QString outputPath;
     bool outputGiven = false;
     QString prefsPath;
@@ -57,18 +56,18 @@ struct Options
 constexpr int MaxPerCell = 1000;
 
 // Returns an empty string on success, else what is wrong with the command line.
-QString Parse(const QStringList &arguments, Options &options)
+QString Parse(const QStringList& arguments, Options& options)
 {
     QString perCellText;
     QString homeText;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
+        const QString& a = arguments[i];
         // An option with a value, as "--name VALUE" or "--name=VALUE" (or the
         // short name with a separate value); `given` is null for an option
         // that may be repeated. Sets `matched` when `a` is that option.
         bool matched = false;
-        auto value = [&](const QString &shortName, const QString &name, const QString &what, QString *target,
-                         bool *given, QStringList *list = nullptr) -> QString {
+        auto value = [&](const QString& shortName, const QString& name, const QString& what, QString* target,
+                         bool* given, QStringList* list = nullptr) -> QString {
             const QString prefix = name + QLatin1Char('=');
             QString v;
             if (a == name || (!shortName.isEmpty() && a == shortName)) {
@@ -105,15 +104,15 @@ QString Parse(const QStringList &arguments, Options &options)
             options.summary = true;
             continue;
         }
-        for (const QString &e : {
+        for (const QString& e : {
                  value(QStringLiteral("-o"), QStringLiteral("--output"), fileName, &options.outputPath,
-                       &options.outputGiven),
+                     &options.outputGiven),
                  value(QString(), QStringLiteral("--prefs"), fileName, &options.prefsPath, &options.prefsGiven),
                  value(QString(), QStringLiteral("--json"), fileName, &options.jsonPath, &options.jsonGiven),
                  value(QString(), QStringLiteral("--svg"), fileName, &options.svgPath, &options.svgGiven),
                  value(QString(), QStringLiteral("--fill-from"), fileName, nullptr, nullptr, &options.fillFrom),
                  value(QString(), QStringLiteral("--per-cell"), QStringLiteral("a number"), &perCellText,
-                       &options.perCellGiven),
+                     &options.perCellGiven),
                  value(QString(), QStringLiteral("--home"), QStringLiteral("LAT,LON"), &homeText, &options.homeGiven),
              }) {
             if (!e.isEmpty())
@@ -163,7 +162,7 @@ QString Parse(const QStringList &arguments, Options &options)
     return QString();
 }
 
-QByteArray Line(const QString &text)
+QByteArray Line(const QString& text)
 {
     return "lorvanik-cli: " + text.toUtf8() + '\n';
 }
@@ -171,7 +170,7 @@ QByteArray Line(const QString &text)
 using Messages::WithCause;
 
 // The line of a message about `file` (none: about the run), with its cause.
-QByteArray FileLine(const QString &file, const QString &text, const QString &cause = QString())
+QByteArray FileLine(const QString& file, const QString& text, const QString& cause = QString())
 {
     const QString message = WithCause(text, cause);
     return Line(file.isEmpty() ? message : file + QStringLiteral(": ") + message);
@@ -215,7 +214,7 @@ qsizetype Utf8SequenceLength(QByteArrayView bytes)
 
 // `bytes` for a message: invalid bytes and control characters as \xHH, and
 // so is a leading byte order mark (Qt drops it silently).
-QByteArray Escaped(QByteArrayView bytes, bool *valid)
+QByteArray Escaped(QByteArrayView bytes, bool* valid)
 {
     *valid = true;
     QByteArray shown;
@@ -279,9 +278,9 @@ QByteArray UsageText()
            "64 wrong usage, 73 an output cannot be written.\n";
 }
 
-QByteArray CheckArgumentBytes(const QList<QByteArray> &arguments)
+QByteArray CheckArgumentBytes(const QList<QByteArray>& arguments)
 {
-    for (const QByteArray &argument : arguments) {
+    for (const QByteArray& argument : arguments) {
         // The names go on as text and back to bytes; they must come back the same.
         if (QFile::encodeName(QFile::decodeName(argument)) == argument)
             continue;
@@ -293,7 +292,7 @@ QByteArray CheckArgumentBytes(const QList<QByteArray> &arguments)
     return QByteArray();
 }
 
-int Run(const QList<QByteArray> &arguments, const Output &output)
+int Run(const QList<QByteArray>& arguments, const Output& output)
 {
     const QByteArray problem = CheckArgumentBytes(arguments);
     if (!problem.isEmpty()) {
@@ -302,7 +301,7 @@ int Run(const QList<QByteArray> &arguments, const Output &output)
     }
     QStringList text;
     text.reserve(arguments.size());
-    for (const QByteArray &argument : arguments)
+    for (const QByteArray& argument : arguments)
         text += QFile::decodeName(argument);
     return Run(text, output);
 }
@@ -311,7 +310,7 @@ namespace {
 
 // Run without the guard against memory that runs out; `reading` names the
 // file being read, or the last one read while the page is made.
-int RunUnguarded(const QStringList &arguments, const Output &output, QString &reading)
+int RunUnguarded(const QStringList& arguments, const Output& output, QString& reading)
 {
     Options options;
     const QString problem = Parse(arguments, options);
@@ -329,7 +328,7 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
                 if ((e = output.out(part)))
                     break;
             }
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc&) {
             e = ENOMEM;
         }
         if (!e)
@@ -339,18 +338,16 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
     };
 
     if (options.help)
-        return toStdout({UsageText()});
+        return toStdout({ UsageText() });
     if (options.version)
-        return toStdout({QByteArray(AppInfo::ShortVersion) + '\n'});
+        return toStdout({ QByteArray(AppInfo::ShortVersion) + '\n' });
 
     // Preferences: defaults, then the file over them; an invalid file is
     // reported and the run goes on with the defaults. Nothing is written back.
     {
-        const Messages::Handler previous
-            = Messages::SetHandler([&](const QString &text) { output.err(Line(text)); });
-        struct Restore
-        {
-            const Messages::Handler &handler;
+        const Messages::Handler previous = Messages::SetHandler([&](const QString& text) { output.err(Line(text)); });
+        struct Restore {
+            const Messages::Handler& handler;
             ~Restore() { Messages::SetHandler(handler); }
         } restore { previous };
         Settings_Reset();
@@ -361,10 +358,10 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
 
     // Reads `files` into `list`, the first as a new list; Success, or the
     // failure's exit status once its message is out.
-    const auto readAll = [&](MatrixCore &list, const QStringList &files) -> int {
+    const auto readAll = [&](MatrixCore& list, const QStringList& files) -> int {
         list.Init_Languages();
         for (qsizetype i = 0; i < files.size(); ++i) {
-            const QString &file = files[i];
+            const QString& file = files[i];
             reading = file;
             if (i == 0)
                 list.StartNewList();
@@ -414,7 +411,7 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
                                                "give one with --home LAT,LON")));
                 return Usage;
             }
-            GridReport::AddCandidates(facts, core, {&fill}, home, options.perCell);
+            GridReport::AddCandidates(facts, core, { &fill }, home, options.perCell);
         }
         if (options.summary)
             summary = GridReport::SummaryText(facts);
@@ -428,49 +425,48 @@ int RunUnguarded(const QStringList &arguments, const Output &output, QString &re
     // Memory that runs out from here on is the save's failure.
     if (options.Page()) {
         if (options.PageToStdout()) {
-            if (const int status = toStdout({HTMLDocument::FileHeader(), core.StatisticBuffer,
-                                              HTMLDocument::FileFooter()}))
+            if (const int status
+                = toStdout({ HTMLDocument::FileHeader(), core.StatisticBuffer, HTMLDocument::FileFooter() }))
                 return status;
         } else if (QString error; !HTMLDocument::Save(options.outputPath, core.StatisticBuffer, &error)) {
             output.err(FileLine(options.outputPath, HTMLDocument::LocErrorCreateHTML(), error));
             return CannotWrite;
         }
     }
-    const struct
-    {
+    const struct {
         bool wanted;
         QString path;
-        const QByteArray &bytes;
+        const QByteArray& bytes;
     } reports[] = {
-        {options.jsonGiven, options.jsonPath, json},
-        {options.svgGiven, options.svgPath, svg},
-        {options.summary, QStringLiteral("-"), summary},
+        { options.jsonGiven, options.jsonPath, json },
+        { options.svgGiven, options.svgPath, svg },
+        { options.summary, QStringLiteral("-"), summary },
     };
-    for (const auto &report : reports) {
+    for (const auto& report : reports) {
         if (!report.wanted)
             continue;
         if (IsStdout(report.path)) {
-            if (const int status = toStdout({report.bytes}))
+            if (const int status = toStdout({ report.bytes }))
                 return status;
-        } else if (QString error; !OutputFile::Save(report.path, {report.bytes}, &error)) {
+        } else if (QString error; !OutputFile::Save(report.path, { report.bytes }, &error)) {
             output.err(FileLine(report.path, QStringLiteral("cannot write the file"), error));
             return CannotWrite;
         }
     }
 
     output.err(QByteArray::number(core.CountCaches) + " caches, " + QByteArray::number(core.CombinationsPresent())
-               + " of 81 difficulty/terrain combinations\n");
+        + " of 81 difficulty/terrain combinations\n");
     return Success;
 }
 
 } // namespace
 
-int Run(const QStringList &arguments, const Output &output)
+int Run(const QStringList& arguments, const Output& output)
 {
     QString reading;
     try {
         return RunUnguarded(arguments, output, reading);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         // Reached once the run's own memory is freed, so the message fits.
         output.err(FileLine(reading, MatrixCore::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
         return CannotRead;

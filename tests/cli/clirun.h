@@ -13,8 +13,7 @@
 // Running the real lorvanik-cli in a child process.
 namespace CliRun {
 
-struct Result
-{
+struct Result {
     int exitCode = -1; // -1: ended by a signal
     QByteArray out;
     QByteArray err;
@@ -23,7 +22,7 @@ struct Result
 // Runs lorvanik-cli with a private home folder, so that no preference file
 // of the user is read. `inChild` runs in the child just before the program
 // starts (limits, signal dispositions).
-inline Result Run(const QStringList &arguments, const QString &home, const std::function<void()> &inChild = {})
+inline Result Run(const QStringList& arguments, const QString& home, const std::function<void()>& inChild = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

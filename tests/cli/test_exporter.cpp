@@ -13,7 +13,7 @@ namespace {
 
 using CliRun::Result;
 
-Result RunCli(const QStringList &arguments, const QString &home)
+Result RunCli(const QStringList& arguments, const QString& home)
 {
     return CliRun::Run(arguments, home);
 }
@@ -25,17 +25,16 @@ QByteArray MaskTime(QByteArray page)
     return QString::fromUtf8(page).replace(time, QStringLiteral("Matrix generated in N seconds")).toUtf8();
 }
 
-class Cli : public ::testing::Test
-{
+class Cli : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
-    QString Path(const QString &name) const { return home.filePath(name); }
-    Result Run(const QStringList &arguments) { return RunCli(arguments, home.path()); }
+    QString Path(const QString& name) const { return home.filePath(name); }
+    Result Run(const QStringList& arguments) { return RunCli(arguments, home.path()); }
 
     QTemporaryDir home;
 };
 
-QByteArray SmallGpx(const char *author, const char *code, const char *d, const char *t)
+QByteArray SmallGpx(const char* author, const char* code, const char* d, const char* t)
 {
     return QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<author>") + author
         + "</author>\r\n<time>2012-03-04T00:00:00</time>\r\n<wpt lat=\"1\" lon=\"2\">\r\n<name>" + code
@@ -50,7 +49,7 @@ TEST_F(Cli, WritesTheSavedDocumentOfTheRealExcerpt)
     const QString gpx = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone-excerpt.gpx"));
     if (gpx.isEmpty())
         GTEST_SKIP() << "real fixtures not found";
-    const Result r = Run({gpx});
+    const Result r = Run({ gpx });
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.err, "5 caches, 5 of 81 difficulty/terrain combinations\n");
     const QByteArray expected = TestSupport::ReadAll(TestSupport::Reference(QStringLiteral("homezone-excerpt.html")));
@@ -58,7 +57,7 @@ TEST_F(Cli, WritesTheSavedDocumentOfTheRealExcerpt)
     EXPECT_EQ(MaskTime(r.out), expected);
 
     // Same bytes through -o.
-    const Result o = Run({QStringLiteral("-o"), Path(QStringLiteral("m.html")), gpx});
+    const Result o = Run({ QStringLiteral("-o"), Path(QStringLiteral("m.html")), gpx });
     ASSERT_EQ(o.exitCode, 0);
     EXPECT_TRUE(o.out.isEmpty());
     EXPECT_EQ(MaskTime(TestSupport::ReadAll(Path(QStringLiteral("m.html")))), expected);
@@ -69,7 +68,8 @@ TEST_F(Cli, AddsFurtherFilesToTheFirst)
     TestSupport::WriteAll(Path(QStringLiteral("a.gpx")), SmallGpx("Groundspeak", "GCA", "1", "1"));
     TestSupport::WriteAll(Path(QStringLiteral("b.gpx")), SmallGpx("BuildGPX x", "GCB", "1", "1"));
     TestSupport::WriteAll(Path(QStringLiteral("c.gpx")), SmallGpx("Groundspeak", "GCC", "3", "4.5"));
-    const Result r = Run({Path(QStringLiteral("a.gpx")), Path(QStringLiteral("b.gpx")), Path(QStringLiteral("c.gpx"))});
+    const Result r
+        = Run({ Path(QStringLiteral("a.gpx")), Path(QStringLiteral("b.gpx")), Path(QStringLiteral("c.gpx")) });
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.err, "3 caches, 2 of 81 difficulty/terrain combinations\n");
     EXPECT_TRUE(r.out.contains("<a href='#2-2'>2</a>"));
@@ -90,22 +90,21 @@ TEST_F(Cli, FailuresWriteNothingAndSayWhy)
 
     const QByteArray cannotOpen = "Error: can't open the gpx file.";
     const QByteArray incorrect = "Incorrect file: Please select a correct query gpx file (may be zipped).";
-    const struct
-    {
+    const struct {
         QStringList files;
         int exitCode;
         QByteArray message;
-        const char *named;
+        const char* named;
     } cases[] = {
-        {{Path(QStringLiteral("missing.gpx"))}, 1, cannotOpen, "missing.gpx"},
-        {{Path(QStringLiteral("good.gpx")), Path(QStringLiteral("missing.gpx"))}, 1, cannotOpen, "missing.gpx"},
-        {{Path(QStringLiteral("not-a.zip"))}, 1, cannotOpen, "not-a.zip"},
-        {{Path(QStringLiteral("good.gpx")), Path(QStringLiteral("other.gpx"))}, 2, incorrect, "other.gpx"},
-        {{Path(QStringLiteral("lf.gpx"))}, 2, incorrect, "lf.gpx"},
-        {{home.path()}, 1, cannotOpen, ""},
+        { { Path(QStringLiteral("missing.gpx")) }, 1, cannotOpen, "missing.gpx" },
+        { { Path(QStringLiteral("good.gpx")), Path(QStringLiteral("missing.gpx")) }, 1, cannotOpen, "missing.gpx" },
+        { { Path(QStringLiteral("not-a.zip")) }, 1, cannotOpen, "not-a.zip" },
+        { { Path(QStringLiteral("good.gpx")), Path(QStringLiteral("other.gpx")) }, 2, incorrect, "other.gpx" },
+        { { Path(QStringLiteral("lf.gpx")) }, 2, incorrect, "lf.gpx" },
+        { { home.path() }, 1, cannotOpen, "" },
     };
-    for (const auto &c : cases) {
-        const Result r = Run(QStringList{QStringLiteral("-o"), Path(QStringLiteral("out.html"))} + c.files);
+    for (const auto& c : cases) {
+        const Result r = Run(QStringList { QStringLiteral("-o"), Path(QStringLiteral("out.html")) } + c.files);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.constData();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.constData();
@@ -121,22 +120,21 @@ TEST_F(Cli, FailuresWriteNothingAndSayWhy)
 
 TEST_F(Cli, UsageHelpAndVersion)
 {
-    const struct
-    {
+    const struct {
         QStringList arguments;
         int exitCode;
-        const char *inOut;
-        const char *inErr;
+        const char* inOut;
+        const char* inErr;
     } cases[] = {
-        {{}, 64, "", "no GPX file given"},
-        {{QStringLiteral("--bogus"), QStringLiteral("x.gpx")}, 64, "", "unknown option --bogus"},
-        {{QStringLiteral("-o")}, 64, "", "-o needs a file name"},
-        {{QStringLiteral("-o"), QStringLiteral("a"), QStringLiteral("-o"), QStringLiteral("b"), QStringLiteral("x")},
-         64, "", "given twice"},
-        {{QStringLiteral("--help")}, 0, "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...", ""},
-        {{QStringLiteral("--version")}, 0, "1.0.0\n", ""},
+        { {}, 64, "", "no GPX file given" },
+        { { QStringLiteral("--bogus"), QStringLiteral("x.gpx") }, 64, "", "unknown option --bogus" },
+        { { QStringLiteral("-o") }, 64, "", "-o needs a file name" },
+        { { QStringLiteral("-o"), QStringLiteral("a"), QStringLiteral("-o"), QStringLiteral("b"), QStringLiteral("x") },
+            64, "", "given twice" },
+        { { QStringLiteral("--help") }, 0, "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...", "" },
+        { { QStringLiteral("--version") }, 0, "1.0.0\n", "" },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const Result r = Run(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.out.contains(c.inOut)) << r.out.constData();
@@ -151,7 +149,7 @@ TEST_F(Cli, PreferencesGiveAlignmentAndColoursAndAreNeverWritten)
                              "ColorText: fefefe\nSomething: else\n";
     TestSupport::WriteAll(Path(QStringLiteral("my.pref")), prefs);
 
-    Result r = Run({QStringLiteral("--prefs"), Path(QStringLiteral("my.pref")), Path(QStringLiteral("a.gpx"))});
+    Result r = Run({ QStringLiteral("--prefs"), Path(QStringLiteral("my.pref")), Path(QStringLiteral("a.gpx")) });
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_TRUE(r.out.contains("<td align='left'>"));
     EXPECT_TRUE(r.out.contains("background: #101010;"));
@@ -161,12 +159,12 @@ TEST_F(Cli, PreferencesGiveAlignmentAndColoursAndAreNeverWritten)
     // The application's own file in the configuration folder is the default.
     QDir().mkpath(Path(QStringLiteral(".config")));
     TestSupport::WriteAll(Path(QStringLiteral(".config/Lorvanik.pref")), prefs);
-    r = Run({Path(QStringLiteral("a.gpx"))});
+    r = Run({ Path(QStringLiteral("a.gpx")) });
     EXPECT_TRUE(r.out.contains("<td align='left'>"));
 
     // An invalid file is reported and the defaults are used.
     TestSupport::WriteAll(Path(QStringLiteral("bad.pref")), "Version: Lorvanik02\nAlign: left\n");
-    r = Run({QStringLiteral("--prefs"), Path(QStringLiteral("bad.pref")), Path(QStringLiteral("a.gpx"))});
+    r = Run({ QStringLiteral("--prefs"), Path(QStringLiteral("bad.pref")), Path(QStringLiteral("a.gpx")) });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains("Error 01: Preference file exists but is not valid")) << r.err.constData();
     EXPECT_TRUE(r.out.contains("<td align='center'>"));
@@ -178,27 +176,38 @@ TEST_F(Cli, ZipArchivesAndGeneratedPocketQueries)
 {
     if (!TestSupport::PqgenAvailable())
         GTEST_SKIP() << "generator not found";
-    const struct
-    {
-        const char *file;
+    const struct {
+        const char* file;
         QStringList options;
         int exitCode;
-        const char *summary;
+        const char* summary;
     } cases[] = {
-        {"plain.gpx", {QStringLiteral("--caches"), QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("4")}, 0, "300 caches, "},
-        {"zipped.zip", {QStringLiteral("--caches"), QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("4"), QStringLiteral("--zip")}, 0, "300 caches, "},
-        {"UPPER.ZIP", {QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--zip"), QStringLiteral("--member"), QStringLiteral("upper.GPX")}, 0, "20 caches, "},
-        {"wrong.zip", {QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--zip"), QStringLiteral("--member"), QStringLiteral("other.gpx")}, 1, nullptr},
-        {"lf.gpx", {QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--lf")}, 2, nullptr},
-        {"anonymous.gpx", {QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--author"), QString()}, 2, nullptr},
+        { "plain.gpx",
+            { QStringLiteral("--caches"), QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("4") }, 0,
+            "300 caches, " },
+        { "zipped.zip",
+            { QStringLiteral("--caches"), QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("4"),
+                QStringLiteral("--zip") },
+            0, "300 caches, " },
+        { "UPPER.ZIP",
+            { QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--zip"), QStringLiteral("--member"),
+                QStringLiteral("upper.GPX") },
+            0, "20 caches, " },
+        { "wrong.zip",
+            { QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--zip"), QStringLiteral("--member"),
+                QStringLiteral("other.gpx") },
+            1, nullptr },
+        { "lf.gpx", { QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--lf") }, 2, nullptr },
+        { "anonymous.gpx", { QStringLiteral("--caches"), QStringLiteral("20"), QStringLiteral("--author"), QString() },
+            2, nullptr },
     };
     QByteArray plainPage;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const QString path = Path(QString::fromLatin1(c.file));
         QString error;
-        ASSERT_TRUE(TestSupport::RunPqgen(c.options + QStringList{QStringLiteral("--out"), path}, &error))
+        ASSERT_TRUE(TestSupport::RunPqgen(c.options + QStringList { QStringLiteral("--out"), path }, &error))
             << error.toStdString();
-        const Result r = Run({path});
+        const Result r = Run({ path });
         EXPECT_EQ(r.exitCode, c.exitCode) << c.file << ": " << r.err.constData();
         if (c.summary) {
             EXPECT_TRUE(r.err.startsWith(c.summary)) << r.err.constData();
@@ -212,7 +221,7 @@ TEST_F(Cli, ZipArchivesAndGeneratedPocketQueries)
 
     // An archive under a name without ".zip" is taken as text, and is none.
     ASSERT_TRUE(QFile::copy(Path(QStringLiteral("zipped.zip")), Path(QStringLiteral("zipped.zip.gpx"))));
-    const Result r = Run({Path(QStringLiteral("zipped.zip.gpx"))});
+    const Result r = Run({ Path(QStringLiteral("zipped.zip.gpx")) });
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("Incorrect file: Please select a correct query gpx file (may be zipped)."));
 }

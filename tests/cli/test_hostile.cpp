@@ -43,24 +43,22 @@
 // inputs that are not what their names say.
 namespace {
 
-struct Result
-{
+struct Result {
     bool exited = false; // false: ended by a signal, or never ran
-    int status = -1;     // the exit status when it exited
+    int status = -1; // the exit status when it exited
     QByteArray out;
     QByteArray err;
 };
 
 // How the child is started beyond its arguments.
-struct Launch
-{
+struct Launch {
     std::function<void()> inChild; // runs in the child just before the program
-    QString standardOutput;        // a file as the child's standard output instead of a pipe
+    QString standardOutput; // a file as the child's standard output instead of a pipe
 };
 
 // The system's environment with the home and XDG folders in `home`, so that
 // no preference file of the machine is read.
-QProcessEnvironment PrivateEnvironment(const QString &home)
+QProcessEnvironment PrivateEnvironment(const QString& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -70,7 +68,7 @@ QProcessEnvironment PrivateEnvironment(const QString &home)
     return env;
 }
 
-Result RunCli(const QStringList &arguments, const QString &home, const Launch &launch = {})
+Result RunCli(const QStringList& arguments, const QString& home, const Launch& launch = {})
 {
     QProcess p;
     p.setProcessEnvironment(PrivateEnvironment(home));
@@ -96,19 +94,19 @@ Result RunCli(const QStringList &arguments, const QString &home, const Launch &l
 
 // Runs lorvanik-cli with its arguments as exactly these bytes, which QProcess
 // cannot pass: it takes arguments as text.
-Result RunRaw(const QList<QByteArray> &arguments, const QString &home)
+Result RunRaw(const QList<QByteArray>& arguments, const QString& home)
 {
-    QList<QByteArray> argStorage{QByteArray(LORVANIK_CLI_BINARY)};
+    QList<QByteArray> argStorage { QByteArray(LORVANIK_CLI_BINARY) };
     argStorage += arguments;
     QList<QByteArray> envStorage;
-    for (const QString &entry : PrivateEnvironment(home).toStringList())
+    for (const QString& entry : PrivateEnvironment(home).toStringList())
         envStorage += entry.toLocal8Bit();
-    std::vector<char *> argv;
-    for (QByteArray &a : argStorage)
+    std::vector<char*> argv;
+    for (QByteArray& a : argStorage)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (QByteArray &e : envStorage)
+    std::vector<char*> envp;
+    for (QByteArray& e : envStorage)
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
@@ -142,8 +140,8 @@ Result RunRaw(const QList<QByteArray> &arguments, const QString &home)
     }
 
     // Both are read as they come: neither pipe may fill up while the other is waited for.
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    QByteArray *sinks[2] = {&r.out, &r.err};
+    pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errPipe[0], POLLIN, 0 } };
+    QByteArray* sinks[2] = { &r.out, &r.err };
     int open = 2;
     while (open > 0) {
         if (::poll(fds, 2, -1) < 0) {
@@ -166,7 +164,7 @@ Result RunRaw(const QList<QByteArray> &arguments, const QString &home)
             }
         }
     }
-    for (const pollfd &f : fds) {
+    for (const pollfd& f : fds) {
         if (f.fd >= 0)
             ::close(f.fd);
     }
@@ -185,15 +183,15 @@ Result RunRaw(const QList<QByteArray> &arguments, const QString &home)
 // Every name in `folder` as the system stores it (bytes, not text), hidden
 // ones too, sorted: a temporary file left behind or a name made of
 // replacement characters shows here.
-QList<QByteArray> Names(const QString &folder)
+QList<QByteArray> Names(const QString& folder)
 {
     QList<QByteArray> names;
-    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    DIR* d = ::opendir(QFile::encodeName(folder).constData());
     if (!d) {
         ADD_FAILURE() << "cannot list " << folder.toStdString();
         return names;
     }
-    while (const dirent *e = ::readdir(d)) {
+    while (const dirent* e = ::readdir(d)) {
         const QByteArray name(e->d_name);
         if (name != "." && name != "..")
             names += name;
@@ -204,14 +202,14 @@ QList<QByteArray> Names(const QString &folder)
 }
 
 // The footer's generation time differs from run to run.
-QByteArray MaskTime(const QByteArray &page)
+QByteArray MaskTime(const QByteArray& page)
 {
     static const QRegularExpression time(QStringLiteral("Matrix generated in [0-9.]+ seconds"));
     return QString::fromUtf8(page).replace(time, QStringLiteral("Matrix generated in N seconds")).toUtf8();
 }
 
 // A pocket query around `waypoints`, every line ending in CR LF.
-QByteArray PocketQuery(const QByteArray &waypoints)
+QByteArray PocketQuery(const QByteArray& waypoints)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<gpx>\r\n<author>Groundspeak</author>\r\n"
            "<time>2012-03-04T00:00:00</time>\r\n"
@@ -230,23 +228,22 @@ QByteArray ErrorText(int error)
     return QByteArray(std::strerror(error));
 }
 
-class Hostile : public ::testing::Test
-{
+class Hostile : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
-    QString Path(const QString &name) const { return home.filePath(name); }
-    QString Path(const char *name) const { return Path(QString::fromUtf8(name)); }
-    QByteArray Native(const char *name) const { return QFile::encodeName(Path(name)); }
-    Result Run(const QStringList &arguments, const Launch &launch = {}) const
+    QString Path(const QString& name) const { return home.filePath(name); }
+    QString Path(const char* name) const { return Path(QString::fromUtf8(name)); }
+    QByteArray Native(const char* name) const { return QFile::encodeName(Path(name)); }
+    Result Run(const QStringList& arguments, const Launch& launch = {}) const
     {
         return RunCli(arguments, home.path(), launch);
     }
     // The one-cache pocket query as a file, and the page the exporter makes of it.
-    QString WriteOneCache(QByteArray *page)
+    QString WriteOneCache(QByteArray* page)
     {
         const QString path = Path("one.gpx");
         TestSupport::WriteAll(path, OneCache());
-        const Result r = Run({path});
+        const Result r = Run({ path });
         EXPECT_EQ(r.status, 0) << r.err.constData();
         EXPECT_TRUE(r.out.startsWith("<!DOCTYPE html"));
         *page = MaskTime(r.out);
@@ -260,7 +257,7 @@ protected:
 // The address space the exporter has taken when it opens its first file,
 // in bytes: a named pipe given as that file holds it there until a writer
 // comes (and the empty file it then reads is rejected).
-qint64 AddressSpaceBeforeReading(const QString &home)
+qint64 AddressSpaceBeforeReading(const QString& home)
 {
     const QByteArray fifo = QFile::encodeName(home + QStringLiteral("/waiting.gpx"));
     if (::mkfifo(fifo.constData(), 0600) != 0) {
@@ -269,7 +266,7 @@ qint64 AddressSpaceBeforeReading(const QString &home)
     }
     QProcess p;
     p.setProcessEnvironment(PrivateEnvironment(home));
-    p.start(QStringLiteral(LORVANIK_CLI_BINARY), {QFile::decodeName(fifo)});
+    p.start(QStringLiteral(LORVANIK_CLI_BINARY), { QFile::decodeName(fifo) });
     // Opening the write end succeeds once the exporter waits at the read end.
     int writer = -1;
     for (int tries = 0; writer < 0 && tries < 6000; ++tries) {
@@ -281,7 +278,7 @@ qint64 AddressSpaceBeforeReading(const QString &home)
     if (writer >= 0) {
         const QList<QByteArray> lines
             = TestSupport::ReadAll(QStringLiteral("/proc/%1/status").arg(p.processId())).split('\n');
-        for (const QByteArray &line : lines) {
+        for (const QByteArray& line : lines) {
             if (line.startsWith("VmSize:"))
                 size = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
         }
@@ -319,23 +316,22 @@ TEST_F(Hostile, MemoryThatRunsOutEndsTheRunWithStatusOne)
 
     const qint64 base = AddressSpaceBeforeReading(home.path());
     ASSERT_GT(base, 0);
-    rlimit current{};
+    rlimit current {};
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &current), 0);
 
     const QString page = Path("page.html");
     const QByteArray noMemory
         = "lorvanik-cli: " + archive.toUtf8() + ": Error: can't open the gpx file. (not enough memory)\n";
-    const struct
-    {
-        const char *where;
+    const struct {
+        const char* where;
         qint64 limit;
         bool enough;
     } cases[] = {
-        {"memory runs out while the text is read", base + textBytes / 2, false},
-        {"memory runs out while the waypoints are listed", base + textBytes + listBytes / 2, false},
-        {"room for text and list", base + textBytes + listBytes + (qint64(32) << 20), true},
+        { "memory runs out while the text is read", base + textBytes / 2, false },
+        { "memory runs out while the waypoints are listed", base + textBytes + listBytes / 2, false },
+        { "room for text and list", base + textBytes + listBytes + (qint64(32) << 20), true },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         if (current.rlim_max != RLIM_INFINITY && rlim_t(c.limit) > current.rlim_max)
             GTEST_SKIP() << "the address space may not grow to " << c.limit << " bytes here";
@@ -348,9 +344,9 @@ TEST_F(Hostile, MemoryThatRunsOutEndsTheRunWithStatusOne)
             if (::setrlimit(RLIMIT_AS, &limit) != 0)
                 ::_exit(LimitNotSet);
         };
-        for (const bool toFile : {true, false}) {
-            const Result r = Run(toFile ? QStringList{QStringLiteral("-o"), page, archive} : QStringList{archive},
-                                 limited);
+        for (const bool toFile : { true, false }) {
+            const Result r
+                = Run(toFile ? QStringList { QStringLiteral("-o"), page, archive } : QStringList { archive }, limited);
             ASSERT_TRUE(r.exited) << "ended by a signal: " << r.err.constData();
             ASSERT_NE(r.status, LimitNotSet);
             if (c.enough) {
@@ -366,7 +362,7 @@ TEST_F(Hostile, MemoryThatRunsOutEndsTheRunWithStatusOne)
         }
     }
     // No temporary file left behind by the runs that failed.
-    EXPECT_EQ(Names(home.path()), (QList<QByteArray>{"PQ.zip", "page.html"}));
+    EXPECT_EQ(Names(home.path()), (QList<QByteArray> { "PQ.zip", "page.html" }));
 #endif
 }
 
@@ -381,16 +377,17 @@ TEST_F(Hostile, PageThatRunsOutOfMemoryNamesTheFoundFile)
     // One cache with a 16 MiB name that 40 more inherit: a short text and
     // list, but a page of some 650 MB.
     const QString found = Path("found.gpx");
-    TestSupport::WriteAll(found, PocketQuery("<wpt >\r\n<name>GCL</name>\r\n<groundspeak:name>" + QByteArray(16 << 20, 'n')
-                                             + "</groundspeak:name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>"
-                                               "\r\n<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n"
-                                             + QByteArray("<wpt ></wpt>\r\n").repeated(40)));
+    TestSupport::WriteAll(found,
+        PocketQuery("<wpt >\r\n<name>GCL</name>\r\n<groundspeak:name>" + QByteArray(16 << 20, 'n')
+            + "</groundspeak:name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>"
+              "\r\n<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n"
+            + QByteArray("<wpt ></wpt>\r\n").repeated(40)));
     const QString fill = Path("fill.gpx");
     TestSupport::WriteAll(fill, OneCache());
 
     const qint64 base = AddressSpaceBeforeReading(home.path());
     ASSERT_GT(base, 0);
-    rlimit limit{};
+    rlimit limit {};
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &limit), 0);
     limit.rlim_cur = rlim_t(base + (qint64(256) << 20));
     if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
@@ -401,9 +398,9 @@ TEST_F(Hostile, PageThatRunsOutOfMemoryNamesTheFoundFile)
             ::_exit(125);
     };
     const QString page = Path("page.html");
-    const Result r = Run({QStringLiteral("-o"), page, QStringLiteral("--json"), Path("grid.json"),
-                          QStringLiteral("--fill-from"), fill, found},
-                         limited);
+    const Result r = Run({ QStringLiteral("-o"), page, QStringLiteral("--json"), Path("grid.json"),
+                             QStringLiteral("--fill-from"), fill, found },
+        limited);
     ASSERT_TRUE(r.exited) << "ended by a signal: " << r.err.constData();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "lorvanik-cli: " + found.toUtf8() + ": Error: can't open the gpx file. (not enough memory)\n");
@@ -439,7 +436,7 @@ TEST_F(Hostile, OutputOntoPipesLinksAndFolders)
                 ::close(fd);
             readerDone = true;
         });
-        const Result r = Run({QStringLiteral("-o"), Path("pipe.html"), gpx});
+        const Result r = Run({ QStringLiteral("-o"), Path("pipe.html"), gpx });
         // Had the exporter not written to the pipe, its reader would wait for
         // a writer forever: come and go as one.
         while (!readerDone) {
@@ -459,19 +456,18 @@ TEST_F(Hostile, OutputOntoPipesLinksAndFolders)
 
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("sub")));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("deep")));
-    const struct
-    {
-        const char *link;
-        const char *target; // as the link holds it
-        const char *file;   // where the target is
+    const struct {
+        const char* link;
+        const char* target; // as the link holds it
+        const char* file; // where the target is
         bool existing;
     } links[] = {
-        {"link.html", "target.html", "target.html", true},
-        {"dangling.html", "new.html", "new.html", false},
+        { "link.html", "target.html", "target.html", true },
+        { "dangling.html", "new.html", "new.html", false },
         // Relative to the link's folder, not the working folder.
-        {"sub/relative.html", "../deep/target.html", "deep/target.html", true},
+        { "sub/relative.html", "../deep/target.html", "deep/target.html", true },
     };
-    for (const auto &l : links) {
+    for (const auto& l : links) {
         SCOPED_TRACE(l.link);
         const QByteArray link = Native(l.link);
         ASSERT_EQ(::symlink(l.target, link.constData()), 0) << std::strerror(errno);
@@ -479,7 +475,7 @@ TEST_F(Hostile, OutputOntoPipesLinksAndFolders)
             TestSupport::WriteAll(Path(l.file), "old page");
             ASSERT_EQ(::chmod(Native(l.file).constData(), 0640), 0);
         }
-        const Result r = Run({QStringLiteral("-o"), Path(l.link), gpx});
+        const Result r = Run({ QStringLiteral("-o"), Path(l.link), gpx });
         EXPECT_EQ(r.status, 0) << r.err.constData();
         EXPECT_EQ(MaskTime(TestSupport::ReadAll(Path(l.file))), page);
         struct stat info;
@@ -494,16 +490,17 @@ TEST_F(Hostile, OutputOntoPipesLinksAndFolders)
         }
     }
     EXPECT_EQ(Names(home.path()),
-              (QList<QByteArray>{"dangling.html", "deep", "link.html", "new.html", "one.gpx", "sub", "target.html"}));
-    EXPECT_EQ(Names(Path("sub")), QList<QByteArray>{"relative.html"});
-    EXPECT_EQ(Names(Path("deep")), QList<QByteArray>{"target.html"});
+        (QList<QByteArray> { "dangling.html", "deep", "link.html", "new.html", "one.gpx", "sub", "target.html" }));
+    EXPECT_EQ(Names(Path("sub")), QList<QByteArray> { "relative.html" });
+    EXPECT_EQ(Names(Path("deep")), QList<QByteArray> { "target.html" });
 
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("folder")));
-    for (const char *folder : {"folder", "folder/"}) {
-        const Result r = Run({QStringLiteral("-o"), Path(folder), gpx});
+    for (const char* folder : { "folder", "folder/" }) {
+        const Result r = Run({ QStringLiteral("-o"), Path(folder), gpx });
         EXPECT_EQ(r.status, 73);
-        EXPECT_EQ(r.err, "lorvanik-cli: " + Path(folder).toUtf8() + ": Error: Can't create the html file for output. ("
-                      + ErrorText(EISDIR) + ")\n");
+        EXPECT_EQ(r.err,
+            "lorvanik-cli: " + Path(folder).toUtf8() + ": Error: Can't create the html file for output. ("
+                + ErrorText(EISDIR) + ")\n");
         EXPECT_TRUE(Names(Path("folder")).isEmpty());
     }
 }
@@ -528,14 +525,14 @@ TEST_F(Hostile, FullDeviceEndsTheRunWithStatus73)
     const QString full = Path("full");
     const QByteArray noSpace = ErrorText(ENOSPC);
 
-    const Result r = Run({QStringLiteral("-o"), full, gpx});
+    const Result r = Run({ QStringLiteral("-o"), full, gpx });
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 73);
     EXPECT_EQ(r.err,
-              "lorvanik-cli: " + full.toUtf8() + ": Error: Can't create the html file for output. (" + noSpace + ")\n");
+        "lorvanik-cli: " + full.toUtf8() + ": Error: Can't create the html file for output. (" + noSpace + ")\n");
 
-    const QStringList standardOutput[] = {{gpx}, {QStringLiteral("--help")}, {QStringLiteral("--version")}};
-    for (const QStringList &arguments : standardOutput) {
+    const QStringList standardOutput[] = { { gpx }, { QStringLiteral("--help") }, { QStringLiteral("--version") } };
+    for (const QStringList& arguments : standardOutput) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         Launch ontoDevice;
         ontoDevice.standardOutput = full;
@@ -550,7 +547,7 @@ TEST_F(Hostile, FullDeviceEndsTheRunWithStatus73)
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_EQ(major(info.st_rdev), 1u);
     EXPECT_EQ(minor(info.st_rdev), 7u);
-    EXPECT_EQ(Names(home.path()), (QList<QByteArray>{"full", "one.gpx"})) << "no temporary file left behind";
+    EXPECT_EQ(Names(home.path()), (QList<QByteArray> { "full", "one.gpx" })) << "no temporary file left behind";
 }
 
 // Arguments that Qt cannot keep as text are refused with status 64 before
@@ -569,32 +566,30 @@ TEST_F(Hostile, ArgumentsThatAreNoTextAreRefused)
         ::close(fd);
     }
     // Qt cannot name that file, so it is removed here.
-    const struct Remove
-    {
+    const struct Remove {
         QByteArray name;
         ~Remove() { ::unlink(name.constData()); }
-    } remove{dir + "/bad\xff.gpx"};
+    } remove { dir + "/bad\xff.gpx" };
     const QList<QByteArray> before = Names(home.path());
-    ASSERT_EQ(before, (QList<QByteArray>{"bad\xff.gpx", "one.gpx"}));
+    ASSERT_EQ(before, (QList<QByteArray> { "bad\xff.gpx", "one.gpx" }));
 
     const QByteArray notUtf8 = ": the argument is not valid UTF-8 text\n";
-    const struct
-    {
+    const struct {
         QList<QByteArray> arguments;
         QByteArray shown;
         QByteArray reason;
     } cases[] = {
-        {{dir + "/bad\xff.gpx"}, dir + "/bad\\xff.gpx", notUtf8},
-        {{good, dir + "/bad\xff.gpx"}, dir + "/bad\\xff.gpx", notUtf8},
-        {{"-o", dir + "/out\xff.html", good}, dir + "/out\\xff.html", notUtf8},
-        {{"--output=" + dir + "/out\xff.html", good}, "--output=" + dir + "/out\\xff.html", notUtf8},
-        {{"--prefs", dir + "/my\xff.pref", good}, dir + "/my\\xff.pref", notUtf8},
+        { { dir + "/bad\xff.gpx" }, dir + "/bad\\xff.gpx", notUtf8 },
+        { { good, dir + "/bad\xff.gpx" }, dir + "/bad\\xff.gpx", notUtf8 },
+        { { "-o", dir + "/out\xff.html", good }, dir + "/out\\xff.html", notUtf8 },
+        { { "--output=" + dir + "/out\xff.html", good }, "--output=" + dir + "/out\\xff.html", notUtf8 },
+        { { "--prefs", dir + "/my\xff.pref", good }, dir + "/my\\xff.pref", notUtf8 },
         // A surrogate in UTF-8 form.
-        {{"-o", dir + "/out\xed\xa0\x80.html", good}, dir + "/out\\xed\\xa0\\x80.html", notUtf8},
+        { { "-o", dir + "/out\xed\xa0\x80.html", good }, dir + "/out\\xed\\xa0\\x80.html", notUtf8 },
         // Valid UTF-8, but Qt drops a leading byte order mark.
-        {{"\xef\xbb\xbf" + good}, "\\xef\\xbb\\xbf" + good, ": the argument cannot be kept exactly as text\n"},
+        { { "\xef\xbb\xbf" + good }, "\\xef\\xbb\\xbf" + good, ": the argument cannot be kept exactly as text\n" },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         const Result r = RunRaw(c.arguments, home.path());
         EXPECT_TRUE(r.exited);
@@ -626,25 +621,24 @@ TEST_F(Hostile, MessagesNameTheCause)
     const QByteArray cannotOpen = "Error: can't open the gpx file.";
     const QByteArray incorrect = "Incorrect file: Please select a correct query gpx file (may be zipped).";
     const QByteArray lfAlone = "its lines end in LF alone; pocket queries end their lines in CR LF";
-    const struct
-    {
-        QList<const char *> files; // the last one is named
+    const struct {
+        QList<const char*> files; // the last one is named
         int status;
         QByteArray message;
         QByteArray cause;
     } cases[] = {
-        {{"PQ.zip"}, 1, cannotOpen, "no member \"PQ.gpx\" in the archive"},
-        {{"Upper.ZIP"}, 1, cannotOpen, "no member \"Upper.gpx\" in the archive"},
-        {{"folder.gpx"}, 1, cannotOpen, "it is a folder"},
-        {{"folder.zip"}, 1, cannotOpen, "it is a folder"},
-        {{"text.zip"}, 1, cannotOpen, "not a zip archive"},
-        {{"lf.gpx"}, 2, incorrect, lfAlone},
-        {{"LF.zip"}, 2, incorrect, lfAlone},
-        {{"one.gpx", "lf.gpx"}, 2, incorrect, lfAlone},
+        { { "PQ.zip" }, 1, cannotOpen, "no member \"PQ.gpx\" in the archive" },
+        { { "Upper.ZIP" }, 1, cannotOpen, "no member \"Upper.gpx\" in the archive" },
+        { { "folder.gpx" }, 1, cannotOpen, "it is a folder" },
+        { { "folder.zip" }, 1, cannotOpen, "it is a folder" },
+        { { "text.zip" }, 1, cannotOpen, "not a zip archive" },
+        { { "lf.gpx" }, 2, incorrect, lfAlone },
+        { { "LF.zip" }, 2, incorrect, lfAlone },
+        { { "one.gpx", "lf.gpx" }, 2, incorrect, lfAlone },
     };
-    for (const auto &c : cases) {
-        QStringList arguments{QStringLiteral("-o"), Path("out.html")};
-        for (const char *file : c.files)
+    for (const auto& c : cases) {
+        QStringList arguments { QStringLiteral("-o"), Path("out.html") };
+        for (const char* file : c.files)
             arguments += Path(file);
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const Result r = Run(arguments);

@@ -16,59 +16,59 @@
 
 namespace {
 
-struct Cache
-{
-    const char *code;
-    const char *name;
-    const char *difficulty;
-    const char *terrain;
+struct Cache {
+    const char* code;
+    const char* name;
+    const char* difficulty;
+    const char* terrain;
     double lat;
     double lon;
 };
 
-QByteArray PocketQuery(std::initializer_list<Cache> caches, const char *author = "Groundspeak")
+QByteArray PocketQuery(std::initializer_list<Cache> caches, const char* author = "Groundspeak")
 {
     QByteArray gpx = QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<author>") + author
         + "</author>\r\n<time>2024-05-06T00:00:00</time>\r\n";
-    for (const Cache &c : caches) {
+    for (const Cache& c : caches) {
         gpx += "<wpt lat=\"" + QByteArray::number(c.lat, 'f', 5) + "\" lon=\"" + QByteArray::number(c.lon, 'f', 5)
             + "\">\r\n<name>" + c.code + "</name>\r\n<groundspeak:name>" + c.name
             + "</groundspeak:name>\r\n<groundspeak:difficulty>" + c.difficulty
-            + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + c.terrain
-            + "</groundspeak:terrain>\r\n</wpt>\r\n";
+            + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + c.terrain + "</groundspeak:terrain>\r\n</wpt>\r\n";
     }
     return gpx + "</gpx>\r\n";
 }
 
-class Reports : public ::testing::Test
-{
+class Reports : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
         // Found: D1/T1 twice, D1.5/T1 and a cache with a rating the grid does not show.
-        TestSupport::WriteAll(Path("found.gpx"), PocketQuery({
-                                                    {"GCF1", "First", "1", "1", 50.0, 10.0},
-                                                    {"GCF2", "Second", "1", "1", 50.2, 10.0},
-                                                    {"GCF3", "Third", "1.5", "1", 50.1, 10.3},
-                                                    {"GCF4", "Odd", "5.5", "1", 50.1, 10.3},
-                                                }));
+        TestSupport::WriteAll(Path("found.gpx"),
+            PocketQuery({
+                { "GCF1", "First", "1", "1", 50.0, 10.0 },
+                { "GCF2", "Second", "1", "1", 50.2, 10.0 },
+                { "GCF3", "Third", "1.5", "1", 50.1, 10.3 },
+                { "GCF4", "Odd", "5.5", "1", 50.1, 10.3 },
+            }));
         // Not found yet, around 50.1/10.1 (the mean of the found caches).
-        TestSupport::WriteAll(Path("fill1.gpx"), PocketQuery({
-                                                    {"GCB", "Far &amp; away", "1", "2", 51.0, 10.1},
-                                                    {"GCC", "Same place as GCA", "1", "2", 50.2, 10.1},
-                                                    {"GCA", "Near", "1", "2", 50.2, 10.1},
-                                                    {"gcf1", "Found already", "1", "1.5", 50.1, 10.1},
-                                                    {"GCD", "Other cell", "2", "1", 50.1, 10.2},
-                                                    {"GCE", "Out of the grid", "0", "2", 50.1, 10.1},
-                                                }));
-        TestSupport::WriteAll(Path("fill2.gpx"), PocketQuery({
-                                                    {"gca", "Near, again", "1", "2", 50.2, 10.1},
-                                                    {"GCG", "Second list", "2", "1", 52.0, 10.0},
-                                                }));
+        TestSupport::WriteAll(Path("fill1.gpx"),
+            PocketQuery({
+                { "GCB", "Far &amp; away", "1", "2", 51.0, 10.1 },
+                { "GCC", "Same place as GCA", "1", "2", 50.2, 10.1 },
+                { "GCA", "Near", "1", "2", 50.2, 10.1 },
+                { "gcf1", "Found already", "1", "1.5", 50.1, 10.1 },
+                { "GCD", "Other cell", "2", "1", 50.1, 10.2 },
+                { "GCE", "Out of the grid", "0", "2", 50.1, 10.1 },
+            }));
+        TestSupport::WriteAll(Path("fill2.gpx"),
+            PocketQuery({
+                { "gca", "Near, again", "1", "2", 50.2, 10.1 },
+                { "GCG", "Second list", "2", "1", 52.0, 10.0 },
+            }));
     }
-    QString Path(const char *name) const { return home.filePath(QString::fromLatin1(name)); }
-    CliRun::Result Run(const QStringList &arguments, const std::function<void()> &inChild = {})
+    QString Path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
+    CliRun::Result Run(const QStringList& arguments, const std::function<void()>& inChild = {})
     {
         return CliRun::Run(arguments, home.path(), inChild);
     }
@@ -81,7 +81,7 @@ protected:
     QTemporaryDir home;
 };
 
-QJsonObject Json(const QByteArray &bytes)
+QJsonObject Json(const QByteArray& bytes)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
@@ -89,10 +89,10 @@ QJsonObject Json(const QByteArray &bytes)
     return doc.object();
 }
 
-QStringList Codes(const QJsonObject &report)
+QStringList Codes(const QJsonObject& report)
 {
     QStringList codes;
-    for (const QJsonValue &c : report[QStringLiteral("candidates")].toArray())
+    for (const QJsonValue& c : report[QStringLiteral("candidates")].toArray())
         codes += c[QStringLiteral("code")].toString();
     return codes;
 }
@@ -101,9 +101,9 @@ QStringList Codes(const QJsonObject &report)
 
 TEST_F(Reports, JsonOnStandardOutputWithCandidatesFromSeveralFillFiles)
 {
-    const CliRun::Result r = Run({QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--fill-from"),
-                                  Path("fill1.gpx"), QStringLiteral("--fill-from"), Path("fill2.gpx"),
-                                  QStringLiteral("--per-cell"), QStringLiteral("2"), Path("found.gpx")});
+    const CliRun::Result r = Run({ QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--fill-from"),
+        Path("fill1.gpx"), QStringLiteral("--fill-from"), Path("fill2.gpx"), QStringLiteral("--per-cell"),
+        QStringLiteral("2"), Path("found.gpx") });
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.err, "4 caches, 2 of 81 difficulty/terrain combinations\n");
     const QJsonObject report = Json(r.out);
@@ -117,37 +117,36 @@ TEST_F(Reports, JsonOnStandardOutputWithCandidatesFromSeveralFillFiles)
     EXPECT_EQ(report[QStringLiteral("missing")].toArray().size(), 79);
 
     // Home: the mean of the four found caches.
-    const QJsonObject home = report[QStringLiteral("home")].toObject();
-    EXPECT_NEAR(home[QStringLiteral("latitude")].toDouble(), 50.1, 1e-9);
-    EXPECT_NEAR(home[QStringLiteral("longitude")].toDouble(), 10.15, 1e-9);
+    const QJsonObject homeObject = report[QStringLiteral("home")].toObject();
+    EXPECT_NEAR(homeObject[QStringLiteral("latitude")].toDouble(), 50.1, 1e-9);
+    EXPECT_NEAR(homeObject[QStringLiteral("longitude")].toDouble(), 10.15, 1e-9);
 
     // D1/T2: GCA and GCC at the same distance (by code), GCB beyond --per-cell;
     // D1/T1.5: only a found code (other letter case); D2/T1: from both files;
     // "gca" of the second file is GCA again.
-    EXPECT_EQ(Codes(report), (QStringList{QStringLiteral("GCA"), QStringLiteral("GCC"), QStringLiteral("GCD"),
-                                         QStringLiteral("GCG")}));
+    EXPECT_EQ(Codes(report),
+        (QStringList { QStringLiteral("GCA"), QStringLiteral("GCC"), QStringLiteral("GCD"), QStringLiteral("GCG") }));
     const QJsonObject first = report[QStringLiteral("candidates")].toArray()[0].toObject();
     EXPECT_EQ(first[QStringLiteral("difficulty")].toDouble(), 1);
     EXPECT_EQ(first[QStringLiteral("terrain")].toDouble(), 2);
     EXPECT_EQ(first[QStringLiteral("name")].toString(), QStringLiteral("Near"));
     EXPECT_EQ(first[QStringLiteral("url")].toString(),
-              QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=GCA"));
+        QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=GCA"));
     EXPECT_NEAR(first[QStringLiteral("distance_km")].toDouble(), 11.676, 0.001); // haversine, R = 6371.0088 km
 
     // --home moves the start, and the order with it; names are decoded.
     const CliRun::Result north
-        = Run({QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--fill-from"), Path("fill1.gpx"),
-               QStringLiteral("--home"), QStringLiteral("51.5,10.1"), QStringLiteral("--per-cell=1"),
-               Path("found.gpx")});
+        = Run({ QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--fill-from"), Path("fill1.gpx"),
+            QStringLiteral("--home"), QStringLiteral("51.5,10.1"), QStringLiteral("--per-cell=1"), Path("found.gpx") });
     ASSERT_EQ(north.exitCode, 0) << north.err.constData();
     const QJsonObject far = Json(north.out);
-    EXPECT_EQ(Codes(far), (QStringList{QStringLiteral("GCB"), QStringLiteral("GCD")}));
+    EXPECT_EQ(Codes(far), (QStringList { QStringLiteral("GCB"), QStringLiteral("GCD") }));
     EXPECT_EQ(far[QStringLiteral("candidates")].toArray()[0][QStringLiteral("name")].toString(),
-              QStringLiteral("Far & away"));
+        QStringLiteral("Far & away"));
     EXPECT_EQ(far[QStringLiteral("home")][QStringLiteral("latitude")].toDouble(), 51.5);
 
     // Without --fill-from there is no home and no candidate list.
-    const CliRun::Result plain = Run({QStringLiteral("--json"), QStringLiteral("-"), Path("found.gpx")});
+    const CliRun::Result plain = Run({ QStringLiteral("--json"), QStringLiteral("-"), Path("found.gpx") });
     ASSERT_EQ(plain.exitCode, 0);
     EXPECT_FALSE(Json(plain.out).contains(QStringLiteral("home")));
     EXPECT_FALSE(Json(plain.out).contains(QStringLiteral("candidates")));
@@ -155,13 +154,12 @@ TEST_F(Reports, JsonOnStandardOutputWithCandidatesFromSeveralFillFiles)
 
 TEST_F(Reports, AllOutputsInOneRunAndNoPageWithoutO)
 {
-    const CliRun::Result page = Run({Path("found.gpx")});
+    const CliRun::Result page = Run({ Path("found.gpx") });
     ASSERT_EQ(page.exitCode, 0);
 
-    const CliRun::Result r = Run({QStringLiteral("--summary"), QStringLiteral("--json"), Path("grid.json"),
-                                  QStringLiteral("--svg"), Path("grid.svg"), QStringLiteral("-o"),
-                                  Path("page.html"), QStringLiteral("--fill-from"), Path("fill1.gpx"),
-                                  Path("found.gpx")});
+    const CliRun::Result r = Run({ QStringLiteral("--summary"), QStringLiteral("--json"), Path("grid.json"),
+        QStringLiteral("--svg"), Path("grid.svg"), QStringLiteral("-o"), Path("page.html"),
+        QStringLiteral("--fill-from"), Path("fill1.gpx"), Path("found.gpx") });
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_TRUE(r.out.startsWith("Difficulty/terrain grid of 4 caches")) << r.out.constData();
     EXPECT_TRUE(r.out.contains("2 of 81 combinations, 0 complete rounds."));
@@ -175,7 +173,7 @@ TEST_F(Reports, AllOutputsInOneRunAndNoPageWithoutO)
 
     // With a report and without -o, no page is written anywhere.
     const QStringList before = Files();
-    const CliRun::Result svgOnly = Run({QStringLiteral("--svg"), QStringLiteral("-"), Path("found.gpx")});
+    const CliRun::Result svgOnly = Run({ QStringLiteral("--svg"), QStringLiteral("-"), Path("found.gpx") });
     ASSERT_EQ(svgOnly.exitCode, 0) << svgOnly.err.constData();
     EXPECT_TRUE(svgOnly.out.startsWith("<?xml")) << svgOnly.out.left(100).constData();
     EXPECT_FALSE(svgOnly.out.contains("<html"));
@@ -187,45 +185,44 @@ TEST_F(Reports, WrongCommandLinesAreUsageErrorsAndDoNothing)
     const QString found = Path("found.gpx");
     const QString fill = Path("fill1.gpx");
     const QString json = Path("out.json");
-    const struct
-    {
+    const struct {
         QStringList arguments;
-        const char *message;
+        const char* message;
     } cases[] = {
-        {{QStringLiteral("--summary"), QStringLiteral("--json"), QStringLiteral("-"), found}, "standard output"},
-        {{QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--svg"), QStringLiteral("-"), found},
-         "standard output"},
-        {{QStringLiteral("--summary"), QStringLiteral("-o"), QStringLiteral("-"), found}, "standard output"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--json"), json, found}, "--json given twice"},
-        {{QStringLiteral("--json"), QString(), found}, "file name is empty"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
-          QStringLiteral("91,10"), found},
-         "out of range"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
-          QStringLiteral("50,-180.5"), found},
-         "out of range"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
-          QStringLiteral("north,east"), found},
-         "LAT,LON"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
-          QStringLiteral("50.1"), found},
-         "LAT,LON"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
-          QStringLiteral("nan,inf"), found},
-         "LAT,LON"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--per-cell"),
-          QStringLiteral("0"), found},
-         "--per-cell"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--per-cell"),
-          QStringLiteral("two"), found},
-         "--per-cell"},
-        {{QStringLiteral("--svg"), json, QStringLiteral("--fill-from"), fill, found}, "--fill-from needs"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--home"), QStringLiteral("50,10"), found},
-         "need --fill-from"},
-        {{QStringLiteral("--json"), json, QStringLiteral("--fill-from")}, "--fill-from needs a file name"},
+        { { QStringLiteral("--summary"), QStringLiteral("--json"), QStringLiteral("-"), found }, "standard output" },
+        { { QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--svg"), QStringLiteral("-"), found },
+            "standard output" },
+        { { QStringLiteral("--summary"), QStringLiteral("-o"), QStringLiteral("-"), found }, "standard output" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--json"), json, found }, "--json given twice" },
+        { { QStringLiteral("--json"), QString(), found }, "file name is empty" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
+              QStringLiteral("91,10"), found },
+            "out of range" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
+              QStringLiteral("50,-180.5"), found },
+            "out of range" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
+              QStringLiteral("north,east"), found },
+            "LAT,LON" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
+              QStringLiteral("50.1"), found },
+            "LAT,LON" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
+              QStringLiteral("nan,inf"), found },
+            "LAT,LON" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--per-cell"),
+              QStringLiteral("0"), found },
+            "--per-cell" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--per-cell"),
+              QStringLiteral("two"), found },
+            "--per-cell" },
+        { { QStringLiteral("--svg"), json, QStringLiteral("--fill-from"), fill, found }, "--fill-from needs" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--home"), QStringLiteral("50,10"), found },
+            "need --fill-from" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from") }, "--fill-from needs a file name" },
     };
     const QStringList before = Files();
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const CliRun::Result r = Run(c.arguments);
         const std::string arguments = c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(r.exitCode, 64) << arguments;
@@ -237,25 +234,24 @@ TEST_F(Reports, WrongCommandLinesAreUsageErrorsAndDoNothing)
 
 TEST_F(Reports, FillFilesFollowTheReadersRules)
 {
-    TestSupport::WriteAll(Path("other.gpx"), PocketQuery({{"GCX", "X", "1", "2", 50.0, 10.0}}, "Someone"));
+    TestSupport::WriteAll(Path("other.gpx"), PocketQuery({ { "GCX", "X", "1", "2", 50.0, 10.0 } }, "Someone"));
     QByteArray lf = TestSupport::ReadAll(Path("fill2.gpx"));
     lf.replace("\r\n", "\n");
     TestSupport::WriteAll(Path("lf.gpx"), lf);
-    const struct
-    {
+    const struct {
         QStringList fills;
         int exitCode;
-        const char *message;
+        const char* message;
     } cases[] = {
-        {{Path("missing.gpx")}, 1, "missing.gpx: Error: can't open the gpx file."},
-        {{Path("fill1.gpx"), Path("missing.gpx")}, 1, "missing.gpx: Error: can't open the gpx file."},
-        {{Path("lf.gpx")}, 2, "lf.gpx: Incorrect file: Please select a correct query gpx file (may be zipped)."},
-        {{Path("fill1.gpx"), Path("other.gpx")}, 2, "other.gpx: Incorrect file"},
+        { { Path("missing.gpx") }, 1, "missing.gpx: Error: can't open the gpx file." },
+        { { Path("fill1.gpx"), Path("missing.gpx") }, 1, "missing.gpx: Error: can't open the gpx file." },
+        { { Path("lf.gpx") }, 2, "lf.gpx: Incorrect file: Please select a correct query gpx file (may be zipped)." },
+        { { Path("fill1.gpx"), Path("other.gpx") }, 2, "other.gpx: Incorrect file" },
     };
     const QStringList before = Files();
-    for (const auto &c : cases) {
-        QStringList arguments{QStringLiteral("--json"), Path("out.json"), QStringLiteral("--summary")};
-        for (const QString &fill : c.fills)
+    for (const auto& c : cases) {
+        QStringList arguments { QStringLiteral("--json"), Path("out.json"), QStringLiteral("--summary") };
+        for (const QString& fill : c.fills)
             arguments << QStringLiteral("--fill-from") << fill;
         const CliRun::Result r = Run(arguments << Path("found.gpx"));
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.constData();
@@ -271,18 +267,18 @@ TEST_F(Reports, OutputThatCannotBeWrittenLeavesNoFile)
     const QStringList before = Files();
 
     // A folder in the way.
-    CliRun::Result r = Run({QStringLiteral("--json"), Path("a-folder"), Path("found.gpx")});
+    CliRun::Result r = Run({ QStringLiteral("--json"), Path("a-folder"), Path("found.gpx") });
     EXPECT_EQ(r.exitCode, 73);
     EXPECT_TRUE(r.err.contains("a-folder: cannot write the file (Is a directory)")) << r.err.constData();
 
     // A file size limit stops the writing half way, as a full disk would.
     const auto smallFiles = [] {
         ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{512, 512};
+        const rlimit limit { 512, 512 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
-    for (const char *option : {"--json", "--svg"}) {
-        r = Run({QString::fromLatin1(option), Path("big.out"), Path("found.gpx")}, smallFiles);
+    for (const char* option : { "--json", "--svg" }) {
+        r = Run({ QString::fromLatin1(option), Path("big.out"), Path("found.gpx") }, smallFiles);
         EXPECT_EQ(r.exitCode, 73) << option;
         EXPECT_TRUE(r.err.contains("big.out: cannot write the file (File too large)")) << r.err.constData();
     }
@@ -291,7 +287,7 @@ TEST_F(Reports, OutputThatCannotBeWrittenLeavesNoFile)
 
     // A file that was there stays as it was.
     TestSupport::WriteAll(Path("kept.json"), "{\"old\": true}\n");
-    r = Run({QStringLiteral("--json"), Path("kept.json"), Path("found.gpx")}, smallFiles);
+    r = Run({ QStringLiteral("--json"), Path("kept.json"), Path("found.gpx") }, smallFiles);
     EXPECT_EQ(r.exitCode, 73);
     EXPECT_EQ(TestSupport::ReadAll(Path("kept.json")), "{\"old\": true}\n");
 }

@@ -21,14 +21,13 @@
 
 namespace {
 
-struct ProgramRun
-{
+struct ProgramRun {
     bool started = false;
     int exitCode = -1;
     QString output;
 };
 
-ProgramRun RunProgram(const QString &program, const QStringList &arguments)
+ProgramRun RunProgram(const QString& program, const QStringList& arguments)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -60,8 +59,7 @@ QString CMakeProgram()
 }
 
 // Each test installs into a folder of its own, so that tests may run side by side.
-class Install : public ::testing::Test
-{
+class Install : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,10 +72,10 @@ protected:
     }
 
     // Installs the whole project, or one component of it, under the temporary prefix.
-    void InstallInto(const QString &component = QString())
+    void InstallInto(const QString& component = QString())
     {
-        QStringList arguments{QStringLiteral("--install"), QStringLiteral(LORVANIK_BUILD_DIR),
-                              QStringLiteral("--prefix"), prefix_.path()};
+        QStringList arguments { QStringLiteral("--install"), QStringLiteral(LORVANIK_BUILD_DIR),
+            QStringLiteral("--prefix"), prefix_.path() };
         if (!component.isEmpty())
             arguments << QStringLiteral("--component") << component;
         const ProgramRun r = RunProgram(cmake_, arguments);
@@ -85,8 +83,8 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
     }
 
-    QString Path(const QString &relative) const { return prefix_.path() + QLatin1Char('/') + relative; }
-    QString DataPath(const QString &relative) const
+    QString Path(const QString& relative) const { return prefix_.path() + QLatin1Char('/') + relative; }
+    QString DataPath(const QString& relative) const
     {
         return Path(QStringLiteral(LORVANIK_INSTALL_DATADIR "/") + relative);
     }
@@ -95,7 +93,7 @@ protected:
     QString DesktopEntryPath() const
     {
         const QDir dir(DataPath(QStringLiteral("applications")));
-        const QStringList entries = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files);
+        const QStringList entries = dir.entryList({ QStringLiteral("*.desktop") }, QDir::Files);
         EXPECT_EQ(entries.size(), 1) << "desktop entries: " << entries.join(QLatin1Char(' ')).toStdString();
         return entries.size() == 1 ? dir.filePath(entries.first()) : QString();
     }
@@ -105,12 +103,12 @@ protected:
 };
 
 // Keys of the [Desktop Entry] group, without the localised ones.
-QMap<QString, QString> ReadDesktopEntry(const QString &path)
+QMap<QString, QString> ReadDesktopEntry(const QString& path)
 {
     QMap<QString, QString> keys;
     bool inGroup = false;
     const QStringList lines = QString::fromUtf8(TestSupport::ReadAll(path)).split(QLatin1Char('\n'));
-    for (const QString &raw : lines) {
+    for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
@@ -129,7 +127,7 @@ QMap<QString, QString> ReadDesktopEntry(const QString &path)
 }
 
 // Width and height from a PNG file's header; false when it is no PNG.
-bool PngSize(const QString &path, quint32 *width, quint32 *height)
+bool PngSize(const QString& path, quint32* width, quint32* height)
 {
     const QByteArray bytes = TestSupport::ReadAll(path);
     if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR")
@@ -148,7 +146,7 @@ bool PngSize(const QString &path, quint32 *width, quint32 *height)
 TEST_F(Install, InstallsBothProgramsExecutable)
 {
     ASSERT_NO_FATAL_FAILURE(InstallInto());
-    for (const char *name : {"lorvanik", "lorvanik-cli"}) {
+    for (const char* name : { "lorvanik", "lorvanik-cli" }) {
         const QFileInfo program(Path(QStringLiteral("bin/") + QLatin1String(name)));
         EXPECT_TRUE(program.isFile()) << name;
         EXPECT_TRUE(program.isExecutable()) << name;
@@ -158,7 +156,8 @@ TEST_F(Install, InstallsBothProgramsExecutable)
     ASSERT_FALSE(entry.isEmpty());
     const QString exec = ReadDesktopEntry(entry).value(QStringLiteral("Exec"));
     const QString program = exec.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("bin/") + QFileInfo(program).fileName())).isExecutable()) << exec.toStdString();
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("bin/") + QFileInfo(program).fileName())).isExecutable())
+        << exec.toStdString();
 }
 
 TEST_F(Install, DesktopEntryOpensGpxFiles)
@@ -196,7 +195,7 @@ TEST_F(Install, DesktopEntryNamesAnInstalledIcon)
     ASSERT_TRUE(QFileInfo(scalable).isFile()) << scalable.toStdString();
     EXPECT_TRUE(TestSupport::ReadAll(scalable).contains("<svg"));
 
-    for (quint32 size : {48u, 128u, 256u}) {
+    for (quint32 size : { 48u, 128u, 256u }) {
         const QString png = DataPath(QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon));
         quint32 width = 0;
         quint32 height = 0;
@@ -214,7 +213,7 @@ TEST_F(Install, DesktopEntryPassesDesktopFileValidate)
     ASSERT_NO_FATAL_FAILURE(InstallInto(QStringLiteral("desktop")));
     const QString entry = DesktopEntryPath();
     ASSERT_FALSE(entry.isEmpty());
-    const ProgramRun r = RunProgram(validator, {entry});
+    const ProgramRun r = RunProgram(validator, { entry });
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
     // Hints are advice; warnings and errors are not.
@@ -228,21 +227,21 @@ TEST_F(Install, MetainfoLaunchesTheDesktopEntry)
     const QString entry = DesktopEntryPath();
     ASSERT_FALSE(entry.isEmpty());
     const QDir dir(DataPath(QStringLiteral("metainfo")));
-    const QStringList files = dir.entryList({QStringLiteral("*.metainfo.xml")}, QDir::Files);
+    const QStringList files = dir.entryList({ QStringLiteral("*.metainfo.xml") }, QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
     const QString metainfo = dir.filePath(files.first());
     const QString text = QString::fromUtf8(TestSupport::ReadAll(metainfo));
     // The file is named after the component it describes.
     const QString id = files.first().chopped(int(qstrlen(".metainfo.xml")));
     EXPECT_TRUE(text.contains(QStringLiteral("<id>%1</id>").arg(id))) << id.toStdString();
-    const QString launchable =
-        QStringLiteral("<launchable type=\"desktop-id\">%1</launchable>").arg(QFileInfo(entry).fileName());
+    const QString launchable
+        = QStringLiteral("<launchable type=\"desktop-id\">%1</launchable>").arg(QFileInfo(entry).fileName());
     EXPECT_TRUE(text.contains(launchable)) << launchable.toStdString();
 
     const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
     if (appstream.isEmpty())
         GTEST_SKIP() << "appstreamcli not found";
-    const ProgramRun r = RunProgram(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+    const ProgramRun r = RunProgram(appstream, { QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo });
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
 }

@@ -17,38 +17,35 @@ class QTcpSocket;
 // takes requests whose target is an absolute URL ("GET http://host/path"),
 // can demand Basic proxy authorisation, and answers them from the same table,
 // by the path of that URL, as if it had fetched them from the host.
-class HttpTestServer : public QObject
-{
+class HttpTestServer : public QObject {
     Q_OBJECT
 
 public:
     enum class Mode { Origin, Proxy };
 
-    struct Response
-    {
+    struct Response {
         int status = 200;
-        QByteArray reason;                              // empty: a usual text for the status
-        QList<QPair<QByteArray, QByteArray>> headers;   // sent as given, after the status line
+        QByteArray reason; // empty: a usual text for the status
+        QList<QPair<QByteArray, QByteArray>> headers; // sent as given, after the status line
         QByteArray body;
-        bool sendContentLength = true;                  // false: the body ends with the connection
-        int chunkSize = 0;                              // > 0: body sent in pieces of this size ...
-        int chunkDelayMs = 0;                           // ... this far apart
-        bool neverAnswer = false;                       // read the request, send nothing, keep the connection
-        bool closeWithoutAnswer = false;                // read the request, close the connection
-        int stallAfterBytes = -1;                       // >= 0: send headers and this much body, then nothing more
+        bool sendContentLength = true; // false: the body ends with the connection
+        int chunkSize = 0; // > 0: body sent in pieces of this size ...
+        int chunkDelayMs = 0; // ... this far apart
+        bool neverAnswer = false; // read the request, send nothing, keep the connection
+        bool closeWithoutAnswer = false; // read the request, close the connection
+        int stallAfterBytes = -1; // >= 0: send headers and this much body, then nothing more
     };
 
-    struct Request
-    {
+    struct Request {
         QByteArray method;
-        QByteArray target;  // as in the request line
-        QByteArray path;    // path (and query) of the target, also for absolute URLs
+        QByteArray target; // as in the request line
+        QByteArray path; // path (and query) of the target, also for absolute URLs
         QByteArray version;
-        QHash<QByteArray, QByteArray> headers;  // names in lower case
-        QByteArray Header(const QByteArray &name) const { return headers.value(name.toLower()); }
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray Header(const QByteArray& name) const { return headers.value(name.toLower()); }
     };
 
-    explicit HttpTestServer(Mode mode = Mode::Origin, QObject *parent = nullptr);
+    explicit HttpTestServer(Mode mode = Mode::Origin, QObject* parent = nullptr);
     ~HttpTestServer() override;
 
     // Starts listening on 127.0.0.1 at a free port.
@@ -58,17 +55,17 @@ public:
     QUrl BaseUrl() const;
 
     // The answer for a path (with query, if any). Unknown paths get 404.
-    void Route(const QByteArray &path, const Response &response);
+    void Route(const QByteArray& path, const Response& response);
 
     // Proxy mode: requests without "Proxy-Authorization: Basic " + the Base64
     // of user ":" password are answered 407 with a Basic challenge.
-    void RequireProxyAuth(const QByteArray &user, const QByteArray &password);
+    void RequireProxyAuth(const QByteArray& user, const QByteArray& password);
 
     // Every request read so far, in order.
     QList<Request> requests;
     // The last request for `path` (with query, if any); an empty request
     // when there was none. Requests of one window may arrive in any order.
-    Request LastTo(const QByteArray &path) const
+    Request LastTo(const QByteArray& path) const
     {
         for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
             if (it->path == path)

@@ -1,11 +1,11 @@
 #include "support/shellfixture.h"
 
 #include "core/prefs/settings.h"
+#include "core/update/bwupdate.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwwndabout.h"
 #include "gui/shell/wndgeneratestatus.h"
 #include "gui/shell/wndmatrix.h"
-#include "core/update/bwupdate.h"
 #include "gui/update/httpfetch.h"
 #include "gui/update/wndupdateshow.h"
 

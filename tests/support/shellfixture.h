@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/shell/app.h"
 #include "gui/common/dialogs.h"
+#include "gui/shell/app.h"
 #include "support/testsupport.h"
 
 #include <QByteArray>

@@ -18,7 +18,7 @@ using TestApplication = QCoreApplication;
 // clock) and a fixed locale so that dates read the same everywhere. The home
 // and XDG folders point into a temporary folder, so that nothing a test does
 // reaches the real preference file or the user's folders.
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QTemporaryDir home;
     if (!home.isValid()) {

@@ -19,7 +19,7 @@ QString RealFixturesDir()
     return QFileInfo(dir).isDir() ? dir : QString();
 }
 
-QString RealFixture(const QString &name)
+QString RealFixture(const QString& name)
 {
     const QString dir = RealFixturesDir();
     if (dir.isEmpty())
@@ -28,17 +28,17 @@ QString RealFixture(const QString &name)
     return QFileInfo::exists(path) ? path : QString();
 }
 
-QString TestData(const QString &name)
+QString TestData(const QString& name)
 {
     return QStringLiteral(LORVANIK_TEST_DATA) + QLatin1Char('/') + name;
 }
 
-QString Reference(const QString &name)
+QString Reference(const QString& name)
 {
     return QStringLiteral(LORVANIK_TEST_REFERENCE) + QLatin1Char('/') + name;
 }
 
-QByteArray ReadAll(const QString &path)
+QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -46,7 +46,7 @@ QByteArray ReadAll(const QString &path)
     return f.readAll();
 }
 
-void WriteAll(const QString &path, const QByteArray &bytes)
+void WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -56,14 +56,14 @@ void WriteAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-bool WriteZip(const QString &path, const QByteArray &memberName, const QByteArray &bytes)
+bool WriteZip(const QString& path, const QByteArray& memberName, const QByteArray& bytes)
 {
     zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!archive)
         return false;
     zip_fileinfo info = {};
-    const bool written = zipOpenNewFileInZip64(archive, memberName.constData(), &info, nullptr, 0, nullptr, 0,
-                                               nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0)
+    const bool written = zipOpenNewFileInZip64(archive, memberName.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                             Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0)
             == ZIP_OK
         && zipWriteInFileInZip(archive, bytes.constData(), unsigned(bytes.size())) == ZIP_OK
         && zipCloseFileInZip(archive) == ZIP_OK;
@@ -72,16 +72,15 @@ bool WriteZip(const QString &path, const QByteArray &memberName, const QByteArra
 
 bool PqgenAvailable()
 {
-    return QFileInfo::exists(QStringLiteral(LORVANIK_PQGEN))
-        && !QStringLiteral(LORVANIK_PYTHON).isEmpty();
+    return QFileInfo::exists(QStringLiteral(LORVANIK_PQGEN)) && !QStringLiteral(LORVANIK_PYTHON).isEmpty();
 }
 
-bool RunPqgen(const QStringList &arguments, QString *error)
+bool RunPqgen(const QStringList& arguments, QString* error)
 {
     if (!PqgenAvailable())
         return false;
     QProcess p;
-    p.start(QStringLiteral(LORVANIK_PYTHON), QStringList{QStringLiteral(LORVANIK_PQGEN)} + arguments);
+    p.start(QStringLiteral(LORVANIK_PYTHON), QStringList { QStringLiteral(LORVANIK_PQGEN) } + arguments);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (error)
             *error = QString::fromLocal8Bit(p.readAllStandardError());
@@ -90,22 +89,22 @@ bool RunPqgen(const QStringList &arguments, QString *error)
     return true;
 }
 
-bool GeneratePq(const QString &out, const QString &keywordArguments, QList<ManifestEntry> *manifest)
+bool GeneratePq(const QString& out, const QString& keywordArguments, QList<ManifestEntry>* manifest)
 {
     if (!PqgenAvailable())
         return false;
-    const QString script = QStringLiteral(
-        "import sys\n"
-        "sys.path.insert(0, sys.argv[1])\n"
-        "import pqgen\n"
-        "with open(sys.argv[2], 'wb') as f:\n"
-        "    m = pqgen.write_pq(f, %1)\n"
-        "for code, name, d, t in m:\n"
-        "    sys.stdout.buffer.write(('%s\\t%s\\t%d\\t%d\\n' % (code, name, d, t)).encode('utf-8'))\n")
-                               .arg(keywordArguments);
+    const QString script
+        = QStringLiteral("import sys\n"
+                         "sys.path.insert(0, sys.argv[1])\n"
+                         "import pqgen\n"
+                         "with open(sys.argv[2], 'wb') as f:\n"
+                         "    m = pqgen.write_pq(f, %1)\n"
+                         "for code, name, d, t in m:\n"
+                         "    sys.stdout.buffer.write(('%s\\t%s\\t%d\\t%d\\n' % (code, name, d, t)).encode('utf-8'))\n")
+              .arg(keywordArguments);
     QProcess p;
     p.start(QStringLiteral(LORVANIK_PYTHON),
-            {QStringLiteral("-c"), script, QFileInfo(QStringLiteral(LORVANIK_PQGEN)).absolutePath(), out});
+        { QStringLiteral("-c"), script, QFileInfo(QStringLiteral(LORVANIK_PQGEN)).absolutePath(), out });
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "generator failed: " << p.readAllStandardError().toStdString();
         return false;
@@ -113,26 +112,26 @@ bool GeneratePq(const QString &out, const QString &keywordArguments, QList<Manif
     if (manifest) {
         manifest->clear();
         const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
-        for (const QByteArray &line : lines) {
+        for (const QByteArray& line : lines) {
             const QList<QByteArray> f = line.split('\t');
             if (f.size() == 4)
-                manifest->append({f[0], f[1], f[2].toInt(), f[3].toInt()});
+                manifest->append({ f[0], f[1], f[2].toInt(), f[3].toInt() });
         }
     }
     return true;
 }
 
-bool ExpectedGrid(const QString &heading, GridCounts &grid)
+bool ExpectedGrid(const QString& heading, GridCounts& grid)
 {
     const QString path = RealFixture(QStringLiteral("GRIDS.md"));
     if (path.isEmpty())
         return false;
     const QList<QByteArray> lines = ReadAll(path).split('\n');
-    for (auto &row : grid)
+    for (auto& row : grid)
         row.fill(0);
     bool inSection = false;
     int rowsRead = 0;
-    for (const QByteArray &raw : lines) {
+    for (const QByteArray& raw : lines) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith("## ")) {
             if (inSection)
@@ -160,7 +159,7 @@ bool ExpectedGrid(const QString &heading, GridCounts &grid)
 
 MessageCapture::MessageCapture()
 {
-    previous_ = Messages::SetHandler([this](const QString &text) { texts.append(text); });
+    previous_ = Messages::SetHandler([this](const QString& text) { texts.append(text); });
 }
 
 MessageCapture::~MessageCapture()
@@ -171,12 +170,12 @@ MessageCapture::~MessageCapture()
 } // namespace TestSupport
 
 QT_BEGIN_NAMESPACE
-void PrintTo(const QString &s, std::ostream *os)
+void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
 
-void PrintTo(const QByteArray &s, std::ostream *os)
+void PrintTo(const QByteArray& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }

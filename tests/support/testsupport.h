@@ -17,29 +17,28 @@ namespace TestSupport {
 // Folder of the real pocket-query files; empty when it is not beside the checkout.
 QString RealFixturesDir();
 // Path of a real fixture file; the calling test is skipped when it is missing.
-QString RealFixture(const QString &name);
+QString RealFixture(const QString& name);
 // Path of an input file in tests/data.
-QString TestData(const QString &name);
+QString TestData(const QString& name);
 // Path of an expected output in tests/reference.
-QString Reference(const QString &name);
+QString Reference(const QString& name);
 
-QByteArray ReadAll(const QString &path);
-void WriteAll(const QString &path, const QByteArray &bytes);
+QByteArray ReadAll(const QString& path);
+void WriteAll(const QString& path, const QByteArray& bytes);
 
 // Writes a zip archive holding `bytes` deflated as its only member, named
 // `memberName`; false when it cannot be written.
-bool WriteZip(const QString &path, const QByteArray &memberName, const QByteArray &bytes);
+bool WriteZip(const QString& path, const QByteArray& memberName, const QByteArray& bytes);
 
 // Runs the pocket-query generator with `arguments` (output options included);
 // returns false (and the caller should skip) when Python or the generator is
 // not available.
-bool RunPqgen(const QStringList &arguments, QString *error = nullptr);
+bool RunPqgen(const QStringList& arguments, QString* error = nullptr);
 bool PqgenAvailable();
 
 // One cache as the generator wrote it: code, name as it stands in the file
 // (entities not decoded), doubled difficulty and terrain.
-struct ManifestEntry
-{
+struct ManifestEntry {
     QByteArray code;
     QByteArray name;
     int difficulty = 0;
@@ -49,32 +48,31 @@ struct ManifestEntry
 // Writes a generated pocket query (plain GPX) to `out` with the generator's
 // keyword arguments, e.g. "caches=50, seed=3, lf=True", and returns its
 // caches in file order. False when the generator is not available or failed.
-bool GeneratePq(const QString &out, const QString &keywordArguments, QList<ManifestEntry> *manifest);
+bool GeneratePq(const QString& out, const QString& keywordArguments, QList<ManifestEntry>* manifest);
 
 // Difficulty/terrain counts of the real fixtures as listed in GRIDS.md, by a
 // text its heading contains. False when the file or heading is not there.
 using GridCounts = std::array<std::array<quint32, 11>, 11>;
-bool ExpectedGrid(const QString &heading, GridCounts &grid);
+bool ExpectedGrid(const QString& heading, GridCounts& grid);
 
 // Collects every text shown through Messages::Show while it lives.
-class MessageCapture
-{
+class MessageCapture {
 public:
     MessageCapture();
     ~MessageCapture();
-    MessageCapture(const MessageCapture &) = delete;
-    MessageCapture &operator=(const MessageCapture &) = delete;
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
 
     QStringList texts;
 
 private:
-    std::function<void(const QString &)> previous_;
+    std::function<void(const QString&)> previous_;
 };
 
 } // namespace TestSupport
 
 // Lets gtest print Qt strings in failure messages.
 QT_BEGIN_NAMESPACE
-void PrintTo(const QString &s, std::ostream *os);
-void PrintTo(const QByteArray &s, std::ostream *os);
+void PrintTo(const QString& s, std::ostream* os);
+void PrintTo(const QByteArray& s, std::ostream* os);
 QT_END_NAMESPACE

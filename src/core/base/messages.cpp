@@ -6,7 +6,7 @@ namespace Messages {
 
 namespace {
 
-Handler &Current()
+Handler& Current()
 {
     static Handler handler;
     return handler;
@@ -14,7 +14,7 @@ Handler &Current()
 
 } // namespace
 
-void Show(const QString &text)
+void Show(const QString& text)
 {
     if (Current()) {
         Current()(text);
@@ -31,7 +31,7 @@ Handler SetHandler(Handler handler)
     return previous;
 }
 
-QString WithCause(const QString &text, const QString &cause)
+QString WithCause(const QString& text, const QString& cause)
 {
     return cause.isEmpty() ? text : text + QStringLiteral(" (") + cause + QLatin1Char(')');
 }

@@ -32,7 +32,7 @@ constexpr int FoundRegularFile = -1;
 // Follows symbolic links from `name` (a chain, relative or absolute) to the
 // name to be written. `exists` tells whether something is there; `info`
 // describes it then. Returns 0 or the system's error number.
-int ResolveLinks(QByteArray &name, struct stat &info, bool &exists)
+int ResolveLinks(QByteArray& name, struct stat& info, bool& exists)
 {
     exists = false;
     for (int hops = 0;; ++hops) {
@@ -66,8 +66,7 @@ int ResolveLinks(QByteArray &name, struct stat &info, bool &exists)
 
 // Holds SIGPIPE back while writing to a pipe, so that a reader that went
 // away shows as EPIPE instead of ending the program (the window's too).
-class PipeSignalHold
-{
+class PipeSignalHold {
 public:
     PipeSignalHold()
     {
@@ -87,8 +86,8 @@ public:
         }
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
     }
-    PipeSignalHold(const PipeSignalHold &) = delete;
-    PipeSignalHold &operator=(const PipeSignalHold &) = delete;
+    PipeSignalHold(const PipeSignalHold&) = delete;
+    PipeSignalHold& operator=(const PipeSignalHold&) = delete;
 
 private:
     sigset_t pipe_;
@@ -114,7 +113,7 @@ int Close(int fd)
 
 // A device, pipe or the like: opened and written in place, as a shell
 // redirection would, so that it stays what it is.
-int WriteInPlace(const QByteArray &name, Parts parts)
+int WriteInPlace(const QByteArray& name, Parts parts)
 {
     const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -142,7 +141,7 @@ QByteArray RandomSuffix()
 {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray suffix(6, Qt::Uninitialized);
-    for (char &c : suffix)
+    for (char& c : suffix)
         c = Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))];
     return suffix;
 }
@@ -150,7 +149,7 @@ QByteArray RandomSuffix()
 // Writes a temporary file beside `name` and renames it over it. `existing`
 // describes the regular file that is there, if any. Allocates nothing once
 // the temporary file exists, so it is never left behind.
-int ReplaceAtomically(const QByteArray &name, const struct stat *existing, Parts parts)
+int ReplaceAtomically(const QByteArray& name, const struct stat* existing, Parts parts)
 {
     const qsizetype slash = name.lastIndexOf('/');
     const QByteArray folder = name.first(slash + 1);
@@ -223,12 +222,12 @@ int SaveTo(QByteArray name, Parts parts)
 
 } // namespace
 
-bool Save(const QString &path, Parts parts, QString *error)
+bool Save(const QString& path, Parts parts, QString* error)
 {
     int e;
     try {
         e = SaveTo(QFile::encodeName(path), parts);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         e = ENOMEM;
     }
     if (e && error)
@@ -240,7 +239,7 @@ int WriteAll(int fd, QByteArrayView bytes)
 {
     // Single writes stay below what the system takes at once.
     constexpr qsizetype MaxChunk = qsizetype(1) << 30;
-    const char *data = bytes.data();
+    const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(qMin(left, MaxChunk)));

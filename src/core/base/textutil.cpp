@@ -1,7 +1,7 @@
 #include "core/base/textutil.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace Text {
@@ -92,8 +92,8 @@ bool StartsWithCI(QByteArrayView text, QByteArrayView prefix)
         return false;
     if (prefix.isEmpty())
         return true;
-    const char *t = text.data();
-    const char *p = prefix.data();
+    const char* t = text.data();
+    const char* p = prefix.data();
     const qsizetype n = prefix.size();
     // Most pieces tested share the start of a tag name with the prefix and
     // differ further on: the last character rejects them at once.
@@ -118,7 +118,7 @@ double NumberAtStart(QByteArrayView text)
     if (span == 0)
         return 0.0;
     // from_chars reads '.' as the separator whatever the C locale says.
-    const char *begin = text.data() + i;
+    const char* begin = text.data() + i;
     if (*begin == '+')
         ++begin;
     double value = 0.0;
@@ -184,7 +184,7 @@ QByteArray RatingLabel(int doubled)
 }
 
 // True when the first `count` bytes of `s` are all ASCII.
-inline bool AsciiRun(const char *s, qsizetype count)
+inline bool AsciiRun(const char* s, qsizetype count)
 {
     quint64 high = 0;
     qsizetype i = 0;
@@ -201,8 +201,7 @@ inline bool AsciiRun(const char *s, qsizetype count)
 QByteArrayView DropChars(QByteArrayView utf8, qsizetype count)
 {
     // Tags are ASCII: then characters are bytes.
-    if (count <= utf8.size() && AsciiRun(utf8.data(), count)
-        && (count == utf8.size() || !IsContinuation(utf8[count])))
+    if (count <= utf8.size() && AsciiRun(utf8.data(), count) && (count == utf8.size() || !IsContinuation(utf8[count])))
         return utf8.sliced(count);
     qsizetype i = 0;
     const qsizetype n = utf8.size();
@@ -235,7 +234,7 @@ QByteArrayView CutChars(QByteArrayView utf8, qsizetype head, qsizetype tail)
     return rest.first(end);
 }
 
-QString TrimAscii(const QString &text)
+QString TrimAscii(const QString& text)
 {
     qsizetype b = 0;
     qsizetype e = text.size();

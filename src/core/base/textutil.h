@@ -55,8 +55,8 @@ QByteArrayView DropChars(QByteArrayView utf8, qsizetype count);
 // Blank, tab, LF, vertical tab, form feed or CR.
 inline bool IsAsciiSpace(char c)
 {
-    constexpr quint64 spaces = (quint64(1) << ' ') | (quint64(1) << '\t') | (quint64(1) << '\n')
-        | (quint64(1) << '\v') | (quint64(1) << '\f') | (quint64(1) << '\r');
+    constexpr quint64 spaces = (quint64(1) << ' ') | (quint64(1) << '\t') | (quint64(1) << '\n') | (quint64(1) << '\v')
+        | (quint64(1) << '\f') | (quint64(1) << '\r');
     const auto u = static_cast<unsigned char>(c);
     return u <= ' ' && ((spaces >> u) & 1);
 }
@@ -64,8 +64,8 @@ inline bool IsAsciiSpace(char c)
 // Removes blanks, tabs, CR, LF, vertical tab and form feed at both ends.
 inline QByteArrayView TrimAscii(QByteArrayView text)
 {
-    const char *b = text.data();
-    const char *e = b + text.size();
+    const char* b = text.data();
+    const char* e = b + text.size();
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     // Indentation is blanks, eight at a time.
     while (e - b >= 8) {
@@ -85,6 +85,6 @@ inline QByteArrayView TrimAscii(QByteArrayView text)
         --e;
     return QByteArrayView(b, e - b);
 }
-QString TrimAscii(const QString &text);
+QString TrimAscii(const QString& text);
 
 } // namespace Text

@@ -14,8 +14,7 @@
 // stored before intact.
 
 // One column of plain values.
-template <typename T> class CacheColumn
-{
+template <typename T> class CacheColumn {
 public:
     static constexpr int BlockShift = 16;
     static constexpr size_t BlockSize = size_t(1) << BlockShift;
@@ -23,8 +22,8 @@ public:
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
-    const T &operator[](size_t k) const { return blocks_[k >> BlockShift][k & (BlockSize - 1)]; }
-    T &operator[](size_t k) { return blocks_[k >> BlockShift][k & (BlockSize - 1)]; }
+    const T& operator[](size_t k) const { return blocks_[k >> BlockShift][k & (BlockSize - 1)]; }
+    T& operator[](size_t k) { return blocks_[k >> BlockShift][k & (BlockSize - 1)]; }
 
     void push_back(T value)
     {
@@ -52,7 +51,7 @@ public:
         size_ = 0;
     }
 
-    friend bool operator==(const CacheColumn &a, const CacheColumn &b)
+    friend bool operator==(const CacheColumn& a, const CacheColumn& b)
     {
         if (a.size_ != b.size_)
             return false;
@@ -72,14 +71,12 @@ private:
 // is found again by a 64-bit reference: block number + 1 in the high half,
 // offset in the block in the low half, 0 for the empty text. The length
 // stands in front of the bytes (7 bits a byte, the last byte below 0x80).
-class TextStore
-{
+class TextStore {
 public:
     using Ref = quint64;
 
     // Where the store stands, to go back to after a failed import.
-    struct Mark
-    {
+    struct Mark {
         size_t blocks = 0;
         size_t used = 0;
     };
@@ -95,12 +92,12 @@ public:
             // more than a long text's worth at its end.
             const size_t capacity = need > LongText ? need : BlockBytes;
             blocks_.reserve(blocks_.size() + 1);
-            blocks_.push_back(Block{std::unique_ptr<char[]>(new char[capacity]), capacity});
+            blocks_.push_back(Block { std::unique_ptr<char[]>(new char[capacity]), capacity });
             used_ = 0;
         }
-        Block &block = blocks_.back();
+        Block& block = blocks_.back();
         const Ref ref = (Ref(blocks_.size()) << 32) | Ref(used_);
-        char *p = block.data.get() + used_;
+        char* p = block.data.get() + used_;
         for (size_t n = length;; n >>= 7) {
             if (n < 0x80) {
                 *p++ = char(n);
@@ -117,7 +114,7 @@ public:
     {
         if (ref == 0)
             return QByteArrayView("", 0);
-        const char *p = blocks_[size_t(ref >> 32) - 1].data.get() + (ref & 0xFFFFFFFFu);
+        const char* p = blocks_[size_t(ref >> 32) - 1].data.get() + (ref & 0xFFFFFFFFu);
         size_t length = 0;
         for (int shift = 0;; shift += 7) {
             const auto byte = static_cast<unsigned char>(*p++);
@@ -128,10 +125,10 @@ public:
         return QByteArrayView(p, qsizetype(length));
     }
 
-    Mark Position() const { return Mark{blocks_.size(), used_}; }
+    Mark Position() const { return Mark { blocks_.size(), used_ }; }
 
     // Forgets every text added after `mark` and frees their blocks.
-    void Rollback(const Mark &mark)
+    void Rollback(const Mark& mark)
     {
         if (mark.blocks > blocks_.size())
             return;
@@ -149,7 +146,7 @@ public:
     size_t Bytes() const
     {
         size_t total = 0;
-        for (const Block &b : blocks_)
+        for (const Block& b : blocks_)
             total += b.capacity;
         return total;
     }
@@ -168,8 +165,7 @@ private:
         return n;
     }
 
-    struct Block
-    {
+    struct Block {
         std::unique_ptr<char[]> data;
         size_t capacity;
     };
@@ -182,11 +178,9 @@ private:
 // before is stored once, and RepeatLast() shares the last text without even
 // comparing: a waypoint that inherits its name costs a reference, however
 // long the name.
-class TextColumn
-{
+class TextColumn {
 public:
-    struct Mark
-    {
+    struct Mark {
         size_t size = 0;
         TextStore::Mark store;
     };
@@ -218,8 +212,8 @@ public:
 
     void truncate(size_t count) { refs_.truncate(count); }
 
-    Mark Position() const { return Mark{refs_.size(), store_.Position()}; }
-    void Rollback(const Mark &mark)
+    Mark Position() const { return Mark { refs_.size(), store_.Position() }; }
+    void Rollback(const Mark& mark)
     {
         refs_.truncate(mark.size);
         store_.Rollback(mark.store);
@@ -236,7 +230,7 @@ public:
     // Memory the texts take (not counting the references).
     size_t StoredBytes() const { return store_.Bytes(); }
 
-    friend bool operator==(const TextColumn &a, const TextColumn &b)
+    friend bool operator==(const TextColumn& a, const TextColumn& b)
     {
         if (a.size() != b.size())
             return false;

@@ -33,13 +33,12 @@ bool IsNoMemory(int minizipError)
     return minizipError == UNZ_INTERNALERROR || minizipError == Z_MEM_ERROR;
 }
 
-struct ArchiveCloser
-{
-    void operator()(void *archive) const { unzClose(archive); }
+struct ArchiveCloser {
+    void operator()(void* archive) const { unzClose(archive); }
 };
 using Archive = std::unique_ptr<void, ArchiveCloser>;
 
-void SetCause(QString *cause, const QString &text)
+void SetCause(QString* cause, const QString& text)
 {
     if (cause)
         *cause = text;
@@ -47,7 +46,7 @@ void SetCause(QString *cause, const QString &text)
 
 // Opens `file` for reading; false with the system's reason in `cause`, or
 // ours for a folder.
-bool OpenForReading(QFile &file, QString *cause)
+bool OpenForReading(QFile& file, QString* cause)
 {
     if (QFileInfo(file.fileName()).isDir()) {
         SetCause(cause, CauseFolder());
@@ -61,7 +60,7 @@ bool OpenForReading(QFile &file, QString *cause)
     return true;
 }
 
-bool ReadPlain(const QString &path, QByteArray &text, QString *cause)
+bool ReadPlain(const QString& path, QByteArray& text, QString* cause)
 {
     QFile file(path);
     if (!OpenForReading(file, cause))
@@ -93,7 +92,7 @@ bool ReadPlain(const QString &path, QByteArray &text, QString *cause)
             return false;
         }
         text = std::move(data);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         SetCause(cause, CauseNoMemory());
         return false;
     }
@@ -104,7 +103,7 @@ enum class MemberRead { Complete, Damaged, NoMemory };
 
 // Reads the current member, which claims `stated` bytes. One byte of room
 // beyond the claim shows a member that is longer than it says.
-MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
+MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray& data)
 {
     const qint64 room = stated + 1;
     qint64 total = 0;
@@ -126,7 +125,7 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
             if (total > stated)
                 return MemberRead::Damaged;
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         data = QByteArray();
         return MemberRead::NoMemory;
     }
@@ -134,7 +133,7 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray &data)
     return total == stated ? MemberRead::Complete : MemberRead::Damaged;
 }
 
-bool ReadZipMember(const QString &path, const QString &memberName, QByteArray &text, QString *cause)
+bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& text, QString* cause)
 {
     // minizip says nothing of why an archive cannot be opened: ask the system.
     if (QFile probe(path); !OpenForReading(probe, cause))
@@ -193,17 +192,17 @@ bool ReadZipMember(const QString &path, const QString &memberName, QByteArray &t
 
 } // namespace
 
-bool IsZipName(const QString &fileName)
+bool IsZipName(const QString& fileName)
 {
     return fileName.size() >= 4 && Text::EqualsCI(QStringView(fileName).last(4), u".zip");
 }
 
-QString ZipMemberName(const QString &fileName)
+QString ZipMemberName(const QString& fileName)
 {
     return fileName.first(qMax<qsizetype>(0, fileName.size() - 4)) + QLatin1String(".gpx");
 }
 
-bool ReadText(const QString &path, QByteArray &text, QString *cause)
+bool ReadText(const QString& path, QByteArray& text, QString* cause)
 {
     // Drop the previous text first: it may be as large as the next one.
     text.clear();
@@ -214,15 +213,15 @@ bool ReadText(const QString &path, QByteArray &text, QString *cause)
         if (IsZipName(fileName))
             return ReadZipMember(path, ZipMemberName(fileName), text, cause);
         return ReadPlain(path, text, cause);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         text.clear();
         SetCause(cause, CauseNoMemory());
         return false;
     }
 }
 
-bool ReadText(const QString &path, QByteArray &text, std::shared_ptr<MappedFile> &mapping, qint64 mapFrom,
-              QString *cause)
+bool ReadText(
+    const QString& path, QByteArray& text, std::shared_ptr<MappedFile>& mapping, qint64 mapFrom, QString* cause)
 {
     text.clear();
     mapping.reset();
@@ -238,7 +237,7 @@ bool ReadText(const QString &path, QByteArray &text, std::shared_ptr<MappedFile>
                 return true;
             }
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         mapping.reset();
         SetCause(cause, CauseNoMemory());
         return false;
@@ -281,7 +280,7 @@ QString CauseLfAlone()
     return QStringLiteral("its lines end in LF alone; pocket queries end their lines in CR LF");
 }
 
-QString CauseNoMember(const QString &member)
+QString CauseNoMember(const QString& member)
 {
     return QStringLiteral("no member \"") + member + QStringLiteral("\" in the archive");
 }

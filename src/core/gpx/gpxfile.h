@@ -17,11 +17,11 @@ namespace GpxFile {
 inline constexpr qint64 MaxTextSize = 0x7FFFFFFF;
 
 // True when the file name's last four characters are ".zip", any letter case.
-bool IsZipName(const QString &fileName);
+bool IsZipName(const QString& fileName);
 
 // Member expected inside an archive: the file name without its last four
 // characters, followed by ".gpx" ("PQ.ZIP" -> "PQ.gpx").
-QString ZipMemberName(const QString &fileName);
+QString ZipMemberName(const QString& fileName);
 
 // Reads the whole GPX text of `path` into `text`. Returns false, leaving
 // `text` empty, when the file or member cannot be opened or read completely,
@@ -29,7 +29,7 @@ QString ZipMemberName(const QString &fileName);
 // checksum, or memory runs out; no stated size is trusted for allocating
 // memory. On failure `cause`, if given, gets why (one of the texts below,
 // or the system's reason), or is left empty when nothing more is known.
-bool ReadText(const QString &path, QByteArray &text, QString *cause = nullptr);
+bool ReadText(const QString& path, QByteArray& text, QString* cause = nullptr);
 
 // Plain files at least this large are mapped rather than copied.
 inline constexpr qint64 MapThreshold = qint64(32) << 20;
@@ -38,8 +38,8 @@ inline constexpr qint64 MapThreshold = qint64(32) << 20;
 // memory instead of copied: `text` then refers to the mapping held by
 // `mapping`, which must outlive every use of `text`. Without a mapping
 // (`mapping` is reset) the text is a copy as above.
-bool ReadText(const QString &path, QByteArray &text, std::shared_ptr<MappedFile> &mapping,
-              qint64 mapFrom = MapThreshold, QString *cause = nullptr);
+bool ReadText(const QString& path, QByteArray& text, std::shared_ptr<MappedFile>& mapping,
+    qint64 mapFrom = MapThreshold, QString* cause = nullptr);
 
 // Why a file was not read or not taken: short, in lower case, for messages
 // that name it in parentheses ("not enough memory", "it is a folder", "it is
@@ -55,6 +55,6 @@ QString CauseDamagedArchive();
 QString CauseChanged();
 QString CauseLfAlone();
 // `no member "PQ.gpx" in the archive`, with the member looked for.
-QString CauseNoMember(const QString &member);
+QString CauseNoMember(const QString& member);
 
 } // namespace GpxFile

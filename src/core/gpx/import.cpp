@@ -43,10 +43,10 @@ void MatrixCore::StartNewList()
 
 MatrixCore::ListMark MatrixCore::MarkList() const
 {
-    return ListMark{ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches)};
+    return ListMark { ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches) };
 }
 
-void MatrixCore::RollbackList(const ListMark &mark)
+void MatrixCore::RollbackList(const ListMark& mark)
 {
     CountCaches = quint32(mark.size);
     ArrayFoundCode.Rollback(mark.code);
@@ -57,7 +57,7 @@ void MatrixCore::RollbackList(const ListMark &mark)
     ArrayFoundTerrain.truncate(mark.size);
 }
 
-MatrixCore::ImportResult MatrixCore::GPX_ImportFile(const QString &path, const std::function<void()> &beforeScan)
+MatrixCore::ImportResult MatrixCore::GPX_ImportFile(const QString& path, const std::function<void()>& beforeScan)
 {
     GPX_MemoryOK = false;
     GPX_MemoryOffset = 0;
@@ -84,7 +84,7 @@ MatrixCore::ImportResult MatrixCore::GPX_ImportFile(const QString &path, const s
             try {
                 Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialDirGPX), previousDir);
                 Settings_Set_String(0, QString::fromLatin1(PrefKey::InitialFileGPX), previousName);
-            } catch (const std::bad_alloc &) {
+            } catch (const std::bad_alloc&) {
                 // Only where the next file dialog opens is lost.
             }
         }
@@ -128,11 +128,11 @@ MatrixCore::ImportResult MatrixCore::GPX_ImportFile(const QString &path, const s
             return ImportResult::Accepted;
 
         // The scanner only splits at CR LF: a file with LF alone is one line.
-        const char *s = GPX_Memory.constData();
+        const char* s = GPX_Memory.constData();
         if (LastCrLf() < 0 && GPX_MemoryLen > 0 && std::memchr(s, '\n', size_t(GPX_MemoryLen)))
             ImportCause = GpxFile::CauseLfAlone();
         return ImportResult::Rejected;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         undo();
         ImportCause = GpxFile::CauseNoMemory();
         return ImportResult::NotRead;

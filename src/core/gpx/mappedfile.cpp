@@ -14,17 +14,17 @@
 
 // Mappings currently alive, looked up by the SIGBUS handler. A handful of
 // slots is plenty: the program holds one GPX text at a time.
-struct MappedFileGuard
-{
+struct MappedFileGuard {
     static constexpr int Slots = 8;
-    static inline std::array<std::atomic<MappedFile *>, Slots> live{};
-    static inline struct sigaction previous{};
+    static inline std::array<std::atomic<MappedFile*>, Slots> live {};
+    static inline struct sigaction previous {
+    };
     static inline std::once_flag installed;
 
     static void Install()
     {
         std::call_once(installed, [] {
-            struct sigaction action{};
+            struct sigaction action { };
             action.sa_sigaction = &Handler;
             action.sa_flags = SA_SIGINFO | SA_NODEFER;
             sigemptyset(&action.sa_mask);
@@ -32,29 +32,29 @@ struct MappedFileGuard
         });
     }
 
-    static bool Add(MappedFile *file)
+    static bool Add(MappedFile* file)
     {
-        for (auto &slot : live) {
-            MappedFile *expected = nullptr;
+        for (auto& slot : live) {
+            MappedFile* expected = nullptr;
             if (slot.compare_exchange_strong(expected, file))
                 return true;
         }
         return false;
     }
 
-    static void Remove(MappedFile *file)
+    static void Remove(MappedFile* file)
     {
-        for (auto &slot : live) {
-            MappedFile *expected = file;
+        for (auto& slot : live) {
+            MappedFile* expected = file;
             slot.compare_exchange_strong(expected, nullptr);
         }
     }
 
-    static void Handler(int signal, siginfo_t *info, void *context)
+    static void Handler(int signal, siginfo_t* info, void* context)
     {
         const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-        for (auto &slot : live) {
-            MappedFile *file = slot.load();
+        for (auto& slot : live) {
+            MappedFile* file = slot.load();
             if (!file)
                 continue;
             const auto begin = reinterpret_cast<std::uintptr_t>(file->data_);
@@ -63,8 +63,8 @@ struct MappedFileGuard
             // Put a zero page where the file's page has gone and let the
             // read go on; the reader sees Damaged() afterwards.
             const std::uintptr_t page = address & ~std::uintptr_t(sysconf(_SC_PAGESIZE) - 1);
-            void *zero = mmap(reinterpret_cast<void *>(page), size_t(sysconf(_SC_PAGESIZE)), PROT_READ,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+            void* zero = mmap(reinterpret_cast<void*>(page), size_t(sysconf(_SC_PAGESIZE)), PROT_READ,
+                MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
             if (zero != MAP_FAILED) {
                 file->damaged_.store(true, std::memory_order_relaxed);
                 return;
@@ -85,7 +85,7 @@ struct MappedFileGuard
     }
 };
 
-MappedFile::MappedFile(const char *data, qint64 size)
+MappedFile::MappedFile(const char* data, qint64 size)
     : data_(data)
     , size_(size)
 {
@@ -94,23 +94,23 @@ MappedFile::MappedFile(const char *data, qint64 size)
 MappedFile::~MappedFile()
 {
     MappedFileGuard::Remove(this);
-    munmap(const_cast<char *>(data_), size_t(size_));
+    munmap(const_cast<char*>(data_), size_t(size_));
 }
 
-std::shared_ptr<MappedFile> MappedFile::Map(const QString &path, qint64 maxSize)
+std::shared_ptr<MappedFile> MappedFile::Map(const QString& path, qint64 maxSize)
 {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    struct stat info{};
-    void *data = MAP_FAILED;
+    struct stat info { };
+    void* data = MAP_FAILED;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= maxSize)
         data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     close(fd);
     if (data == MAP_FAILED)
         return nullptr;
 
-    std::shared_ptr<MappedFile> file(new MappedFile(static_cast<const char *>(data), info.st_size));
+    std::shared_ptr<MappedFile> file(new MappedFile(static_cast<const char*>(data), info.st_size));
     MappedFileGuard::Install();
     if (!MappedFileGuard::Add(file.get()))
         return nullptr; // no guard slot free: the caller reads the file instead

@@ -13,16 +13,15 @@
 // process with SIGBUS. A mapping made here is guarded against that: the pages
 // past the new end read as zeros and Damaged() turns true, so the reader can
 // refuse the text instead of the program crashing.
-class MappedFile
-{
+class MappedFile {
 public:
     // Maps the regular file at `path` whole. Null when it cannot be opened or
     // mapped, is empty, or is larger than `maxSize`.
-    static std::shared_ptr<MappedFile> Map(const QString &path, qint64 maxSize);
+    static std::shared_ptr<MappedFile> Map(const QString& path, qint64 maxSize);
 
     ~MappedFile();
-    MappedFile(const MappedFile &) = delete;
-    MappedFile &operator=(const MappedFile &) = delete;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
 
     QByteArrayView bytes() const { return QByteArrayView(data_, size_); }
 
@@ -30,10 +29,10 @@ public:
     bool Damaged() const { return damaged_.load(std::memory_order_relaxed); }
 
 private:
-    MappedFile(const char *data, qint64 size);
+    MappedFile(const char* data, qint64 size);
     friend struct MappedFileGuard;
 
-    const char *data_;
+    const char* data_;
     qint64 size_;
-    std::atomic<bool> damaged_{false};
+    std::atomic<bool> damaged_ { false };
 };

@@ -18,8 +18,7 @@ class MappedFile;
 // text of the file being imported and its cursor, the cache list, the
 // difficulty/terrain grid, the phrase table and the page writers. The main
 // window owns one; the exporter and the tests drive it directly.
-class MatrixCore
-{
+class MatrixCore {
 public:
     MatrixCore();
 
@@ -60,7 +59,7 @@ public:
 
     // Caches per [doubled difficulty][doubled terrain]; 2..10 are shown.
     using Grid = std::array<std::array<quint32, 11>, 11>;
-    Grid ArrayDiffTerrCount{};
+    Grid ArrayDiffTerrCount {};
 
     QString GPXDate;
     QString GPX_FileType;
@@ -88,7 +87,7 @@ public:
     // progress sheet there). Memory that runs out on the way ends the import
     // as NotRead with the list, the date and the remembered file as they were
     // before, and the text freed; nothing is thrown.
-    ImportResult GPX_ImportFile(const QString &path, const std::function<void()> &beforeScan = {});
+    ImportResult GPX_ImportFile(const QString& path, const std::function<void()>& beforeScan = {});
 
     // What is known of why the last GPX_ImportFile did not accept its file,
     // for messages that name the cause (e.g. the archive member looked for,
@@ -117,8 +116,8 @@ public:
     QString LanguageBuffer;
 
     void Init_Languages();
-    void LanguageQuery(const QString &key);
-    void LanguageReplace(const QString &key, const QString &value);
+    void LanguageQuery(const QString& key);
+    void LanguageReplace(const QString& key, const QString& value);
 
     // ---- Page ---------------------------------------------------------------
     // Body of the statistics page, UTF-8, every line ending in CR LF.
@@ -138,21 +137,20 @@ private:
     // `freshCode`/`freshName`: the value was read since the last record of
     // this scan; otherwise the last record's stored value is shared.
     bool AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat, double lon,
-                      quint8 difficulty, quint8 terrain);
+        quint8 difficulty, quint8 terrain);
 
-    struct ListMark
-    {
+    struct ListMark {
         TextColumn::Mark code;
         TextColumn::Mark name;
         size_t size = 0;
     };
     ListMark MarkList() const;
-    void RollbackList(const ListMark &mark);
+    void RollbackList(const ListMark& mark);
 
     // Position of the last CR LF of the buffer (-1: none), found once per
     // buffer: a "><" only splits when a CR LF follows it.
     qsizetype LastCrLf();
-    const char *lastCrLfData_ = nullptr;
+    const char* lastCrLfData_ = nullptr;
     qint32 lastCrLfLen_ = -1;
     qsizetype lastCrLf_ = -1;
 };

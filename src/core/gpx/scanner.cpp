@@ -23,7 +23,7 @@ inline quint8 DoubledRating(QByteArrayView content)
 // Latitude and longitude of a "<wpt lat="…" lon="…">" piece. The attribute
 // order and the single blanks are taken for granted, as the cache-listing
 // service writes them.
-void ReadPosition(QByteArrayView piece, double &lat, double &lon)
+void ReadPosition(QByteArrayView piece, double& lat, double& lon)
 {
     QByteArrayView rest = Text::DropChars(piece, 10);
     qsizetype quote = rest.indexOf('"');
@@ -140,7 +140,7 @@ void MatrixCore::GPX_ScanContent()
 }
 
 bool MatrixCore::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat,
-                              double lon, quint8 difficulty, quint8 terrain)
+    double lon, quint8 difficulty, quint8 terrain)
 {
     if (CountCaches == std::numeric_limits<quint32>::max())
         return false;
@@ -173,7 +173,7 @@ bool MatrixCore::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayVie
 
 void MatrixCore::CountGrid()
 {
-    for (auto &row : ArrayDiffTerrCount)
+    for (auto& row : ArrayDiffTerrCount)
         row.fill(0);
     for (quint32 k = 0; k < CountCaches; ++k) {
         const quint8 d = ArrayFoundDifficulty[k];

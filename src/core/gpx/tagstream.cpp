@@ -14,7 +14,7 @@ using TagStream::IsBoundary;
 
 // One byte at a time: the bytes a vector step cannot cover, and the
 // reference the tests hold the vector variants against.
-qsizetype FindBoundaryScalar(const char *s, qsizetype i, qsizetype len)
+qsizetype FindBoundaryScalar(const char* s, qsizetype i, qsizetype len)
 {
     for (; i + 1 < len; ++i) {
         if (IsBoundary(s, i))
@@ -26,7 +26,7 @@ qsizetype FindBoundaryScalar(const char *s, qsizetype i, qsizetype len)
 #if defined(__x86_64__)
 // 32 bytes a step where the processor has AVX2; the caller picks the widest
 // variant once.
-__attribute__((target("avx2"))) qsizetype FindBoundaryAvx2(const char *s, qsizetype i, qsizetype len)
+__attribute__((target("avx2"))) qsizetype FindBoundaryAvx2(const char* s, qsizetype i, qsizetype len)
 {
     const __m256i gt = _mm256_set1_epi8('>');
     const __m256i lt = _mm256_set1_epi8('<');
@@ -35,8 +35,8 @@ __attribute__((target("avx2"))) qsizetype FindBoundaryAvx2(const char *s, qsizet
     while (i + 33 <= len) {
         // The hardware prefetcher stops at page ends; ask ahead across them.
         _mm_prefetch(s + qMin(i + 2048, len - 1), _MM_HINT_T0);
-        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i));
-        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + 1));
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 1));
         const __m256i tags = _mm256_and_si256(_mm256_cmpeq_epi8(first, gt), _mm256_cmpeq_epi8(second, lt));
         const __m256i ends = _mm256_and_si256(_mm256_cmpeq_epi8(first, cr), _mm256_cmpeq_epi8(second, lf));
         const unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_or_si256(tags, ends)));
@@ -51,7 +51,7 @@ __attribute__((target("avx2"))) qsizetype FindBoundaryAvx2(const char *s, qsizet
 // Index of the first "><" or CR LF at or after `from` (the index of its first
 // byte), or -1. One forward pass that stops where the piece ends, so draining
 // the whole buffer reads every byte about once.
-qsizetype FindBoundaryPortable(const char *s, qsizetype from, qsizetype len)
+qsizetype FindBoundaryPortable(const char* s, qsizetype from, qsizetype len)
 {
     qsizetype i = from;
 #if defined(__SSE2__)
@@ -63,8 +63,8 @@ qsizetype FindBoundaryPortable(const char *s, qsizetype from, qsizetype len)
     // bytes up to i+16.
     while (i + 17 <= len) {
         _mm_prefetch(s + qMin(i + 2048, len - 1), _MM_HINT_T0);
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
         const __m128i tags = _mm_and_si128(_mm_cmpeq_epi8(first, gt), _mm_cmpeq_epi8(second, lt));
         const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(first, cr), _mm_cmpeq_epi8(second, lf));
         const int mask = _mm_movemask_epi8(_mm_or_si128(tags, ends));
@@ -77,7 +77,7 @@ qsizetype FindBoundaryPortable(const char *s, qsizetype from, qsizetype len)
 }
 
 // The last CR LF, 16 positions a step from the end backwards.
-qsizetype FindLastCrLfIn(const char *s, qsizetype len)
+qsizetype FindLastCrLfIn(const char* s, qsizetype len)
 {
     // i: the highest position an LF may still have.
     qsizetype i = len - 1;
@@ -86,8 +86,8 @@ qsizetype FindLastCrLfIn(const char *s, qsizetype len)
     const __m128i lf = _mm_set1_epi8('\n');
     // LFs at i-15 .. i, the bytes before them at i-16 .. i-1.
     while (i >= 16) {
-        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i - 15));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i - 16));
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 15));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 16));
         const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(at, lf), _mm_cmpeq_epi8(before, cr)));
         if (mask != 0)
             return i - 15 + (31 - __builtin_clz(unsigned(mask))) - 1;
@@ -105,7 +105,7 @@ qsizetype FindLastCrLfIn(const char *s, qsizetype len)
 
 namespace TagStream {
 
-qsizetype FindLastCrLf(const char *s, qsizetype len)
+qsizetype FindLastCrLf(const char* s, qsizetype len)
 {
     return FindLastCrLfIn(s, len);
 }
@@ -120,7 +120,7 @@ const FindBoundaryFn FindBoundary = [] {
 
 std::vector<FindBoundaryFn> FindBoundaryVariants()
 {
-    std::vector<FindBoundaryFn> variants{&FindBoundaryScalar, &FindBoundaryPortable};
+    std::vector<FindBoundaryFn> variants { &FindBoundaryScalar, &FindBoundaryPortable };
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2"))
         variants.push_back(&FindBoundaryAvx2);
@@ -142,7 +142,7 @@ void MatrixCore::GPX_SetMemory(QByteArray text, std::shared_ptr<MappedFile> mapp
 
 qsizetype MatrixCore::LastCrLf()
 {
-    const char *s = GPX_Memory.constData();
+    const char* s = GPX_Memory.constData();
     if (lastCrLfData_ != s || lastCrLfLen_ != GPX_MemoryLen) {
         lastCrLfData_ = s;
         lastCrLfLen_ = GPX_MemoryLen;

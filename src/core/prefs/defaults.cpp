@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr PrefDefault TextDefault(const char *key, const char *value)
+constexpr PrefDefault TextDefault(const char* key, const char* value)
 {
-    return PrefDefault{key, PrefDefault::Kind::Text, value, false};
+    return PrefDefault { key, PrefDefault::Kind::Text, value, false };
 }
 
-constexpr PrefDefault FlagDefault(const char *key, bool value)
+constexpr PrefDefault FlagDefault(const char* key, bool value)
 {
-    return PrefDefault{key, PrefDefault::Kind::Flag, nullptr, value};
+    return PrefDefault { key, PrefDefault::Kind::Flag, nullptr, value };
 }
 
 } // namespace
@@ -43,7 +43,7 @@ const std::array<PrefDefault, 19> PreferenceDefaults = {
 void Section_Init()
 {
     Settings_NewStore();
-    for (const PrefDefault &entry : PreferenceDefaults) {
+    for (const PrefDefault& entry : PreferenceDefaults) {
         const QString key = QString::fromLatin1(entry.key);
         if (entry.kind == PrefDefault::Kind::Flag)
             Settings_Set_Boolean(0, key, entry.flag);

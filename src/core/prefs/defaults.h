@@ -26,13 +26,12 @@ inline constexpr char ProxyUsername[] = "ProxyUsername";
 inline constexpr char ProxyPassword[] = "ProxyPassword";
 } // namespace PrefKey
 
-struct PrefDefault
-{
+struct PrefDefault {
     enum class Kind { Text, Flag };
-    const char *key;
+    const char* key;
     Kind kind;
-    const char *text; // for Kind::Text
-    bool flag;        // for Kind::Flag
+    const char* text; // for Kind::Text
+    bool flag; // for Kind::Flag
 };
 
 extern const std::array<PrefDefault, 19> PreferenceDefaults;

@@ -30,16 +30,15 @@ constexpr QLatin1String EscapedLF("$$10$$");
 constexpr QLatin1String EscapedSeparator("$$:_$$");
 
 // Keys in the order they were first set; the file lists them in that order.
-class Store
-{
+class Store {
 public:
-    const QString *find(const QString &key) const
+    const QString* find(const QString& key) const
     {
         const auto it = index_.constFind(key);
         return it == index_.constEnd() ? nullptr : &entries_[size_t(*it)].second;
     }
 
-    void set(const QString &key, const QString &value)
+    void set(const QString& key, const QString& value)
     {
         const auto it = index_.constFind(key);
         if (it != index_.constEnd()) {
@@ -56,21 +55,20 @@ public:
         index_.clear();
     }
 
-    const std::vector<std::pair<QString, QString>> &entries() const { return entries_; }
+    const std::vector<std::pair<QString, QString>>& entries() const { return entries_; }
 
 private:
     std::vector<std::pair<QString, QString>> entries_;
     QHash<QString, qsizetype> index_;
 };
 
-struct State
-{
+struct State {
     Store section0;
     QString file;
     bool flagOK = false;
 };
 
-State &Module()
+State& Module()
 {
     static State state;
     return state;
@@ -78,15 +76,15 @@ State &Module()
 
 // Every caller passes section 0; any other number is a programming error and
 // reaches no store.
-Store *Section(quint8 section)
+Store* Section(quint8 section)
 {
     Q_ASSERT_X(section == 0, "Settings", "only section 0 exists");
     return section == 0 ? &Module().section0 : nullptr;
 }
 
-const QString *StoredValue(quint8 section, const QString &key)
+const QString* StoredValue(quint8 section, const QString& key)
 {
-    const Store *store = Section(section);
+    const Store* store = Section(section);
     return store ? store->find(key) : nullptr;
 }
 
@@ -96,10 +94,12 @@ bool IsSectionHeader(QStringView line)
 }
 
 // Lines end at LF, CR or CR LF; a break at the very end opens no further line.
-class LineReader
-{
+class LineReader {
 public:
-    explicit LineReader(QStringView text) : text_(text) {}
+    explicit LineReader(QStringView text)
+        : text_(text)
+    {
+    }
 
     bool atEnd() const { return pos_ >= text_.size(); }
 
@@ -133,7 +133,7 @@ QString Settings_DefaultFilePath()
     return folder + QLatin1Char('/') + QLatin1String(Settings_FileName);
 }
 
-void Settings_SetFile(const QString &path)
+void Settings_SetFile(const QString& path)
 {
     Module().file = path;
 }
@@ -155,15 +155,15 @@ void Settings_NewStore()
 
 void Settings_Reset()
 {
-    State &state = Module();
+    State& state = Module();
     state.section0.clear();
     state.file.clear();
     state.flagOK = false;
 }
 
-void Settings_Set_String(quint8 section, const QString &key, const QString &value)
+void Settings_Set_String(quint8 section, const QString& key, const QString& value)
 {
-    Store *store = Section(section);
+    Store* store = Section(section);
     if (!store)
         return;
     QString stored = value;
@@ -173,9 +173,9 @@ void Settings_Set_String(quint8 section, const QString &key, const QString &valu
     store->set(key, Text::TrimAscii(stored));
 }
 
-QString Settings_Get_String(quint8 section, const QString &key)
+QString Settings_Get_String(quint8 section, const QString& key)
 {
-    const QString *stored = StoredValue(section, key);
+    const QString* stored = StoredValue(section, key);
     if (!stored)
         return QString();
     QString value = *stored;
@@ -185,22 +185,22 @@ QString Settings_Get_String(quint8 section, const QString &key)
     return Text::TrimAscii(value);
 }
 
-void Settings_Set_Boolean(quint8 section, const QString &key, bool flag)
+void Settings_Set_Boolean(quint8 section, const QString& key, bool flag)
 {
     Settings_Set_String(section, key, flag ? QStringLiteral("YES") : QStringLiteral("NO"));
 }
 
-bool Settings_Get_Boolean(quint8 section, const QString &key)
+bool Settings_Get_Boolean(quint8 section, const QString& key)
 {
-    const QString *stored = StoredValue(section, key);
+    const QString* stored = StoredValue(section, key);
     if (!stored)
         return false;
     return Text::EqualsCI(*stored, u"YES") || *stored == QLatin1String("1");
 }
 
-qint32 Settings_Get_Integer(quint8 section, const QString &key)
+qint32 Settings_Get_Integer(quint8 section, const QString& key)
 {
-    const QString *stored = StoredValue(section, key);
+    const QString* stored = StoredValue(section, key);
     if (!stored)
         return 0;
     const double number = std::trunc(Text::NumberAtStart(QStringView(*stored)));
@@ -213,13 +213,13 @@ qint32 Settings_Get_Integer(quint8 section, const QString &key)
     return qint32(number);
 }
 
-QString Settings_File_Get_Tag(const QString &line)
+QString Settings_File_Get_Tag(const QString& line)
 {
     const qsizetype at = line.indexOf(EntrySeparator);
     return at < 0 ? line : line.left(at);
 }
 
-QString Settings_File_Get_Value(const QString &line)
+QString Settings_File_Get_Value(const QString& line)
 {
     const qsizetype at = line.indexOf(EntrySeparator);
     return at < 0 ? QString() : line.mid(at + EntrySeparator.size());
@@ -227,7 +227,7 @@ QString Settings_File_Get_Value(const QString &line)
 
 void Settings_File_Import()
 {
-    State &state = Module();
+    State& state = Module();
     if (state.file.isEmpty())
         return;
     const QFileInfo info(state.file);
@@ -269,14 +269,14 @@ void Settings_File_Import()
 
 bool Settings_File_Export()
 {
-    const State &state = Module();
+    const State& state = Module();
     if (!state.flagOK || state.file.isEmpty())
         return true;
 
     QByteArray bytes;
     bytes.append(SignatureLine).append('\n');
     bytes.append(SectionHeader).append('\n');
-    for (const auto &[key, value] : state.section0.entries())
+    for (const auto& [key, value] : state.section0.entries())
         bytes.append(key.toUtf8()).append(": ").append(value.toUtf8()).append('\n');
 
     // The configuration folder may not exist yet on a fresh account.

@@ -17,7 +17,7 @@ inline constexpr char Settings_FileName[] = "Lorvanik.pref";
 QString Settings_DefaultFilePath();
 
 // The preference file of this run; empty means none (import and export do nothing).
-void Settings_SetFile(const QString &path);
+void Settings_SetFile(const QString& path);
 QString Settings_File();
 
 // True once the file was read completely or found missing. Only then does
@@ -30,15 +30,15 @@ void Settings_NewStore();
 // Module back to its state at program start (no file, flag false, empty store).
 void Settings_Reset();
 
-void Settings_Set_String(quint8 section, const QString &key, const QString &value);
-QString Settings_Get_String(quint8 section, const QString &key);
-void Settings_Set_Boolean(quint8 section, const QString &key, bool flag);
-bool Settings_Get_Boolean(quint8 section, const QString &key);
-qint32 Settings_Get_Integer(quint8 section, const QString &key);
+void Settings_Set_String(quint8 section, const QString& key, const QString& value);
+QString Settings_Get_String(quint8 section, const QString& key);
+void Settings_Set_Boolean(quint8 section, const QString& key, bool flag);
+bool Settings_Get_Boolean(quint8 section, const QString& key);
+qint32 Settings_Get_Integer(quint8 section, const QString& key);
 
 // Text before / after the first ": " of a preference file line.
-QString Settings_File_Get_Tag(const QString &line);
-QString Settings_File_Get_Value(const QString &line);
+QString Settings_File_Get_Tag(const QString& line);
+QString Settings_File_Get_Value(const QString& line);
 
 // Loads the file over the store. A refused file is reported through
 // Messages::Show with ErrorInvalidPref or ErrorStreamFailed and left alone.

@@ -26,7 +26,7 @@ bool IsScalarValue(qint64 code)
     return code >= 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
 }
 
-QString FromCodes(const std::vector<char32_t> &codes)
+QString FromCodes(const std::vector<char32_t>& codes)
 {
     return QString::fromUcs4(codes.data(), qsizetype(codes.size()));
 }
@@ -34,7 +34,7 @@ QString FromCodes(const std::vector<char32_t> &codes)
 // Empty when a character falls outside the scheme's range: a data character
 // below the low bound could read back as a marker or be trimmed away, and the
 // caller would silently store a password that comes back different.
-QString Scramble(const QList<uint> &clear)
+QString Scramble(const QList<uint>& clear)
 {
     std::vector<char32_t> result;
     result.reserve(size_t(clear.size()) * 3 + 1);
@@ -58,7 +58,7 @@ QString Scramble(const QList<uint> &clear)
     return FromCodes(result);
 }
 
-QString Unscramble(const QList<uint> &scrambled)
+QString Unscramble(const QList<uint>& scrambled)
 {
     std::vector<char32_t> result;
     result.reserve(size_t(scrambled.size()));
@@ -89,7 +89,7 @@ QString Unscramble(const QList<uint> &scrambled)
 
 } // namespace
 
-QString SimpleCrypt(const QString &text)
+QString SimpleCrypt(const QString& text)
 {
     if (text.isEmpty())
         return QString();
@@ -99,7 +99,7 @@ QString SimpleCrypt(const QString &text)
     return Scramble(codes);
 }
 
-bool IsScrambled(const QString &text)
+bool IsScrambled(const QString& text)
 {
     return !text.isEmpty() && text.front() == QChar(char16_t(LeadMarker));
 }

@@ -27,7 +27,7 @@ QByteArray HeadLines(QByteArrayView lineEnd)
         "<title>Statistics</title>",
     };
     QByteArray head;
-    for (const QByteArray &line : lines) {
+    for (const QByteArray& line : lines) {
         head += line;
         head += lineEnd;
     }
@@ -70,12 +70,12 @@ QString LocErrorCreateHTML()
     return QCoreApplication::translate("WndPreview", "Error: Can't create the html file for output.");
 }
 
-bool Save(const QString &path, QByteArrayView body, QString *error)
+bool Save(const QString& path, QByteArrayView body, QString* error)
 {
     try {
         const QByteArray header = FileHeader();
-        return OutputFile::Save(path, {header, body, FileFooter()}, error);
-    } catch (const std::bad_alloc &) {
+        return OutputFile::Save(path, { header, body, FileFooter() }, error);
+    } catch (const std::bad_alloc&) {
         if (error)
             *error = qt_error_string(ENOMEM);
         return false;

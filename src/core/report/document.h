@@ -27,6 +27,6 @@ QString LocErrorCreateHTML();
 // Writes ForFile(body) to `path` as OutputFile::Save does: atomically for a
 // regular file, directly onto a device or pipe, through symbolic links; on
 // failure returns false with the system's reason in `error`.
-bool Save(const QString &path, QByteArrayView body, QString *error = nullptr);
+bool Save(const QString& path, QByteArrayView body, QString* error = nullptr);
 
 } // namespace HTMLDocument

@@ -97,9 +97,9 @@ void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<cons
         foundCodes.emplace_back(CodeHash(found.ArrayFoundCode[k]), k);
     std::sort(foundCodes.begin(), foundCodes.end());
     const auto isFound = [&](QByteArrayView code) {
-        auto [from, to] = std::equal_range(foundCodes.begin(), foundCodes.end(),
-            std::pair<quint64, quint32>(CodeHash(code), 0),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto [from, to]
+            = std::equal_range(foundCodes.begin(), foundCodes.end(), std::pair<quint64, quint32>(CodeHash(code), 0),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
         for (; from != to; ++from) {
             if (Text::EqualsCI(found.ArrayFoundCode[from->second], code))
                 return true;
@@ -113,8 +113,7 @@ void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<cons
         row.fill(-1);
     for (size_t i = 0; i < facts.missing.size(); ++i)
         slot[facts.missing[i].difficulty2][facts.missing[i].terrain2] = int(i);
-    struct Pick
-    {
+    struct Pick {
         double distanceKm;
         QByteArrayView code;
         const MatrixCore* list;
@@ -297,7 +296,8 @@ QByteArray SummaryText(const Facts& facts)
     // The missing combinations, wrapped to lines of at most 78 characters.
     QString line = QStringLiteral("Missing for round %1 (%2):").arg(facts.rounds + 1).arg(facts.missing.size());
     for (size_t i = 0; i < facts.missing.size(); ++i) {
-        const QString label = Label(facts.missing[i]) + (i + 1 < facts.missing.size() ? QStringLiteral(",") : QString());
+        const QString label
+            = Label(facts.missing[i]) + (i + 1 < facts.missing.size() ? QStringLiteral(",") : QString());
         if (line.size() + 1 + label.size() > 78) {
             out += line + QLatin1Char('\n');
             line = QStringLiteral(" ");
@@ -378,8 +378,8 @@ QByteArray Svg(const Facts& facts)
     constexpr int cellW = 46;
     constexpr int cellH = 30;
     constexpr int gap = 2;
-    constexpr int left = 78;   // "Difficulty" and the row labels
-    constexpr int top = 74;    // title, "Terrain" and the column labels
+    constexpr int left = 78; // "Difficulty" and the row labels
+    constexpr int top = 74; // title, "Terrain" and the column labels
     constexpr int margin = 12;
     const int width = left + 9 * (cellW + gap) + margin;
     const int height = top + 9 * (cellH + gap) + margin;
@@ -437,8 +437,8 @@ QByteArray Svg(const Facts& facts)
     text(18, top + gridHeight / 2.0, QStringLiteral("Difficulty"), 12, true, QStringLiteral("middle"),
         QStringLiteral("rotate(-90 18 %1)").arg(top + gridHeight / 2.0));
     for (int i = 0; i < 9; ++i) {
-        text(left + i * (cellW + gap) + cellW / 2.0, top - 8, RatingText(First + i), 12, true,
-            QStringLiteral("middle"));
+        text(
+            left + i * (cellW + gap) + cellW / 2.0, top - 8, RatingText(First + i), 12, true, QStringLiteral("middle"));
         text(left - 10, top + i * (cellH + gap) + cellH / 2.0 + 4, RatingText(First + i), 12, true,
             QStringLiteral("end"));
     }

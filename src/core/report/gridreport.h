@@ -17,20 +17,17 @@ class MatrixCore;
 namespace GridReport {
 
 // A combination as doubled ratings, 2..10 each (ratings 1 to 5).
-struct Combination
-{
+struct Combination {
     int difficulty2 = 0;
     int terrain2 = 0;
 };
 
-struct Position
-{
+struct Position {
     double latitude = 0;
     double longitude = 0;
 };
 
-struct Candidate
-{
+struct Candidate {
     Combination combination;
     QByteArray code;
     QString name; // text, character references decoded
@@ -38,11 +35,10 @@ struct Candidate
     double distanceKm = 0;
 };
 
-struct Facts
-{
-    quint64 caches = 0;     // every cache read
-    int combinations = 0;   // of the 81, those with at least one cache
-    quint64 rounds = 0;     // complete passes: the smallest count of the 81
+struct Facts {
+    quint64 caches = 0; // every cache read
+    int combinations = 0; // of the 81, those with at least one cache
+    quint64 rounds = 0; // complete passes: the smallest count of the 81
     // Counts per [difficulty][terrain], both from 1 to 5 in half steps.
     std::array<std::array<quint64, 9>, 9> grid {};
     // The combinations of the next round: count equal to `rounds`, in order

@@ -4,18 +4,22 @@
 
 namespace Tools {
 
-QString Conv_StringToHTML(const QString &text)
+QString Conv_StringToHTML(const QString& text)
 {
-    static const struct
-    {
-        const char *utf8;
-        const char *entity;
+    static const struct {
+        const char* utf8;
+        const char* entity;
     } replacements[] = {
-        {"\xC3\xA4", "&auml;"}, {"\xC3\x84", "&Auml;"}, {"\xC3\xB6", "&ouml;"}, {"\xC3\x96", "&Ouml;"},
-        {"\xC3\xBC", "&uuml;"}, {"\xC3\x9C", "&Uuml;"}, {"\xC3\x9F", "&szlig;"},
+        { "\xC3\xA4", "&auml;" },
+        { "\xC3\x84", "&Auml;" },
+        { "\xC3\xB6", "&ouml;" },
+        { "\xC3\x96", "&Ouml;" },
+        { "\xC3\xBC", "&uuml;" },
+        { "\xC3\x9C", "&Uuml;" },
+        { "\xC3\x9F", "&szlig;" },
     };
     QByteArray bytes = text.toUtf8();
-    for (const auto &r : replacements)
+    for (const auto& r : replacements)
         bytes.replace(r.utf8, r.entity);
     return QString::fromUtf8(bytes);
 }
@@ -26,12 +30,12 @@ namespace Html {
 
 namespace {
 
-void AppendEscaped(std::string &out, QByteArrayView text, bool inAttribute)
+void AppendEscaped(std::string& out, QByteArrayView text, bool inAttribute)
 {
     qsizetype plain = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const char *replacement = nullptr;
+        const char* replacement = nullptr;
         if (c == '<')
             replacement = "&lt;";
         else if (c == '>')
@@ -61,7 +65,7 @@ qsizetype EscapedSize(QByteArrayView text, bool inAttribute)
 
 } // namespace
 
-void AppendEscapedAngles(std::string &out, QByteArrayView text)
+void AppendEscapedAngles(std::string& out, QByteArrayView text)
 {
     AppendEscaped(out, text, false);
 }
@@ -109,7 +113,7 @@ QByteArray EscapeAttribute(QByteArrayView text)
     return out;
 }
 
-void AppendCacheAddress(std::string &out, QByteArrayView code)
+void AppendCacheAddress(std::string& out, QByteArrayView code)
 {
     out.append(AppInfo::CacheDetailsAddress);
     AppendEscaped(out, code, true);

@@ -13,9 +13,9 @@ void MatrixCore::Init_Languages()
     LanguageDict[0] = std::move(table);
 }
 
-void MatrixCore::LanguageQuery(const QString &key)
+void MatrixCore::LanguageQuery(const QString& key)
 {
-    const auto &table = LanguageDict[0];
+    const auto& table = LanguageDict[0];
     const auto it = table.constFind(key);
     // Every caller asks for a key of the table; anything else is a bug.
     if (it == table.constEnd())
@@ -23,7 +23,7 @@ void MatrixCore::LanguageQuery(const QString &key)
     LanguageBuffer = *it;
 }
 
-void MatrixCore::LanguageReplace(const QString &key, const QString &value)
+void MatrixCore::LanguageReplace(const QString& key, const QString& value)
 {
     LanguageBuffer.replace(QLatin1Char('#') + key + QLatin1Char('#'), value, Qt::CaseInsensitive);
 }

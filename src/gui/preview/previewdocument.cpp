@@ -401,9 +401,10 @@ bool ParseBody(const QByteArray& body, Shape* shape)
     // A page with one list of one cache, whose formats the lists copy.
     shape->templateBody = outerLine.toByteArray() + "\r\n" + wrapperLine.toByteArray() + "\r\n"
         + kMatrixStart.toByteArray() + "\r\n" + kSpacer.toByteArray() + "\r\n" + HeadingLine(2, 2) + "\r\n"
-        + PageLines::CacheStart.toByteArray() + AppInfo::CacheDetailsAddress + "GC0" + PageLines::CacheTarget.toByteArray() + "GC0"
-        + PageLines::CacheName.toByteArray() + "N" + PageLines::CacheEnd.toByteArray() + "\r\n" + kListsEnd.toByteArray() + "\r\n"
-        + kPageEnd.toByteArray() + "\r\n";
+        + PageLines::CacheStart.toByteArray() + AppInfo::CacheDetailsAddress + "GC0"
+        + PageLines::CacheTarget.toByteArray() + "GC0" + PageLines::CacheName.toByteArray() + "N"
+        + PageLines::CacheEnd.toByteArray() + "\r\n" + kListsEnd.toByteArray() + "\r\n" + kPageEnd.toByteArray()
+        + "\r\n";
     return true;
 }
 

@@ -4,10 +4,10 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
-#include "gui/preview/previewdocument.h"
-#include "gui/shell/app.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
+#include "gui/preview/previewdocument.h"
+#include "gui/shell/app.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

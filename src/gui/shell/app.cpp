@@ -5,9 +5,9 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
+#include "gui/common/dialogs.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwwndabout.h"
-#include "gui/common/dialogs.h"
 #include "gui/shell/wndmatrix.h"
 #include "gui/update/wndupdateshow.h"
 

@@ -5,13 +5,13 @@
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 #include "core/prefs/updateschedule.h"
-#include "gui/preview/wndpreview.h"
-#include "gui/shell/app.h"
+#include "core/update/bwupdate.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
+#include "gui/preview/wndpreview.h"
+#include "gui/shell/app.h"
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndgeneratestatus.h"
-#include "core/update/bwupdate.h"
 #include "gui/update/bwupdatewindows.h"
 
 #include <QAction>

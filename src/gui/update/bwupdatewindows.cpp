@@ -1,7 +1,7 @@
 #include "gui/update/bwupdatewindows.h"
 
-#include "gui/shell/app.h"
 #include "core/update/bwupdate.h"
+#include "gui/shell/app.h"
 #include "gui/update/wndupdatecheck.h"
 #include "gui/update/wndupdateshow.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
-#include "gui/shell/app.h"
 #include "core/update/bwupdate.h"
+#include "gui/shell/app.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>

@@ -1,8 +1,8 @@
 #include "gui/update/wndupdatecheck.h"
 
 #include "core/base/textutil.h"
-#include "gui/shell/app.h"
 #include "core/update/bwupdate.h"
+#include "gui/shell/app.h"
 #include "gui/update/bwupdatewindows.h"
 #include "gui/update/httpfetch.h"
 

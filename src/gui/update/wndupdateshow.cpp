@@ -1,9 +1,9 @@
 #include "gui/update/wndupdateshow.h"
 
 #include "core/base/appinfo.h"
-#include "gui/shell/app.h"
-#include "gui/common/dialogs.h"
 #include "core/update/bwupdate.h"
+#include "gui/common/dialogs.h"
+#include "gui/shell/app.h"
 #include "gui/update/httpfetch.h"
 
 #include <QApplication>

@@ -9,17 +9,34 @@
 
 TEST(Text, NumberAtStart)
 {
-    const struct
-    {
-        const char *text;
+    const struct {
+        const char* text;
         double value;
     } cases[] = {
-        {"8080", 8080},       {"1.5", 1.5},     {"-33.8688", -33.8688}, {"+2", 2},     {".5", 0.5},
-        {"5.", 5},            {"80abc", 80},    {"3 stars", 3},         {"  7", 7},    {"abc", 0},
-        {"", 0},              {"-", 0},         {".", 0},               {"1e3", 1000}, {"1e", 1},
-        {"2.5e-1x", 0.25},    {"1,5", 1},       {"0x10", 0},            {"1e999", 0},  {"\xC3\xA9" "1", 0},
+        { "8080", 8080 },
+        { "1.5", 1.5 },
+        { "-33.8688", -33.8688 },
+        { "+2", 2 },
+        { ".5", 0.5 },
+        { "5.", 5 },
+        { "80abc", 80 },
+        { "3 stars", 3 },
+        { "  7", 7 },
+        { "abc", 0 },
+        { "", 0 },
+        { "-", 0 },
+        { ".", 0 },
+        { "1e3", 1000 },
+        { "1e", 1 },
+        { "2.5e-1x", 0.25 },
+        { "1,5", 1 },
+        { "0x10", 0 },
+        { "1e999", 0 },
+        { "\xC3\xA9"
+          "1",
+            0 },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(Text::NumberAtStart(QByteArrayView(c.text)), c.value) << c.text;
         EXPECT_DOUBLE_EQ(Text::NumberAtStart(QString::fromUtf8(c.text)), c.value) << c.text;
     }
@@ -28,7 +45,7 @@ TEST(Text, NumberAtStart)
 TEST(Text, NumberAtStartIgnoresTheLocale)
 {
     // A comma locale must not change how "1.5" reads.
-    const char *previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     if (!previous)
         std::setlocale(LC_NUMERIC, "de_DE");
     QLocale::setDefault(QLocale(QLocale::German));
@@ -46,7 +63,7 @@ TEST(Text, LowByteAndLabels)
     EXPECT_EQ(Text::LowByte(-2.0), 254);
     EXPECT_EQ(Text::LowByte(1e300), 0);
 
-    const char *labels[] = {"1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5"};
+    const char* labels[] = { "1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5" };
     for (int d = 2; d <= 10; ++d)
         EXPECT_EQ(Text::RatingLabel(d), QByteArray(labels[d - 2]));
     EXPECT_EQ(Text::Tenths(0), "0");
@@ -59,34 +76,33 @@ TEST(Text, DoubledRatingKeepsOnlyTheGridsRange)
 {
     constexpr int out = Text::RatingOutOfRange;
     static_assert(out > 10, "the grid counts doubled ratings up to 10");
-    const struct
-    {
+    const struct {
         double rating;
         int doubled;
     } cases[] = {
-        {0, 0},
-        {0.5, 1},
-        {0.74, 1},
-        {1, 2},
-        {4.75, 9},
-        {5, 10},
-        {5.49, 10},
-        {5.5, out},
-        {-0.25, 0}, // doubled -0.5 truncates to 0
-        {-0.5, out},
-        {-1, out},
-        {127.5, out}, // 255 would be the marker itself
-        {128, out}, // 256: low byte 0
-        {129, out}, // 258: low byte 2
-        {255.5, out},
-        {1e300, out},
-        {1.7e308, out}, // doubled overflows
-        {-1e300, out},
-        {std::numeric_limits<double>::infinity(), 0},
-        {-std::numeric_limits<double>::infinity(), 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0},
+        { 0, 0 },
+        { 0.5, 1 },
+        { 0.74, 1 },
+        { 1, 2 },
+        { 4.75, 9 },
+        { 5, 10 },
+        { 5.49, 10 },
+        { 5.5, out },
+        { -0.25, 0 }, // doubled -0.5 truncates to 0
+        { -0.5, out },
+        { -1, out },
+        { 127.5, out }, // 255 would be the marker itself
+        { 128, out }, // 256: low byte 0
+        { 129, out }, // 258: low byte 2
+        { 255.5, out },
+        { 1e300, out },
+        { 1.7e308, out }, // doubled overflows
+        { -1e300, out },
+        { std::numeric_limits<double>::infinity(), 0 },
+        { -std::numeric_limits<double>::infinity(), 0 },
+        { std::numeric_limits<double>::quiet_NaN(), 0 },
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(Text::DoubledRating(c.rating), c.doubled) << c.rating;
 }
 

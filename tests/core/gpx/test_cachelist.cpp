@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray Gpx(const QByteArray &body)
+QByteArray Gpx(const QByteArray& body)
 {
     return "<author>Groundspeak</author>\r\n" + body;
 }
@@ -21,7 +21,7 @@ QByteArray Gpx(const QByteArray &body)
 TEST(CacheColumn, ValuesAcrossBlocksTruncateAndClear)
 {
     constexpr size_t block = CacheColumn<int>::BlockSize;
-    for (const size_t count : {size_t(0), size_t(1), block - 1, block, block + 1, 3 * block + 7}) {
+    for (const size_t count : { size_t(0), size_t(1), block - 1, block, block + 1, 3 * block + 7 }) {
         SCOPED_TRACE(count);
         CacheColumn<quint32> column;
         for (size_t k = 0; k < count; ++k)
@@ -33,7 +33,7 @@ TEST(CacheColumn, ValuesAcrossBlocksTruncateAndClear)
         EXPECT_TRUE(same);
 
         // Cut at and around block ends, then grow again over the cut.
-        for (const size_t cut : {count, count / 2, block, block - 1, size_t(1), size_t(0)}) {
+        for (const size_t cut : { count, count / 2, block, block - 1, size_t(1), size_t(0) }) {
             if (cut > column.size())
                 continue;
             column.truncate(cut);
@@ -67,7 +67,7 @@ TEST(TextColumn, TextsComeBackExactlyAndRollBack)
 {
     QRandomGenerator rng(42);
     const size_t lengths[]
-        = {0, 1, 127, 128, 300, 16383, 16384, (64 << 10) - 3, (64 << 10) + 1, (1 << 20) - 2, (1 << 20) + 5, 3 << 20};
+        = { 0, 1, 127, 128, 300, 16383, 16384, (64 << 10) - 3, (64 << 10) + 1, (1 << 20) - 2, (1 << 20) + 5, 3 << 20 };
     std::vector<QByteArray> expected;
     TextColumn column;
     TextColumn::Mark half;

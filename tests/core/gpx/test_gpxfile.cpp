@@ -17,25 +17,24 @@ using GpxFile::ReadText;
 
 namespace {
 
-struct Member
-{
+struct Member {
     QByteArray name; // as stored, UTF-8
     QByteArray data;
     bool stored = false; // kept uncompressed instead of deflated
 };
 
-bool WriteZip(const QString &path, const std::vector<Member> &members)
+bool WriteZip(const QString& path, const std::vector<Member>& members)
 {
     zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!archive)
         return false;
     bool ok = true;
-    for (const Member &m : members) {
+    for (const Member& m : members) {
         zip_fileinfo info = {};
         ok = ok
-            && zipOpenNewFileInZip64(archive, m.name.constData(), &info, nullptr, 0, nullptr, 0,
-                                     nullptr, m.stored ? 0 : Z_DEFLATED,
-                                     m.stored ? 0 : Z_DEFAULT_COMPRESSION, 0) == ZIP_OK
+            && zipOpenNewFileInZip64(archive, m.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                   m.stored ? 0 : Z_DEFLATED, m.stored ? 0 : Z_DEFAULT_COMPRESSION, 0)
+                == ZIP_OK
             && zipWriteInFileInZip(archive, m.data.constData(), unsigned(m.data.size())) == ZIP_OK
             && zipCloseFileInZip(archive) == ZIP_OK;
     }
@@ -43,7 +42,7 @@ bool WriteZip(const QString &path, const std::vector<Member> &members)
 }
 
 // Reads `path` into a buffer that holds something already, as the importer's does.
-bool Read(const QString &path, QByteArray &text)
+bool Read(const QString& path, QByteArray& text)
 {
     text = "previous text";
     return ReadText(path, text);
@@ -62,10 +61,10 @@ QByteArray CountingBytes(qsizetype size)
 }
 
 // A field of /proc/self/status in KiB; -1 where there is none.
-qint64 StatusKiB(const QByteArray &field)
+qint64 StatusKiB(const QByteArray& field)
 {
     const QList<QByteArray> lines = TestSupport::ReadAll(QStringLiteral("/proc/self/status")).split('\n');
-    for (const QByteArray &line : lines) {
+    for (const QByteArray& line : lines) {
         if (line.startsWith(field + ':'))
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
@@ -75,11 +74,11 @@ qint64 StatusKiB(const QByteArray &field)
 const QByteArray Wanted = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<gpx>wanted</gpx>\r\n";
 const QByteArray Other = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<gpx>other</gpx>\r\n";
 
-class GpxFileTest : public ::testing::Test
-{
+class GpxFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString path(const QString &name) const { return dir.filePath(name); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
     QTemporaryDir dir;
 };
@@ -88,63 +87,51 @@ protected:
 
 TEST(GpxFileNames, ZipNameEndsInZipInAnyAsciiCase)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         bool zip;
     } cases[] = {
-        {"B.zip", true},
-        {"B.ZIP", true},
-        {"B.zIp", true},
-        {".zip", true},
-        {"Grüße PQ.zip", true},
-        {"B.gpx", false},
-        {"zip", false},
-        {"", false},
-        {"Bzip", false},
-        {"B.zip.gpx", false},
-        {"B.zip ", false},
-        {"B.ZİP", false}, // dotted capital I is no ASCII letter
+        { "B.zip", true }, { "B.ZIP", true }, { "B.zIp", true }, { ".zip", true }, { "Grüße PQ.zip", true },
+        { "B.gpx", false }, { "zip", false }, { "", false }, { "Bzip", false }, { "B.zip.gpx", false },
+        { "B.zip ", false }, { "B.ZİP", false }, // dotted capital I is no ASCII letter
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(GpxFile::IsZipName(QString::fromUtf8(c.name)), c.zip) << c.name;
 }
 
 TEST(GpxFileNames, MemberNameReplacesTheLastFourCharacters)
 {
-    const struct
-    {
-        const char *archive;
-        const char *member;
+    const struct {
+        const char* archive;
+        const char* member;
     } cases[] = {
-        {"B.zip", "B.gpx"},
-        {"PQ.ZIP", "PQ.gpx"},
-        {"a.b.Zip", "a.b.gpx"},
-        {".zip", ".gpx"},
-        {"Grüße PQ.zip", "Grüße PQ.gpx"},
+        { "B.zip", "B.gpx" },
+        { "PQ.ZIP", "PQ.gpx" },
+        { "a.b.Zip", "a.b.gpx" },
+        { ".zip", ".gpx" },
+        { "Grüße PQ.zip", "Grüße PQ.gpx" },
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(GpxFile::ZipMemberName(QString::fromUtf8(c.archive)), QString::fromUtf8(c.member));
 }
 
 TEST_F(GpxFileTest, PlainFileIsReadByteExact)
 {
-    ASSERT_TRUE(WriteZip(path("archive.zip"), {{"archive.gpx", Wanted}}));
-    const struct
-    {
-        const char *title;
-        QString fileName;
+    ASSERT_TRUE(WriteZip(path("archive.zip"), { { "archive.gpx", Wanted } }));
+    const struct {
+        const char* title;
+        const char* fileName;
         QByteArray bytes;
     } cases[] = {
-        {"CR LF", "B.gpx", "<gpx>\r\n<wpt/>\r\n</gpx>\r\n"},
-        {"UTF-8 byte order mark", "B.gpx", "\xEF\xBB\xBF<gpx>\r\n<name>Grüße</name>\r\n</gpx>"},
-        {"NUL and high bytes", "B.gpx", QByteArray("a\0b\xFF\r\r\n\x80", 8)},
-        {"empty file", "B.gpx", QByteArray()},
-        {"several megabytes", "B.gpx", CountingBytes((3 << 20) + 3)},
-        {"any name but .zip", "B.zip.bak", Wanted},
-        {"archive without the .zip name", "B.zip.gpx", TestSupport::ReadAll(path("archive.zip"))},
+        { "CR LF", "B.gpx", "<gpx>\r\n<wpt/>\r\n</gpx>\r\n" },
+        { "UTF-8 byte order mark", "B.gpx", "\xEF\xBB\xBF<gpx>\r\n<name>Grüße</name>\r\n</gpx>" },
+        { "NUL and high bytes", "B.gpx", QByteArray("a\0b\xFF\r\r\n\x80", 8) },
+        { "empty file", "B.gpx", QByteArray() },
+        { "several megabytes", "B.gpx", CountingBytes((3 << 20) + 3) },
+        { "any name but .zip", "B.zip.bak", Wanted },
+        { "archive without the .zip name", "B.zip.gpx", TestSupport::ReadAll(path("archive.zip")) },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         TestSupport::WriteAll(path(c.fileName), c.bytes);
         QByteArray text;
@@ -156,24 +143,23 @@ TEST_F(GpxFileTest, PlainFileIsReadByteExact)
 
 TEST_F(GpxFileTest, PlainFileThatCannotBeReadWholeFails)
 {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.gpx"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.gpx")));
     // Sparse, so it costs no disk space.
     QFile tooLarge(path("large.gpx"));
     ASSERT_TRUE(tooLarge.open(QIODevice::WriteOnly) && tooLarge.resize(GpxFile::MaxTextSize + 1));
     tooLarge.close();
 
-    const struct
-    {
-        const char *title;
+    const struct {
+        const char* title;
         QString path;
     } cases[] = {
-        {"missing file", path("missing.gpx")},
-        {"folder", path("folder.gpx")},
-        {"larger than the largest text", path("large.gpx")},
+        { "missing file", path("missing.gpx") },
+        { "folder", path("folder.gpx") },
+        { "larger than the largest text", path("large.gpx") },
         // Reports a size of 0 but holds text, like a file that grew while read.
-        {"longer than its size", QStringLiteral("/proc/self/status")},
+        { "longer than its size", QStringLiteral("/proc/self/status") },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         QByteArray text;
         EXPECT_FALSE(Read(c.path, text));
@@ -183,37 +169,36 @@ TEST_F(GpxFileTest, PlainFileThatCannotBeReadWholeFails)
 
 TEST_F(GpxFileTest, ArchiveYieldsOnlyTheMemberNamedLikeIt)
 {
-    const struct
-    {
-        const char *title;
-        const char *archive;
+    const struct {
+        const char* title;
+        const char* archive;
         std::vector<Member> members;
         bool found;
         QByteArray expected;
     } cases[] = {
-        {"among other members", "B.zip",
-         {{"B-wpts.gpx", Other}, {"B.gpx", Wanted}, {"B.txt", Other}}, true, Wanted},
-        {"member in other letter case", "B.zip", {{"b.GPX", Wanted}}, true, Wanted},
-        {"archive name in capitals", "B.ZIP", {{"B.gpx", Wanted}}, true, Wanted},
-        {"stored member", "B.zip", {{"B.gpx", Wanted, true}}, true, Wanted},
-        {"empty member", "B.zip", {{"B.gpx", QByteArray()}}, true, QByteArray()},
-        {"blanks and non-ASCII letters", "Grüße PQ.zip", {{"Grüße PQ.gpx", Wanted}}, true, Wanted},
-        {"ASCII case beside non-ASCII letters", "Grüße PQ.zip", {{"grüße pq.GPX", Wanted}}, true, Wanted},
-        {"non-ASCII letters keep their case", "Grüße PQ.zip", {{"GRÜßE PQ.gpx", Wanted}}, false, {}},
-        {"other base name", "C.zip", {{"B.gpx", Wanted}}, false, {}},
-        {"member inside a folder", "B.zip", {{"dir/B.gpx", Wanted}}, false, {}},
-        {"folder member before the right one", "B.zip",
-         {{"dir/B.gpx", Other}, {"B.gpx", Wanted}}, true, Wanted},
-        {"names that only begin or end alike", "B.zip",
-         {{"B.gpx.bak", Wanted}, {"BB.gpx", Wanted}, {"B.gpxx", Wanted}, {"B.xml", Wanted}}, false, {}},
-        {"empty archive", "B.zip", {}, false, {}},
+        { "among other members", "B.zip", { { "B-wpts.gpx", Other }, { "B.gpx", Wanted }, { "B.txt", Other } }, true,
+            Wanted },
+        { "member in other letter case", "B.zip", { { "b.GPX", Wanted } }, true, Wanted },
+        { "archive name in capitals", "B.ZIP", { { "B.gpx", Wanted } }, true, Wanted },
+        { "stored member", "B.zip", { { "B.gpx", Wanted, true } }, true, Wanted },
+        { "empty member", "B.zip", { { "B.gpx", QByteArray() } }, true, QByteArray() },
+        { "blanks and non-ASCII letters", "Grüße PQ.zip", { { "Grüße PQ.gpx", Wanted } }, true, Wanted },
+        { "ASCII case beside non-ASCII letters", "Grüße PQ.zip", { { "grüße pq.GPX", Wanted } }, true, Wanted },
+        { "non-ASCII letters keep their case", "Grüße PQ.zip", { { "GRÜßE PQ.gpx", Wanted } }, false, {} },
+        { "other base name", "C.zip", { { "B.gpx", Wanted } }, false, {} },
+        { "member inside a folder", "B.zip", { { "dir/B.gpx", Wanted } }, false, {} },
+        { "folder member before the right one", "B.zip", { { "dir/B.gpx", Other }, { "B.gpx", Wanted } }, true,
+            Wanted },
+        { "names that only begin or end alike", "B.zip",
+            { { "B.gpx.bak", Wanted }, { "BB.gpx", Wanted }, { "B.gpxx", Wanted }, { "B.xml", Wanted } }, false, {} },
+        { "empty archive", "B.zip", {}, false, {} },
     };
     int index = 0;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         const QString folder = QString::number(index++);
         ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
-        const QString archive = path(folder + '/' + QString::fromUtf8(c.archive));
+        const QString archive = path(folder + QLatin1Char('/') + QString::fromUtf8(c.archive));
         ASSERT_TRUE(WriteZip(archive, c.members));
         QByteArray text;
         EXPECT_EQ(Read(archive, text), c.found);
@@ -225,7 +210,7 @@ TEST_F(GpxFileTest, MemberLargerThanTheFirstBlockIsReadWhole)
 {
     // Past the 64 MiB the reader sets aside before it sees any data.
     const QByteArray big = CountingBytes((qsizetype(64) << 20) + 4099);
-    ASSERT_TRUE(WriteZip(path("B.zip"), {{"B.gpx", big, true}}));
+    ASSERT_TRUE(WriteZip(path("B.zip"), { { "B.gpx", big, true } }));
     QByteArray text;
     EXPECT_TRUE(Read(path("B.zip"), text));
     EXPECT_EQ(text.size(), big.size());
@@ -234,11 +219,11 @@ TEST_F(GpxFileTest, MemberLargerThanTheFirstBlockIsReadWhole)
 
 TEST_F(GpxFileTest, ArchiveThatIsNoArchiveFails)
 {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.zip"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.zip")));
     TestSupport::WriteAll(path("text.zip"), Wanted);
     TestSupport::WriteAll(path("empty.zip"), QByteArray());
-    const char *const names[] = {"missing.zip", "folder.zip", "text.zip", "empty.zip"};
-    for (const char *name : names) {
+    const char* const names[] = { "missing.zip", "folder.zip", "text.zip", "empty.zip" };
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         QByteArray text;
         EXPECT_FALSE(Read(path(name), text));
@@ -248,7 +233,7 @@ TEST_F(GpxFileTest, ArchiveThatIsNoArchiveFails)
 
 TEST_F(GpxFileTest, EveryTruncationOfAnArchiveFails)
 {
-    ASSERT_TRUE(WriteZip(path("whole.zip"), {{"B-wpts.gpx", Other}, {"B.gpx", Wanted}}));
+    ASSERT_TRUE(WriteZip(path("whole.zip"), { { "B-wpts.gpx", Other }, { "B.gpx", Wanted } }));
     const QByteArray whole = TestSupport::ReadAll(path("whole.zip"));
     QByteArray text;
     TestSupport::WriteAll(path("B.zip"), whole);
@@ -271,7 +256,7 @@ TEST_F(GpxFileTest, EveryTruncationOfAnArchiveFails)
 
 TEST_F(GpxFileTest, DamagedMemberDataFailsItsChecksum)
 {
-    ASSERT_TRUE(WriteZip(path("whole.zip"), {{"B.gpx", Wanted, true}}));
+    ASSERT_TRUE(WriteZip(path("whole.zip"), { { "B.gpx", Wanted, true } }));
     const QByteArray whole = TestSupport::ReadAll(path("whole.zip"));
     const qsizetype start = whole.indexOf(Wanted);
     ASSERT_GE(start, 0);
@@ -294,24 +279,21 @@ TEST(GpxFileForged, ArchiveIsReadOnlyWhenItsHeadersTellTheTruth)
     const QByteArray payload = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<gpx>\r\n"
                                "  <wpt lat=\"52.5\" lon=\"13.4\"><name>GC1X6TA</name></wpt>\r\n"
                                "</gpx>\r\n";
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         bool read;
     } cases[] = {
-        {"zip-intact.zip", true},
-        {"zip-huge-stated.zip", false},    // claims 0x7FFFFFF0 bytes
-        {"zip-over-max.zip", false},       // claims 0x80000000 bytes
-        {"zip-stated-larger.zip", false},  // claims one byte more than it holds
-        {"zip-stated-smaller.zip", false}, // claims one byte less
-        {"zip-stored-larger.zip", false},  // uncompressed, both sizes one byte more
-        {"zip-bad-crc.zip", false},
-        {"zip-bad-deflate.zip", false},
-        {"zip-nul-name.zip", false}, // stored name goes on after a NUL
+        { "zip-intact.zip", true }, { "zip-huge-stated.zip", false }, // claims 0x7FFFFFF0 bytes
+        { "zip-over-max.zip", false }, // claims 0x80000000 bytes
+        { "zip-stated-larger.zip", false }, // claims one byte more than it holds
+        { "zip-stated-smaller.zip", false }, // claims one byte less
+        { "zip-stored-larger.zip", false }, // uncompressed, both sizes one byte more
+        { "zip-bad-crc.zip", false }, { "zip-bad-deflate.zip", false },
+        { "zip-nul-name.zip", false }, // stored name goes on after a NUL
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = TestSupport::TestData(c.name);
+        const QString path = TestSupport::TestData(QString::fromUtf8(c.name));
         ASSERT_TRUE(QFileInfo::exists(path));
         // VmPeak counts address space, so memory set aside for a claimed size
         // shows even when it is never touched. It only ever rises: the first
@@ -331,10 +313,10 @@ TEST(GpxFileForged, ArchiveIsReadOnlyWhenItsHeadersTellTheTruth)
 
 TEST_F(GpxFileTest, RealPocketQueryArchives)
 {
-    const QString homeZone = TestSupport::RealFixture("6004539_HomeZone.zip");
-    const QString homeZoneWpts = TestSupport::RealFixture("6004539_HomeZone-wpts.gpx");
-    const QString myFinds = TestSupport::RealFixture("13746815-myfinds.zip");
-    const QString freeway = TestSupport::RealFixture("16171009_iossimulator-freewaydrive.zip");
+    const QString homeZone = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone.zip"));
+    const QString homeZoneWpts = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone-wpts.gpx"));
+    const QString myFinds = TestSupport::RealFixture(QStringLiteral("13746815-myfinds.zip"));
+    const QString freeway = TestSupport::RealFixture(QStringLiteral("16171009_iossimulator-freewaydrive.zip"));
     if (homeZone.isEmpty() || homeZoneWpts.isEmpty() || myFinds.isEmpty() || freeway.isEmpty())
         GTEST_SKIP() << "real pocket queries not available";
 
@@ -365,7 +347,7 @@ TEST_F(GpxFileTest, RealPocketQueryArchives)
 
 TEST(GpxFileReal, PlainPocketQueryIsReadByteExact)
 {
-    const QString file = TestSupport::RealFixture("3627915.crlf.gpx");
+    const QString file = TestSupport::RealFixture(QStringLiteral("3627915.crlf.gpx"));
     if (file.isEmpty())
         GTEST_SKIP() << "real pocket queries not available";
     QByteArray text;

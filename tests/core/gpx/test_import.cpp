@@ -26,14 +26,14 @@ const QByteArray kAccepted = "<author>Groundspeak</author>\r\n<time>2009-09-09T0
 
 // An archive with one deflated member, written `repeat` times over from
 // `data`, so that large members need no buffer of their size.
-bool WriteZip(const QString &path, const QByteArray &member, const QByteArray &data, int repeat = 1)
+bool WriteZip(const QString& path, const QByteArray& member, const QByteArray& data, int repeat = 1)
 {
     zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!archive)
         return false;
     zip_fileinfo info = {};
-    bool ok = zipOpenNewFileInZip64(archive, member.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_BEST_SPEED, 1)
+    bool ok = zipOpenNewFileInZip64(
+                  archive, member.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1)
         == ZIP_OK;
     for (int i = 0; ok && i < repeat; ++i)
         ok = zipWriteInFileInZip(archive, data.constData(), unsigned(data.size())) == ZIP_OK;
@@ -41,8 +41,7 @@ bool WriteZip(const QString &path, const QByteArray &member, const QByteArray &d
     return zipClose(archive, nullptr) == ZIP_OK && ok;
 }
 
-class Import : public ::testing::Test
-{
+class Import : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,14 +49,14 @@ protected:
         Section_Init();
         core.Clock = [] { return 42.0; };
     }
-    QString Write(const QString &name, const QByteArray &bytes)
+    QString Write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
         TestSupport::WriteAll(path, bytes);
         return path;
     }
-    static QString Pref(const char *key) { return Settings_Get_String(0, QString::fromLatin1(key)); }
+    static QString Pref(const char* key) { return Settings_Get_String(0, QString::fromLatin1(key)); }
 
     QTemporaryDir dir;
     MatrixCore core;
@@ -87,8 +86,8 @@ TEST_F(Import, RejectedFileIsRememberedButNotAccepted)
     EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QStringLiteral("other.gpx"));
 
     // An empty file is read and rejected.
-    EXPECT_EQ(core.GPX_ImportFile(Write(QStringLiteral("empty.gpx"), QByteArray())),
-              MatrixCore::ImportResult::Rejected);
+    EXPECT_EQ(
+        core.GPX_ImportFile(Write(QStringLiteral("empty.gpx"), QByteArray())), MatrixCore::ImportResult::Rejected);
 }
 
 TEST_F(Import, UnreadableFileChangesNothing)
@@ -105,8 +104,8 @@ TEST_F(Import, UnreadableFileChangesNothing)
 TEST_F(Import, NewAndAddedFiles)
 {
     const QString a = Write(QStringLiteral("a.gpx"), kAccepted);
-    const QString b = Write(QStringLiteral("b.gpx"),
-                            QByteArray(kAccepted).replace("2009-09-09", "2019-01-01").replace("GC1", "GC2"));
+    const QString b = Write(
+        QStringLiteral("b.gpx"), QByteArray(kAccepted).replace("2009-09-09", "2019-01-01").replace("GC1", "GC2"));
     core.StartNewList();
     ASSERT_EQ(core.GPX_ImportFile(a), MatrixCore::ImportResult::Accepted);
     ASSERT_EQ(core.GPX_ImportFile(b), MatrixCore::ImportResult::Accepted);
@@ -133,16 +132,15 @@ TEST_F(Import, RealArchives)
 
     const QString renamed = dir.filePath(QStringLiteral("16171009_ios simulator - freeway drive.ZIP"));
     ASSERT_TRUE(QFile::copy(freeway, renamed));
-    const struct
-    {
+    const struct {
         QString path;
-        const char *grid;
+        const char* grid;
         quint32 caches;
     } cases[] = {
-        {homeZone, "6004539_HomeZone.gpx", 500},
-        {renamed, "16171009_ios simulator - freeway drive.gpx", 999},
+        { homeZone, "6004539_HomeZone.gpx", 500 },
+        { renamed, "16171009_ios simulator - freeway drive.gpx", 999 },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         MatrixCore fresh;
         ASSERT_EQ(fresh.GPX_ImportFile(c.path), MatrixCore::ImportResult::Accepted) << c.grid;
         EXPECT_EQ(fresh.CountCaches, c.caches);
@@ -174,46 +172,45 @@ TEST_F(Import, CausesOfFilesThatAreNotTaken)
     large.close();
 
     using R = MatrixCore::ImportResult;
-    const struct
-    {
-        const char *what;
+    const struct {
+        const char* what;
         QString path;
         R result;
-        const char *cause;
+        const char* cause;
     } cases[] = {
-        {"accepted", Write(QStringLiteral("a.gpx"), kAccepted), R::Accepted, ""},
-        {"missing file", dir.filePath(QStringLiteral("missing.gpx")), R::NotRead, "No such file or directory"},
-        {"missing archive", dir.filePath(QStringLiteral("missing.zip")), R::NotRead, "No such file or directory"},
-        {"folder", dir.filePath(QStringLiteral("folder.gpx")), R::NotRead, "it is a folder"},
-        {"folder named like an archive", dir.filePath(QStringLiteral("folder.zip")), R::NotRead, "it is a folder"},
-        {"archive without its member", dir.filePath(QStringLiteral("PQ.zip")), R::NotRead,
-         "no member \"PQ.gpx\" in the archive"},
-        {"member looked for in lower-case .gpx", dir.filePath(QStringLiteral("Q 12.ZIP")), R::NotRead,
-         "no member \"Q 12.gpx\" in the archive"},
-        {"accepted from an archive", dir.filePath(QStringLiteral("good.zip")), R::Accepted, ""},
-        {"no archive at all", Write(QStringLiteral("text.zip"), kAccepted), R::NotRead, "not a zip archive"},
-        {"checksum wrong", TestSupport::TestData(QStringLiteral("zip-bad-crc.zip")), R::NotRead,
-         "the archive is damaged"},
-        {"member shorter than stated", TestSupport::TestData(QStringLiteral("zip-stated-larger.zip")), R::NotRead,
-         "the archive is damaged"},
-        {"member stated too large", TestSupport::TestData(QStringLiteral("zip-over-max.zip")), R::NotRead,
-         "it is 2 GiB or larger"},
-        {"file too large", dir.filePath(QStringLiteral("large.gpx")), R::NotRead, "it is 2 GiB or larger"},
-        {"lines end in LF alone", Write(QStringLiteral("lf.gpx"), lfOnly), R::Rejected,
-         "its lines end in LF alone; pocket queries end their lines in CR LF"},
-        {"LF alone at the very end", Write(QStringLiteral("lf1.gpx"), "<wpt>\n"), R::Rejected,
-         "its lines end in LF alone; pocket queries end their lines in CR LF"},
-        {"accepted although it ends in LF", Write(QStringLiteral("lf2.gpx"), "<author>Groundspeak</author>\n"),
-         R::Accepted, ""},
-        {"CR LF but no author", Write(QStringLiteral("other.gpx"), "<gpx>\r\n<wpt>\n</wpt>\n</gpx>\n"), R::Rejected,
-         ""},
-        {"CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected, ""},
-        {"empty file", Write(QStringLiteral("empty.gpx"), QByteArray()), R::Rejected, ""},
+        { "accepted", Write(QStringLiteral("a.gpx"), kAccepted), R::Accepted, "" },
+        { "missing file", dir.filePath(QStringLiteral("missing.gpx")), R::NotRead, "No such file or directory" },
+        { "missing archive", dir.filePath(QStringLiteral("missing.zip")), R::NotRead, "No such file or directory" },
+        { "folder", dir.filePath(QStringLiteral("folder.gpx")), R::NotRead, "it is a folder" },
+        { "folder named like an archive", dir.filePath(QStringLiteral("folder.zip")), R::NotRead, "it is a folder" },
+        { "archive without its member", dir.filePath(QStringLiteral("PQ.zip")), R::NotRead,
+            "no member \"PQ.gpx\" in the archive" },
+        { "member looked for in lower-case .gpx", dir.filePath(QStringLiteral("Q 12.ZIP")), R::NotRead,
+            "no member \"Q 12.gpx\" in the archive" },
+        { "accepted from an archive", dir.filePath(QStringLiteral("good.zip")), R::Accepted, "" },
+        { "no archive at all", Write(QStringLiteral("text.zip"), kAccepted), R::NotRead, "not a zip archive" },
+        { "checksum wrong", TestSupport::TestData(QStringLiteral("zip-bad-crc.zip")), R::NotRead,
+            "the archive is damaged" },
+        { "member shorter than stated", TestSupport::TestData(QStringLiteral("zip-stated-larger.zip")), R::NotRead,
+            "the archive is damaged" },
+        { "member stated too large", TestSupport::TestData(QStringLiteral("zip-over-max.zip")), R::NotRead,
+            "it is 2 GiB or larger" },
+        { "file too large", dir.filePath(QStringLiteral("large.gpx")), R::NotRead, "it is 2 GiB or larger" },
+        { "lines end in LF alone", Write(QStringLiteral("lf.gpx"), lfOnly), R::Rejected,
+            "its lines end in LF alone; pocket queries end their lines in CR LF" },
+        { "LF alone at the very end", Write(QStringLiteral("lf1.gpx"), "<wpt>\n"), R::Rejected,
+            "its lines end in LF alone; pocket queries end their lines in CR LF" },
+        { "accepted although it ends in LF", Write(QStringLiteral("lf2.gpx"), "<author>Groundspeak</author>\n"),
+            R::Accepted, "" },
+        { "CR LF but no author", Write(QStringLiteral("other.gpx"), "<gpx>\r\n<wpt>\n</wpt>\n</gpx>\n"), R::Rejected,
+            "" },
+        { "CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected, "" },
+        { "empty file", Write(QStringLiteral("empty.gpx"), QByteArray()), R::Rejected, "" },
     };
     // One engine for all: every import starts without the cause of the one before.
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const qint64 mapFrom : {qint64(0), GpxFile::MapThreshold}) {
+        for (const qint64 mapFrom : { qint64(0), GpxFile::MapThreshold }) {
             core.MapFrom = mapFrom;
             EXPECT_EQ(core.GPX_ImportFile(c.path), c.result);
             EXPECT_EQ(core.ImportCause, QString::fromUtf8(c.cause));
@@ -231,7 +228,7 @@ TEST_F(Import, CauseOfAFileThatMayNotBeRead)
     QFile probe(path);
     if (probe.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "this account reads files whatever their permissions";
-    for (const QString &p : {path, archive}) {
+    for (const QString& p : { path, archive }) {
         EXPECT_EQ(core.GPX_ImportFile(p), MatrixCore::ImportResult::NotRead);
         EXPECT_EQ(core.ImportCause, QStringLiteral("Permission denied"));
     }
@@ -241,10 +238,9 @@ namespace {
 
 // Checks in a child process whose address space is limited: a failed check
 // ends it with status 1 and says why on standard error.
-class Checks
-{
+class Checks {
 public:
-    void operator()(bool ok, const char *what)
+    void operator()(bool ok, const char* what)
     {
         if (!ok && failed_.isEmpty())
             failed_ = what;
@@ -264,7 +260,7 @@ private:
 qint64 AddressSpace()
 {
     const QList<QByteArray> lines = TestSupport::ReadAll(QStringLiteral("/proc/self/status")).split('\n');
-    for (const QByteArray &line : lines) {
+    for (const QByteArray& line : lines) {
         if (line.startsWith("VmSize:"))
             return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
@@ -277,7 +273,7 @@ qint64 AddressSpace()
     const qint64 used = AddressSpace();
     if (used < 0)
         return false;
-    rlimit limit{};
+    rlimit limit {};
     if (getrlimit(RLIMIT_AS, &limit) != 0)
         return false;
     limit.rlim_cur = rlim_t(used + room);
@@ -320,11 +316,10 @@ TEST_F(Import, MemoryThatRunsOutEndsTheImportAndNothingElse)
     // One listed cache with a name of 16 MiB that 40 more inherit: a short
     // list, but a page of 650 MB.
     const QString longName = Write(QStringLiteral("long.gpx"),
-                                   "<author>Groundspeak</author>\r\n<wpt >\r\n<name>GCL</name>\r\n<groundspeak:name>"
-                                       + QByteArray(16 << 20, 'n')
-                                       + "</groundspeak:name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>"
-                                         "\r\n<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n"
-                                       + QByteArray("<wpt ></wpt>\r\n").repeated(40));
+        "<author>Groundspeak</author>\r\n<wpt >\r\n<name>GCL</name>\r\n<groundspeak:name>" + QByteArray(16 << 20, 'n')
+            + "</groundspeak:name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>"
+              "\r\n<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n"
+            + QByteArray("<wpt ></wpt>\r\n").repeated(40));
     core.Init_Languages();
     ASSERT_EQ(core.GPX_ImportFile(first), MatrixCore::ImportResult::Accepted);
     ASSERT_EQ(core.CountCaches, 2u);
@@ -333,7 +328,7 @@ TEST_F(Import, MemoryThatRunsOutEndsTheImportAndNothingElse)
         {
             Checks check;
             check(LimitAddressSpace(Room), "address space limited");
-            const auto unchanged = [&](const char *what) {
+            const auto unchanged = [&](const char* what) {
                 check(core.CountCaches == 2 && core.ArrayFoundCode.size() == 2, what);
                 check(core.ArrayFoundCode[1] == "GC2" && core.GPXDate == QStringLiteral("2009-09-09"), what);
                 check(core.GPXFile == QFileInfo(first).absoluteFilePath(), what);
@@ -341,7 +336,7 @@ TEST_F(Import, MemoryThatRunsOutEndsTheImportAndNothingElse)
                 check(!core.GPX_MemoryOK && core.GPX_MemoryLen == 0 && !core.GPX_ImportOK, what);
             };
             // Mapped, and copied into memory.
-            for (const qint64 mapFrom : {qint64(0), std::numeric_limits<qint64>::max()}) {
+            for (const qint64 mapFrom : { qint64(0), std::numeric_limits<qint64>::max() }) {
                 core.MapFrom = mapFrom;
                 check(core.GPX_ImportFile(many) == MatrixCore::ImportResult::NotRead, "scan: not read");
                 check(core.ImportCause == QStringLiteral("not enough memory"), "scan: cause");

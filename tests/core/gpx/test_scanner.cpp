@@ -9,39 +9,33 @@
 namespace {
 
 // A GPX text with CR LF line ends from its lines.
-QByteArray Gpx(std::initializer_list<const char *> lines)
+QByteArray Gpx(std::initializer_list<const char*> lines)
 {
     QByteArray text;
-    for (const char *line : lines) {
+    for (const char* line : lines) {
         text += line;
         text += "\r\n";
     }
     return text;
 }
 
-QByteArray Waypoint(const char *code, const char *name, const char *d, const char *t)
+QByteArray Waypoint(const char* code, const char* name, const char* d, const char* t)
 {
-    return Gpx({"  <wpt lat=\"52.5\" lon=\"13.25\">",
-                "    <time>2001-01-01T00:00:00</time>",
-                (QByteArray("    <name>") + code + "</name>").constData(),
-                "    <groundspeak:cache id=\"1\">",
-                (QByteArray("      <groundspeak:name>") + name + "</groundspeak:name>").constData(),
-                (QByteArray("      <groundspeak:difficulty>") + d + "</groundspeak:difficulty>").constData(),
-                (QByteArray("      <groundspeak:terrain>") + t + "</groundspeak:terrain>").constData(),
-                "    </groundspeak:cache>",
-                "  </wpt>"});
+    return Gpx({ "  <wpt lat=\"52.5\" lon=\"13.25\">", "    <time>2001-01-01T00:00:00</time>",
+        (QByteArray("    <name>") + code + "</name>").constData(), "    <groundspeak:cache id=\"1\">",
+        (QByteArray("      <groundspeak:name>") + name + "</groundspeak:name>").constData(),
+        (QByteArray("      <groundspeak:difficulty>") + d + "</groundspeak:difficulty>").constData(),
+        (QByteArray("      <groundspeak:terrain>") + t + "</groundspeak:terrain>").constData(),
+        "    </groundspeak:cache>", "  </wpt>" });
 }
 
-QByteArray Header(const char *author = "<author>Groundspeak</author>")
+QByteArray Header(const char* author = "<author>Groundspeak</author>")
 {
-    return Gpx({"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
-                "<gpx version=\"1.0\">",
-                "  <name>Pocket Query</name>",
-                author,
-                "  <time>2010-05-12T09:51:26.0</time>"});
+    return Gpx({ "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<gpx version=\"1.0\">", "  <name>Pocket Query</name>",
+        author, "  <time>2010-05-12T09:51:26.0</time>" });
 }
 
-void Scan(MatrixCore &core, const QByteArray &text)
+void Scan(MatrixCore& core, const QByteArray& text)
 {
     core.GPX_SetMemory(text);
     core.GPX_ScanContent();
@@ -71,20 +65,19 @@ TEST(Scanner, RecordsWaypointsWithDoubledRatings)
 
 TEST(Scanner, RecognisesTheProducerByItsAuthorLine)
 {
-    const struct
-    {
-        const char *author;
-        const char *fileType;
+    const struct {
+        const char* author;
+        const char* fileType;
     } cases[] = {
-        {"<author>Groundspeak</author>", "GROUNDSPEAK"},
-        {"  <AUTHOR>groundSPEAK</Author>  ", "GROUNDSPEAK"},
-        {"<author>Groundspeak Inc.</author>", ""},
-        {"<author>BuildGPX 1.2</author>", "BUILDGPX"},
-        {"<author>buildgpx</author>", "BUILDGPX"},
-        {"<author>Account \"x\" From Geocaching.com</author>", ""},
-        {"<desc>no author</desc>", ""},
+        { "<author>Groundspeak</author>", "GROUNDSPEAK" },
+        { "  <AUTHOR>groundSPEAK</Author>  ", "GROUNDSPEAK" },
+        { "<author>Groundspeak Inc.</author>", "" },
+        { "<author>BuildGPX 1.2</author>", "BUILDGPX" },
+        { "<author>buildgpx</author>", "BUILDGPX" },
+        { "<author>Account \"x\" From Geocaching.com</author>", "" },
+        { "<desc>no author</desc>", "" },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         MatrixCore core;
         Scan(core, Header(c.author) + Waypoint("GC1", "A", "1", "1"));
         EXPECT_EQ(core.GPX_FileType, QString::fromUtf8(c.fileType)) << c.author;
@@ -101,28 +94,18 @@ TEST(Scanner, RecognisesTheProducerByItsAuthorLine)
 TEST(Scanner, CacheNameIsTheCachesOwnNotATravelBugs)
 {
     MatrixCore core;
-    Scan(core, Header()
-                   + Gpx({"<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>",
-                          "<groundspeak:name>Old name</groundspeak:name>",
-                          "<groundspeak:name>Cache &amp; Co</groundspeak:name>",
-                          "<groundspeak:travelbugs>",
-                          "<groundspeak:travelbug id=\"1\" ref=\"TB1\">",
-                          "<groundspeak:name>Bug one</groundspeak:name>",
-                          "</groundspeak:travelbug>",
-                          "<groundspeak:travelbug>",
-                          "<groundspeak:name>Bug two</groundspeak:name>",
-                          "</groundspeak:travelbug>",
-                          "</groundspeak:travelbugs>",
-                          "</wpt>",
-                          // A travel bug block left open ends with its waypoint.
-                          "<wpt lat=\"1\" lon=\"2\">", "<name>GC2</name>",
-                          "<groundspeak:travelbugs />",
-                          "<groundspeak:travelbug ref=\"TB2\">",
-                          "<groundspeak:name>Bug three</groundspeak:name>",
-                          "</wpt>",
-                          "<wpt lat=\"1\" lon=\"2\">", "<name>GC3</name>",
-                          "<groundspeak:name>Third</groundspeak:name>",
-                          "</wpt>"}));
+    Scan(core,
+        Header()
+            + Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>", "<groundspeak:name>Old name</groundspeak:name>",
+                "<groundspeak:name>Cache &amp; Co</groundspeak:name>", "<groundspeak:travelbugs>",
+                "<groundspeak:travelbug id=\"1\" ref=\"TB1\">", "<groundspeak:name>Bug one</groundspeak:name>",
+                "</groundspeak:travelbug>", "<groundspeak:travelbug>", "<groundspeak:name>Bug two</groundspeak:name>",
+                "</groundspeak:travelbug>", "</groundspeak:travelbugs>", "</wpt>",
+                // A travel bug block left open ends with its waypoint.
+                "<wpt lat=\"1\" lon=\"2\">", "<name>GC2</name>", "<groundspeak:travelbugs />",
+                "<groundspeak:travelbug ref=\"TB2\">", "<groundspeak:name>Bug three</groundspeak:name>", "</wpt>",
+                "<wpt lat=\"1\" lon=\"2\">", "<name>GC3</name>", "<groundspeak:name>Third</groundspeak:name>",
+                "</wpt>" }));
     ASSERT_EQ(core.CountCaches, 3u);
     EXPECT_EQ(core.ArrayFoundName[0], "Cache &amp; Co");
     EXPECT_EQ(core.ArrayFoundName[1], "Cache &amp; Co") << "no name of its own: the one before carries over";
@@ -132,15 +115,16 @@ TEST(Scanner, CacheNameIsTheCachesOwnNotATravelBugs)
 TEST(Scanner, WorkingValuesCarryOverBetweenWaypoints)
 {
     MatrixCore core;
-    Scan(core, Header()
-                   + Gpx({"<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>", "</wpt>",
-                          "<wpt lat=\"3\" lon=\"4\">", "<groundspeak:difficulty>2</groundspeak:difficulty>",
-                          "<groundspeak:name>N</groundspeak:name>", "</wpt>",
-                          // No end tag: the next waypoint's fields overwrite this one's.
-                          "<wpt lat=\"5\" lon=\"6\">", "<name>GC3</name>",
-                          "<wpt lat=\"7\" lon=\"8\">", "<name>GC4</name>", "</wpt>",
-                          // Still open at the end: not recorded.
-                          "<wpt lat=\"9\" lon=\"9\">", "<name>GC5</name>"}));
+    Scan(core,
+        Header()
+            + Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>", "</wpt>", "<wpt lat=\"3\" lon=\"4\">",
+                "<groundspeak:difficulty>2</groundspeak:difficulty>", "<groundspeak:name>N</groundspeak:name>",
+                "</wpt>",
+                // No end tag: the next waypoint's fields overwrite this one's.
+                "<wpt lat=\"5\" lon=\"6\">", "<name>GC3</name>", "<wpt lat=\"7\" lon=\"8\">", "<name>GC4</name>",
+                "</wpt>",
+                // Still open at the end: not recorded.
+                "<wpt lat=\"9\" lon=\"9\">", "<name>GC5</name>" }));
     ASSERT_EQ(core.CountCaches, 3u);
     EXPECT_EQ(core.ArrayFoundCode[0], "GC1");
     EXPECT_EQ(core.ArrayFoundName[0], "");
@@ -155,42 +139,59 @@ TEST(Scanner, WorkingValuesCarryOverBetweenWaypoints)
 TEST(Scanner, ReadsRatingsAndPositions)
 {
     constexpr int out = Text::RatingOutOfRange;
-    const struct
-    {
-        const char *text;
+    const struct {
+        const char* text;
         int doubled;
     } ratings[] = {
-        {"1", 2},       {"1.5", 3},     {"5", 10},       {"2.25", 4},  {"abc", 0},    {"", 0},
-        {"3 stars", 6}, {"0", 0},       {"0.5", 1},      {"5.5", out}, {"5.49", 10},  {"-0.25", 0},
-        {"-0.5", out},  {"-1", out},    {"7", out},      {"129", out}, {"128", out},  {"255.5", out},
-        {"1e300", out}, {"1e308", out}, {"-1e308", out}, {"1e999", 0}, {"-1e999", 0},
+        { "1", 2 },
+        { "1.5", 3 },
+        { "5", 10 },
+        { "2.25", 4 },
+        { "abc", 0 },
+        { "", 0 },
+        { "3 stars", 6 },
+        { "0", 0 },
+        { "0.5", 1 },
+        { "5.5", out },
+        { "5.49", 10 },
+        { "-0.25", 0 },
+        { "-0.5", out },
+        { "-1", out },
+        { "7", out },
+        { "129", out },
+        { "128", out },
+        { "255.5", out },
+        { "1e300", out },
+        { "1e308", out },
+        { "-1e308", out },
+        { "1e999", 0 },
+        { "-1e999", 0 },
     };
-    for (const auto &r : ratings) {
+    for (const auto& r : ratings) {
         MatrixCore core;
         const QByteArray d = QByteArray("<groundspeak:difficulty>") + r.text + "</groundspeak:difficulty>";
         const QByteArray t = QByteArray("<groundspeak:terrain>") + r.text + "</groundspeak:terrain>";
-        Scan(core, Gpx({"<wpt lat=\"1\" lon=\"2\">", d.constData(), t.constData(), "</wpt>"}));
+        Scan(core, Gpx({ "<wpt lat=\"1\" lon=\"2\">", d.constData(), t.constData(), "</wpt>" }));
         ASSERT_EQ(core.CountCaches, 1u);
         EXPECT_EQ(core.ArrayFoundDifficulty[0], r.doubled) << r.text;
         EXPECT_EQ(core.ArrayFoundTerrain[0], r.doubled) << r.text;
     }
 
-    const struct
-    {
-        const char *wpt;
+    const struct {
+        const char* wpt;
         double lat;
         double lon;
     } positions[] = {
-        {"<wpt lat=\"-33.8688\" lon=\"151.2093\">", -33.8688, 151.2093},
-        {"<wpt lat=\"47\" lon=\"-8.5\">", 47, -8.5},
-        {"<WPT LAT=\"1.5\" LON=\"2.5\">", 1.5, 2.5},
-        {"<wpt lat=\"x\" lon=\"y\">", 0, 0},
-        {"<wpt lat=\"12", 0, 0},
-        {"<wpt >", 0, 0},
+        { "<wpt lat=\"-33.8688\" lon=\"151.2093\">", -33.8688, 151.2093 },
+        { "<wpt lat=\"47\" lon=\"-8.5\">", 47, -8.5 },
+        { "<WPT LAT=\"1.5\" LON=\"2.5\">", 1.5, 2.5 },
+        { "<wpt lat=\"x\" lon=\"y\">", 0, 0 },
+        { "<wpt lat=\"12", 0, 0 },
+        { "<wpt >", 0, 0 },
     };
-    for (const auto &p : positions) {
+    for (const auto& p : positions) {
         MatrixCore core;
-        Scan(core, Gpx({p.wpt, "</wpt>"}));
+        Scan(core, Gpx({ p.wpt, "</wpt>" }));
         ASSERT_EQ(core.CountCaches, 1u) << p.wpt;
         EXPECT_DOUBLE_EQ(core.ArrayFoundLatitude[0], p.lat) << p.wpt;
         EXPECT_DOUBLE_EQ(core.ArrayFoundLongitude[0], p.lon) << p.wpt;
@@ -200,14 +201,18 @@ TEST(Scanner, ReadsRatingsAndPositions)
 TEST(Scanner, ElementsCutByTagLengthsWhateverTheirContent)
 {
     MatrixCore core;
-    Scan(core, Gpx({"<wpt lat=\"1\" lon=\"2\">", "<name>GC&lt;1&gt;</name>",
-                    "<groundspeak:name>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE1\xBC\x92</groundspeak:name>",
-                    "</wpt>", "<wpt lat=\"1\" lon=\"2\">", "<name>GC</name>",
-                    // Content over several lines: the cut of a short piece is empty.
-                    "<groundspeak:name>Long", "</wpt>"}));
+    Scan(core,
+        Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC&lt;1&gt;</name>",
+            "<groundspeak:name>Gr\xC3\xBC\xC3\x9F"
+            "e aus K\xC3\xB6ln \xE1\xBC\x92</groundspeak:name>",
+            "</wpt>", "<wpt lat=\"1\" lon=\"2\">", "<name>GC</name>",
+            // Content over several lines: the cut of a short piece is empty.
+            "<groundspeak:name>Long", "</wpt>" }));
     ASSERT_EQ(core.CountCaches, 2u);
     EXPECT_EQ(core.ArrayFoundCode[0], "GC&lt;1&gt;");
-    EXPECT_EQ(core.ArrayFoundName[0], "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE1\xBC\x92");
+    EXPECT_EQ(core.ArrayFoundName[0],
+        "Gr\xC3\xBC\xC3\x9F"
+        "e aus K\xC3\xB6ln \xE1\xBC\x92");
     EXPECT_EQ(core.ArrayFoundName[1], "");
 }
 
@@ -215,13 +220,13 @@ TEST(Scanner, ScansAppendAndANewListStartsAfresh)
 {
     MatrixCore core;
     Scan(core, Header() + Waypoint("GC1", "A", "1", "1") + Waypoint("GC2", "B", "1", "1"));
-    Scan(core, Gpx({"<author>Groundspeak</author>", "<time>2020-01-01T00:00:00</time>"})
-                   + Waypoint("GC3", "C", "2", "2"));
+    Scan(core,
+        Gpx({ "<author>Groundspeak</author>", "<time>2020-01-01T00:00:00</time>" }) + Waypoint("GC3", "C", "2", "2"));
     EXPECT_EQ(core.CountCaches, 3u);
     EXPECT_EQ(core.GPXDate, QStringLiteral("2010-05-12")) << "the first file's date stays";
 
     core.StartNewList();
-    Scan(core, Gpx({"<author>Groundspeak</author>"}) + Waypoint("GC9", "Z", "3", "3"));
+    Scan(core, Gpx({ "<author>Groundspeak</author>" }) + Waypoint("GC9", "Z", "3", "3"));
     ASSERT_EQ(core.CountCaches, 1u);
     EXPECT_EQ(core.ArrayFoundCode.size(), 1u) << "appending at 0 drops the old list";
     EXPECT_EQ(core.ArrayFoundCode[0], "GC9");
@@ -247,7 +252,7 @@ TEST(Grid, CountsEveryCacheOnceAndSkipsRatingsBeyondFive)
 {
     MatrixCore core;
     QByteArray text = Header();
-    for (const char *dt : {"1/1", "1/1", "1.5/5", "5/5", "7/1", "1/6", "0/0", "abc/1"}) {
+    for (const char* dt : { "1/1", "1/1", "1.5/5", "5/5", "7/1", "1/6", "0/0", "abc/1" }) {
         const QList<QByteArray> p = QByteArray(dt).split('/');
         text += Waypoint("GC", "N", p[0].constData(), p[1].constData());
     }
@@ -260,7 +265,7 @@ TEST(Grid, CountsEveryCacheOnceAndSkipsRatingsBeyondFive)
     EXPECT_EQ(core.ArrayDiffTerrCount[0][0], 1u);
     EXPECT_EQ(core.ArrayDiffTerrCount[0][2], 1u);
     quint32 total = 0;
-    for (const auto &row : core.ArrayDiffTerrCount)
+    for (const auto& row : core.ArrayDiffTerrCount)
         for (quint32 n : row)
             total += n;
     EXPECT_EQ(total, 6u) << "7 and 6 have no cell";
@@ -274,18 +279,26 @@ TEST(Grid, CountsEveryCacheOnceAndSkipsRatingsBeyondFive)
 // 258, whose low byte would be the 2 of rating 1.
 TEST(Grid, RatingsOutOfRangeAreCountedAndListedNowhere)
 {
-    const struct
-    {
-        const char *code;
-        const char *d;
-        const char *t;
+    const struct {
+        const char* code;
+        const char* d;
+        const char* t;
     } waypoints[] = {
-        {"GCIN1", "1", "1"},      {"GCIN5", "5", "5"},    {"GCZERO", "0", "1"},  {"GCHALF", "0.5", "1"},
-        {"GCD129", "129", "1"},   {"GCT129", "1", "129"}, {"GCNEG", "-1", "1"},  {"GCT255", "1", "255.5"},
-        {"GCHUGE", "1e300", "1"}, {"GCD5H", "5.5", "5"},  {"GCT5H", "5", "5.5"}, {"GCD128", "128.5", "1"},
+        { "GCIN1", "1", "1" },
+        { "GCIN5", "5", "5" },
+        { "GCZERO", "0", "1" },
+        { "GCHALF", "0.5", "1" },
+        { "GCD129", "129", "1" },
+        { "GCT129", "1", "129" },
+        { "GCNEG", "-1", "1" },
+        { "GCT255", "1", "255.5" },
+        { "GCHUGE", "1e300", "1" },
+        { "GCD5H", "5.5", "5" },
+        { "GCT5H", "5", "5.5" },
+        { "GCD128", "128.5", "1" },
     };
     QByteArray text = Header();
-    for (const auto &w : waypoints)
+    for (const auto& w : waypoints)
         text += Waypoint(w.code, w.code, w.d, w.t);
     MatrixCore core;
     Scan(core, text);
@@ -293,14 +306,14 @@ TEST(Grid, RatingsOutOfRangeAreCountedAndListedNowhere)
     core.Init_Languages();
     core.DiffTerrMatrix();
 
-    MatrixCore::Grid expected{};
+    MatrixCore::Grid expected {};
     expected[2][2] = 1;
     expected[10][10] = 1;
     expected[0][2] = 1;
     expected[1][2] = 1;
     EXPECT_EQ(core.ArrayDiffTerrCount, expected);
     EXPECT_EQ(core.CombinationsPresent(), 2);
-    for (const auto &w : waypoints) {
+    for (const auto& w : waypoints) {
         const bool listed = QByteArrayView(w.code) == "GCIN1" || QByteArrayView(w.code) == "GCIN5";
         EXPECT_EQ(core.StatisticBuffer.contains(QByteArray(">") + w.code + "</a>"), listed) << w.code;
     }
@@ -309,10 +322,10 @@ TEST(Grid, RatingsOutOfRangeAreCountedAndListedNowhere)
 TEST(Grid, CountsBeyondSixteenBits)
 {
     MatrixCore core;
-    QByteArray text = Gpx({"<author>Groundspeak</author>"});
-    const QByteArray one = Gpx({"<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>",
-                                "<groundspeak:difficulty>2</groundspeak:difficulty>",
-                                "<groundspeak:terrain>3</groundspeak:terrain>", "</wpt>"});
+    QByteArray text = Gpx({ "<author>Groundspeak</author>" });
+    const QByteArray one
+        = Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>", "<groundspeak:difficulty>2</groundspeak:difficulty>",
+            "<groundspeak:terrain>3</groundspeak:terrain>", "</wpt>" });
     for (int i = 0; i < 70000; ++i)
         text += one;
     Scan(core, text);
@@ -328,28 +341,27 @@ TEST(Grid, CountsBeyondSixteenBits)
 // that a full XML reading of it gives.
 TEST(RealFiles, ScanGivesTheKnownCountsAndGrids)
 {
-    const struct
-    {
-        const char *file;
-        const char *gridHeading;
+    const struct {
+        const char* file;
+        const char* gridHeading;
         quint32 caches;
         bool accepted;
-        const char *date;
+        const char* date;
     } cases[] = {
-        {"3627915.crlf.gpx", "3627915.gpx", 40, true, "2010-07-14"},
-        {"13746815-excerpt.gpx", "13746815-excerpt.gpx", 8, true, "2015-07-23"},
-        {"6004539_HomeZone-excerpt.gpx", "6004539_HomeZone-excerpt.gpx", 5, true, "2011-09-03"},
-        {"3627915.gpx", nullptr, 0, false, ""},
-        {"GC2T9RW.gpx", nullptr, 0, false, ""},
-        {"GC5N23T.gpx", nullptr, 0, false, ""},
-        {"GC5N23T.crlf.gpx", nullptr, 1, false, nullptr},
-        {"GC2T9RW.crlf.gpx", nullptr, 2, false, "2011-07-05"},
-        {"GC37FF6.gpx", nullptr, 14, false, nullptr},
-        {"GC7FA4.gpx", nullptr, 1, false, "2005-07-16"},
-        {"GCGCA8.gpx", nullptr, 1, false, nullptr},
-        {"6004539_HomeZone-wpts.gpx", nullptr, 183, false, nullptr},
+        { "3627915.crlf.gpx", "3627915.gpx", 40, true, "2010-07-14" },
+        { "13746815-excerpt.gpx", "13746815-excerpt.gpx", 8, true, "2015-07-23" },
+        { "6004539_HomeZone-excerpt.gpx", "6004539_HomeZone-excerpt.gpx", 5, true, "2011-09-03" },
+        { "3627915.gpx", nullptr, 0, false, "" },
+        { "GC2T9RW.gpx", nullptr, 0, false, "" },
+        { "GC5N23T.gpx", nullptr, 0, false, "" },
+        { "GC5N23T.crlf.gpx", nullptr, 1, false, nullptr },
+        { "GC2T9RW.crlf.gpx", nullptr, 2, false, "2011-07-05" },
+        { "GC37FF6.gpx", nullptr, 14, false, nullptr },
+        { "GC7FA4.gpx", nullptr, 1, false, "2005-07-16" },
+        { "GCGCA8.gpx", nullptr, 1, false, nullptr },
+        { "6004539_HomeZone-wpts.gpx", nullptr, 183, false, nullptr },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const QString path = TestSupport::RealFixture(QString::fromLatin1(c.file));
         if (path.isEmpty())
             GTEST_SKIP() << "real fixtures not found";
@@ -378,18 +390,20 @@ TEST(RealFiles, CodesAndNamesOfTheExcerpts)
         GTEST_SKIP() << "real fixtures not found";
     MatrixCore core;
     Scan(core, TestSupport::ReadAll(path));
-    const struct
-    {
-        const char *code;
-        const char *name;
+    const struct {
+        const char* code;
+        const char* name;
         int d;
         int t;
     } expected[] = {
-        {"GC2YTQJ", "Stadtloofer", 9, 4},
-        {"GC1YTEK", "Lost Place \"Heide Theater\"", 3, 5},
-        {"GC1X6TA", "COVO LOCO # 2708 - Ick steh uf de Br\xC3\xBC" "ck", 2, 2},
-        {"GC219E8", "woody woodpecker (reloaded)", 6, 8},
-        {"GCY1NG", "Hammer &amp; Sichel", 4, 3},
+        { "GC2YTQJ", "Stadtloofer", 9, 4 },
+        { "GC1YTEK", "Lost Place \"Heide Theater\"", 3, 5 },
+        { "GC1X6TA",
+            "COVO LOCO # 2708 - Ick steh uf de Br\xC3\xBC"
+            "ck",
+            2, 2 },
+        { "GC219E8", "woody woodpecker (reloaded)", 6, 8 },
+        { "GCY1NG", "Hammer &amp; Sichel", 4, 3 },
     };
     ASSERT_EQ(core.CountCaches, 5u);
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -403,7 +417,7 @@ TEST(RealFiles, CodesAndNamesOfTheExcerpts)
     MatrixCore finds;
     Scan(finds, TestSupport::ReadAll(myFinds));
     ASSERT_EQ(finds.CountCaches, 8u);
-    const QList<QByteArray> codes = {"GCCA6", "GC1210", "GC2009", "GC3720", "GC407D", "GCKKTY", "GCQ6VW", "GC5GPPK"};
+    const QList<QByteArray> codes = { "GCCA6", "GC1210", "GC2009", "GC3720", "GC407D", "GCKKTY", "GCQ6VW", "GC5GPPK" };
     for (int i = 0; i < codes.size(); ++i)
         EXPECT_EQ(finds.ArrayFoundCode[size_t(i)], codes[i]);
     EXPECT_EQ(finds.ArrayFoundName[5], " Five Quay's In A Row ") << "blanks inside the element stay";

@@ -9,23 +9,22 @@
 
 namespace {
 
-struct Step
-{
+struct Step {
     std::string piece;
     qint32 cursor; // cursor after the call
 };
 
-std::vector<Step> Drain(MatrixCore &core)
+std::vector<Step> Drain(MatrixCore& core)
 {
     std::vector<Step> steps;
     while (core.GPX_MemoryOffset < core.GPX_MemoryLen) {
         const QByteArrayView piece = core.GPX_NextLine();
-        steps.push_back({std::string(piece.data(), size_t(piece.size())), core.GPX_MemoryOffset});
+        steps.push_back({ std::string(piece.data(), size_t(piece.size())), core.GPX_MemoryOffset });
     }
     return steps;
 }
 
-std::vector<Step> DrainText(const std::string &text)
+std::vector<Step> DrainText(const std::string& text)
 {
     MatrixCore core;
     core.GPX_SetMemory(QByteArray(text.data(), qsizetype(text.size())));
@@ -34,13 +33,13 @@ std::vector<Step> DrainText(const std::string &text)
 
 // The growing-window procedure exactly as the importer's rules describe it,
 // window by window, used as the reference for the one-pass stream.
-std::vector<Step> ReferenceDrain(const std::string &buf)
+std::vector<Step> ReferenceDrain(const std::string& buf)
 {
     std::vector<Step> steps;
     size_t offset = 0;
     const size_t len = buf.size();
-    auto trim = [](const std::string &s) {
-        const char *ws = " \t\r\n\v\f";
+    auto trim = [](const std::string& s) {
+        const char* ws = " \t\r\n\v\f";
         const size_t b = s.find_first_not_of(ws);
         if (b == std::string::npos)
             return std::string();
@@ -67,14 +66,14 @@ std::vector<Step> ReferenceDrain(const std::string &buf)
                 continue;
             }
             offset += piece.size() + extra;
-            steps.push_back({trim(piece), qint32(offset)});
+            steps.push_back({ trim(piece), qint32(offset) });
             break;
         }
     }
     return steps;
 }
 
-void ExpectSame(const std::vector<Step> &actual, const std::vector<Step> &expected, const std::string &what)
+void ExpectSame(const std::vector<Step>& actual, const std::vector<Step>& expected, const std::string& what)
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i) {
@@ -89,33 +88,34 @@ TEST(TagStream, PiecesAndCursorMoves)
 {
     const std::string longLine = std::string(299, 'x') + "\r\n";
     const std::string tagAt10 = "<a>xxxxx><" + std::string(988, 'y') + "\r\n";
-    const struct
-    {
-        const char *what;
+    const struct {
+        const char* what;
         std::string text;
         std::vector<Step> expected;
     } cases[] = {
-        {"three tags on one line, then one",
-         "<a><b><c>\r\n<d>\r\n",
-         {{"<a>", 3}, {"<b>", 6}, {"<c>", 11}, {"<d>", 16}}},
-        {"indentation is trimmed but consumed", "  <wpt>\r\n<x>\r\n", {{"<wpt>", 9}, {"<x>", 14}}},
-        {"empty line", "\r\n\r\n<a>", {{"", 2}, {"", 4}, {"<a>", 7}}},
-        {"line of 299 bytes before its CR LF", longLine + "<z>", {{std::string(299, 'x'), 301}, {"<z>", 304}}},
-        {"tag pair at 10 of a 1000-byte line",
-         tagAt10,
-         {{"<a>xxxxx>", 9}, {"<" + std::string(988, 'y'), 1000}}},
-        {"last line without CR LF", "<a>\r\n</gpx>", {{"<a>", 5}, {"</gpx>", 11}}},
-        {"LF-only text is one piece", "<gpx>\n<wpt>\n</wpt>\n</gpx>\n", {{"<gpx>\n<wpt>\n</wpt>\n</gpx>", 26}}},
-        {"CR-only text is one piece", "<a>\r<b>\r", {{"<a>\r<b>", 8}}},
-        {"tag pair without any CR LF after it stays whole", "<a>\r\n<b><c>\n<d>", {{"<a>", 5}, {"<b><c>\n<d>", 15}}},
-        {"multi-byte name advances by bytes",
-         "<n>Gr\xC3\xBC\xC3\x9F" "e</n>\r\n<m>\r\n",
-         {{"<n>Gr\xC3\xBC\xC3\x9F" "e</n>", 16}, {"<m>", 21}}},
-        {"CR LF split across the 256-byte window",
-         std::string(255, 'q') + "\r\n<a>",
-         {{std::string(255, 'q'), 257}, {"<a>", 260}}},
+        { "three tags on one line, then one", "<a><b><c>\r\n<d>\r\n",
+            { { "<a>", 3 }, { "<b>", 6 }, { "<c>", 11 }, { "<d>", 16 } } },
+        { "indentation is trimmed but consumed", "  <wpt>\r\n<x>\r\n", { { "<wpt>", 9 }, { "<x>", 14 } } },
+        { "empty line", "\r\n\r\n<a>", { { "", 2 }, { "", 4 }, { "<a>", 7 } } },
+        { "line of 299 bytes before its CR LF", longLine + "<z>", { { std::string(299, 'x'), 301 }, { "<z>", 304 } } },
+        { "tag pair at 10 of a 1000-byte line", tagAt10,
+            { { "<a>xxxxx>", 9 }, { "<" + std::string(988, 'y'), 1000 } } },
+        { "last line without CR LF", "<a>\r\n</gpx>", { { "<a>", 5 }, { "</gpx>", 11 } } },
+        { "LF-only text is one piece", "<gpx>\n<wpt>\n</wpt>\n</gpx>\n", { { "<gpx>\n<wpt>\n</wpt>\n</gpx>", 26 } } },
+        { "CR-only text is one piece", "<a>\r<b>\r", { { "<a>\r<b>", 8 } } },
+        { "tag pair without any CR LF after it stays whole", "<a>\r\n<b><c>\n<d>",
+            { { "<a>", 5 }, { "<b><c>\n<d>", 15 } } },
+        { "multi-byte name advances by bytes",
+            "<n>Gr\xC3\xBC\xC3\x9F"
+            "e</n>\r\n<m>\r\n",
+            { { "<n>Gr\xC3\xBC\xC3\x9F"
+                "e</n>",
+                  16 },
+                { "<m>", 21 } } },
+        { "CR LF split across the 256-byte window", std::string(255, 'q') + "\r\n<a>",
+            { { std::string(255, 'q'), 257 }, { "<a>", 260 } } },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ExpectSame(DrainText(c.text), c.expected, c.what);
         ExpectSame(ReferenceDrain(c.text), c.expected, std::string("reference: ") + c.what);
     }
@@ -153,7 +153,7 @@ TEST(TagStream, NewBufferForgetsTheOldOne)
 TEST(TagStream, MatchesTheGrowingWindowOnRandomText)
 {
     QRandomGenerator rng(20261212);
-    const char alphabet[] = {'<', '>', '\r', '\n', ' ', '\t', 'a', 'b', '\xC3', '\xBC'};
+    const char alphabet[] = { '<', '>', '\r', '\n', ' ', '\t', 'a', 'b', '\xC3', '\xBC' };
     for (int round = 0; round < 400; ++round) {
         std::string text;
         const int size = int(rng.bounded(1, 2000));
@@ -194,7 +194,7 @@ TEST(TagStream, SearchVariantsAgree)
     const std::vector<TagStream::FindBoundaryFn> variants = TagStream::FindBoundaryVariants();
     ASSERT_GE(variants.size(), 2u);
     QRandomGenerator rng(7);
-    const char alphabet[] = {'<', '>', '\r', '\n', 'x', 'y', 'z', ' '};
+    const char alphabet[] = { '<', '>', '\r', '\n', 'x', 'y', 'z', ' ' };
     for (int round = 0; round < 200; ++round) {
         const int size = int(rng.bounded(0, 300));
         // Sparse boundaries, so that long runs reach the vector loops.
@@ -212,7 +212,7 @@ TEST(TagStream, SearchVariantsAgree)
 namespace {
 
 // Where the last CR LF starts, the plainest way.
-qsizetype ReferenceLastCrLf(const std::string &text)
+qsizetype ReferenceLastCrLf(const std::string& text)
 {
     const size_t at = text.rfind("\r\n");
     return at == std::string::npos ? -1 : qsizetype(at);
@@ -226,42 +226,42 @@ qsizetype ReferenceLastCrLf(const std::string &text)
 TEST(TagStream, LastCrLfAmongManyBareLineFeeds)
 {
     std::vector<std::pair<std::string, std::string>> texts = {
-        {"empty", ""},
-        {"one LF", "\n"},
-        {"one CR", "\r"},
-        {"only CR LF", "\r\n"},
-        {"LF CR", "\n\r"},
-        {"LF alone everywhere", std::string(100000, '\n')},
-        {"CR LF at the very start", "\r\n" + std::string(5000, '\n')},
-        {"CR LF at the very end", std::string(5000, '\n') + "\r\n"},
-        {"CRs and LFs the wrong way round", std::string(3000, '\n') + std::string(3000, '\r')},
-        {"LF CR pairs",
-         [] {
-             std::string s;
-             for (int i = 0; i < 4000; ++i)
-                 s += "\n\r";
-             return s;
-         }()},
+        { "empty", "" },
+        { "one LF", "\n" },
+        { "one CR", "\r" },
+        { "only CR LF", "\r\n" },
+        { "LF CR", "\n\r" },
+        { "LF alone everywhere", std::string(100000, '\n') },
+        { "CR LF at the very start", "\r\n" + std::string(5000, '\n') },
+        { "CR LF at the very end", std::string(5000, '\n') + "\r\n" },
+        { "CRs and LFs the wrong way round", std::string(3000, '\n') + std::string(3000, '\r') },
+        { "LF CR pairs",
+            [] {
+                std::string s;
+                for (int i = 0; i < 4000; ++i)
+                    s += "\n\r";
+                return s;
+            }() },
     };
     // A single CR LF at every position of a text of LFs, near both ends and
     // across the steps of the search.
     for (const size_t size :
-         {size_t(2), size_t(15), size_t(16), size_t(17), size_t(18), size_t(33), size_t(64), size_t(100)}) {
+        { size_t(2), size_t(15), size_t(16), size_t(17), size_t(18), size_t(33), size_t(64), size_t(100) }) {
         for (size_t at = 0; at + 1 < size; ++at) {
             std::string s(size, '\n');
             s[at] = '\r';
-            texts.push_back({"CR LF at " + std::to_string(at) + " of " + std::to_string(size), s});
+            texts.push_back({ "CR LF at " + std::to_string(at) + " of " + std::to_string(size), s });
             std::string x(size, 'x');
             x[at] = '\r';
             x[at + 1] = '\n';
-            texts.push_back({"CR LF at " + std::to_string(at) + " of text " + std::to_string(size), x});
+            texts.push_back({ "CR LF at " + std::to_string(at) + " of text " + std::to_string(size), x });
         }
     }
     QRandomGenerator rng(4711);
-    const char alphabet[] = {'\n', '\n', '\n', '\n', '\r', 'a', '<', '>'};
+    const char alphabet[] = { '\n', '\n', '\n', '\n', '\r', 'a', '<', '>' };
     for (int round = 0; round < 300; ++round) {
         std::string s(rng.bounded(0, 500), '\n');
-        for (char &c : s)
+        for (char& c : s)
             c = alphabet[rng.bounded(int(sizeof alphabet))];
         // Half of them without any CR LF at all.
         if (round % 2 == 0) {
@@ -270,10 +270,10 @@ TEST(TagStream, LastCrLfAmongManyBareLineFeeds)
                     s[i] = 'b';
             }
         }
-        texts.push_back({"random " + std::to_string(round), s});
+        texts.push_back({ "random " + std::to_string(round), s });
     }
 
-    for (const auto &[what, text] : texts) {
+    for (const auto& [what, text] : texts) {
         const qsizetype expected = ReferenceLastCrLf(text);
         ASSERT_EQ(TagStream::FindLastCrLf(text.data(), qsizetype(text.size())), expected) << what;
         // The stream splits at a "><" only before that position.

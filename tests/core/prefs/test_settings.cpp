@@ -25,39 +25,38 @@ const QString StreamFailedText = QStringLiteral("Error 02: Can't open preference
 const QByteArray Head = "Version: Lorvanik01\n[PREFERENCES]\n";
 
 // The 19 default entries as the export writes them, in their order.
-const QByteArray DefaultEntries =
-    "Language: English\n"
-    "Align: center\n"
-    "GPXAutoImport: NO\n"
-    "ColorBackground: e0ffe0\n"
-    "ColorTitle: 606090\n"
-    "ColorEntry: d0d0e0\n"
-    "ColorText: 000000\n"
-    "UpdateCheck: NO\n"
-    "InitialDirGPX: \n"
-    "InitialFileGPX: \n"
-    "InitialDirHTML: \n"
-    "UpdateLastCheck: 2000-01-01\n"
-    "UpdateInterval: Weekly\n"
-    "ProxyEnabled: NO\n"
-    "ProxyURL: 127.0.0.1\n"
-    "ProxyPort: 8080\n"
-    "ProxyAuthentification: NO\n"
-    "ProxyUsername: \n"
-    "ProxyPassword: \n";
+const QByteArray DefaultEntries = "Language: English\n"
+                                  "Align: center\n"
+                                  "GPXAutoImport: NO\n"
+                                  "ColorBackground: e0ffe0\n"
+                                  "ColorTitle: 606090\n"
+                                  "ColorEntry: d0d0e0\n"
+                                  "ColorText: 000000\n"
+                                  "UpdateCheck: NO\n"
+                                  "InitialDirGPX: \n"
+                                  "InitialFileGPX: \n"
+                                  "InitialDirHTML: \n"
+                                  "UpdateLastCheck: 2000-01-01\n"
+                                  "UpdateInterval: Weekly\n"
+                                  "ProxyEnabled: NO\n"
+                                  "ProxyURL: 127.0.0.1\n"
+                                  "ProxyPort: 8080\n"
+                                  "ProxyAuthentification: NO\n"
+                                  "ProxyUsername: \n"
+                                  "ProxyPassword: \n";
 
 // The default entries with some of their lines replaced.
-QByteArray DefaultsWith(const QList<QPair<QByteArray, QByteArray>> &replacements)
+QByteArray DefaultsWith(const QList<QPair<QByteArray, QByteArray>>& replacements)
 {
     QByteArray entries = DefaultEntries;
-    for (const auto &[from, to] : replacements) {
+    for (const auto& [from, to] : replacements) {
         EXPECT_TRUE(entries.contains(from)) << from.constData();
         entries.replace(from, to);
     }
     return entries;
 }
 
-int FileMode(const QString &path)
+int FileMode(const QString& path)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
@@ -65,18 +64,17 @@ int FileMode(const QString &path)
     return int(info.st_mode & 07777);
 }
 
-void SetMode(const QString &path, mode_t mode)
+void SetMode(const QString& path, mode_t mode)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
-QString Key(const char *key)
+QString Key(const char* key)
 {
     return QString::fromLatin1(key);
 }
 
-class SettingsTest : public ::testing::Test
-{
+class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -104,7 +102,7 @@ protected:
         return capture.texts;
     }
 
-    QStringList Load(const QByteArray &bytes)
+    QStringList Load(const QByteArray& bytes)
     {
         WriteAll(path_, bytes);
         return Restart();
@@ -138,26 +136,25 @@ TEST_F(SettingsTest, MissingFileKeepsDefaultsAndExportWritesEveryKey)
 
 TEST_F(SettingsTest, RefusedFileIsReportedAndNeverOverwritten)
 {
-    struct Case
-    {
-        const char *name;
+    struct Case {
+        const char* name;
         QByteArray bytes;
         QString message;
     };
     const Case cases[] = {
-        {"empty file", "", InvalidPrefText},
-        {"24 bytes", "Version: Lorvanik01\n[PRE", InvalidPrefText},
-        {"24 bytes with an entry", "Version: Lorvanik01\nA: b", InvalidPrefText},
-        {"other version", QByteArray(Head).replace("01", "02") + "Language: German\n", InvalidPrefText},
-        {"blank after signature", "Version: Lorvanik01 \n[PREFERENCES]\nLanguage: German\n", InvalidPrefText},
-        {"blank before signature", " Version: Lorvanik01\n[PREFERENCES]\nLanguage: German\n", InvalidPrefText},
-        {"no signature", "[PREFERENCES]\nLanguage: German\nAlign: left\n", InvalidPrefText},
-        {"signature without version", "Version:\n[PREFERENCES]\nLanguage: German\n", InvalidPrefText},
+        { "empty file", "", InvalidPrefText },
+        { "24 bytes", "Version: Lorvanik01\n[PRE", InvalidPrefText },
+        { "24 bytes with an entry", "Version: Lorvanik01\nA: b", InvalidPrefText },
+        { "other version", QByteArray(Head).replace("01", "02") + "Language: German\n", InvalidPrefText },
+        { "blank after signature", "Version: Lorvanik01 \n[PREFERENCES]\nLanguage: German\n", InvalidPrefText },
+        { "blank before signature", " Version: Lorvanik01\n[PREFERENCES]\nLanguage: German\n", InvalidPrefText },
+        { "no signature", "[PREFERENCES]\nLanguage: German\nAlign: left\n", InvalidPrefText },
+        { "signature without version", "Version:\n[PREFERENCES]\nLanguage: German\n", InvalidPrefText },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList shown = Load(c.bytes);
-        EXPECT_EQ(shown, QStringList{c.message});
+        EXPECT_EQ(shown, QStringList { c.message });
         EXPECT_FALSE(Settings_Flag_OK());
         EXPECT_EQ(Settings_Get_String(0, Key(PrefKey::Language)), QStringLiteral("English"));
 
@@ -185,27 +182,28 @@ TEST_F(SettingsTest, SignatureIgnoresLetterCase)
 
 TEST_F(SettingsTest, EntryLinesSplitAtFirstSeparator)
 {
-    struct Case
-    {
+    struct Case {
         QByteArray line;
         QString key;
         QString value;
     };
     const Case cases[] = {
-        {"ProxyURL: a: b", QStringLiteral("ProxyURL"), QStringLiteral("a: b")},
-        {"ProxyURL: : b", QStringLiteral("ProxyURL"), QStringLiteral(": b")},
-        {"Align:    left   ", QStringLiteral("Align"), QStringLiteral("left")},
-        {"Align: \t left\t ", QStringLiteral("Align"), QStringLiteral("left")},
-        {"ProxyURL: ", QStringLiteral("ProxyURL"), QString()},
-        {"X: a$$:_$$b", QStringLiteral("X"), QStringLiteral("a: b")},
-        {"X: abc$$10$$", QStringLiteral("X"), QStringLiteral("abc")},
-        {"X: a$$13$$$$10$$b", QStringLiteral("X"), QStringLiteral("a\r\nb")},
-        {" Language: German", QStringLiteral(" Language"), QStringLiteral("German")},
-        {"X:  Gr\xc3\xbc\xc3\x9f" "e \xe5\xaf\x86 ", QStringLiteral("X"), QString::fromUtf8("Grüße 密")},
+        { "ProxyURL: a: b", QStringLiteral("ProxyURL"), QStringLiteral("a: b") },
+        { "ProxyURL: : b", QStringLiteral("ProxyURL"), QStringLiteral(": b") },
+        { "Align:    left   ", QStringLiteral("Align"), QStringLiteral("left") },
+        { "Align: \t left\t ", QStringLiteral("Align"), QStringLiteral("left") },
+        { "ProxyURL: ", QStringLiteral("ProxyURL"), QString() },
+        { "X: a$$:_$$b", QStringLiteral("X"), QStringLiteral("a: b") },
+        { "X: abc$$10$$", QStringLiteral("X"), QStringLiteral("abc") },
+        { "X: a$$13$$$$10$$b", QStringLiteral("X"), QStringLiteral("a\r\nb") },
+        { " Language: German", QStringLiteral(" Language"), QStringLiteral("German") },
+        { "X:  Gr\xc3\xbc\xc3\x9f"
+          "e \xe5\xaf\x86 ",
+            QStringLiteral("X"), QString::fromUtf8("Grüße 密") },
         // Only ASCII blanks are trimmed.
-        {"X: a\xc2\xa0", QStringLiteral("X"), QString::fromUtf8("a\u00a0")},
+        { "X: a\xc2\xa0", QStringLiteral("X"), QString::fromUtf8("a\u00a0") },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.line.constData());
         EXPECT_TRUE(Load(Head + c.line + '\n').isEmpty());
         EXPECT_EQ(Settings_Get_String(0, c.key), c.value);
@@ -238,30 +236,28 @@ TEST_F(SettingsTest, SectionHeadersAreOptionalAndSkippedAnywhere)
                      "[not a header\n")
                     .isEmpty());
     EXPECT_EQ(Exported(),
-              Head
-                  + DefaultsWith({{"Align: center", "Align: left"},
-                                  {"ColorText: 000000", "ColorText: 123456"},
-                                  {"ProxyURL: 127.0.0.1", "ProxyURL: proxy"}})
-                  + "[not a header: \n");
+        Head
+            + DefaultsWith({ { "Align: center", "Align: left" }, { "ColorText: 000000", "ColorText: 123456" },
+                { "ProxyURL: 127.0.0.1", "ProxyURL: proxy" } })
+            + "[not a header: \n");
 }
 
 TEST_F(SettingsTest, LineBreaksOfEveryKindEndLines)
 {
-    struct Case
-    {
-        const char *name;
+    struct Case {
+        const char* name;
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"LF", "Version: Lorvanik01\n[PREFERENCES]\nAlign: left\nProxyURL: proxy\n"},
-        {"CR", "Version: Lorvanik01\r[PREFERENCES]\rAlign: left\rProxyURL: proxy\r"},
-        {"CR LF", "Version: Lorvanik01\r\n[PREFERENCES]\r\nAlign: left\r\nProxyURL: proxy\r\n"},
-        {"mixed", "Version: Lorvanik01\r\n[PREFERENCES]\rAlign: left\nProxyURL: proxy\r\n"},
-        {"no final break", "Version: Lorvanik01\n[PREFERENCES]\nAlign: left\nProxyURL: proxy"},
+        { "LF", "Version: Lorvanik01\n[PREFERENCES]\nAlign: left\nProxyURL: proxy\n" },
+        { "CR", "Version: Lorvanik01\r[PREFERENCES]\rAlign: left\rProxyURL: proxy\r" },
+        { "CR LF", "Version: Lorvanik01\r\n[PREFERENCES]\r\nAlign: left\r\nProxyURL: proxy\r\n" },
+        { "mixed", "Version: Lorvanik01\r\n[PREFERENCES]\rAlign: left\nProxyURL: proxy\r\n" },
+        { "no final break", "Version: Lorvanik01\n[PREFERENCES]\nAlign: left\nProxyURL: proxy" },
     };
-    const QByteArray expected =
-        Head + DefaultsWith({{"Align: center", "Align: left"}, {"ProxyURL: 127.0.0.1", "ProxyURL: proxy"}});
-    for (const Case &c : cases) {
+    const QByteArray expected
+        = Head + DefaultsWith({ { "Align: center", "Align: left" }, { "ProxyURL: 127.0.0.1", "ProxyURL: proxy" } });
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(Load(c.bytes).isEmpty());
         EXPECT_TRUE(Settings_Flag_OK());
@@ -273,22 +269,22 @@ TEST_F(SettingsTest, BlankLineInsideIsEntryWithEmptyKey)
 {
     EXPECT_TRUE(Load(Head + "Align: left\n\nProxyURL: proxy\n").isEmpty());
     EXPECT_EQ(Exported(),
-              Head + DefaultsWith({{"Align: center", "Align: left"}, {"ProxyURL: 127.0.0.1", "ProxyURL: proxy"}})
-                  + ": \n");
+        Head + DefaultsWith({ { "Align: center", "Align: left" }, { "ProxyURL: 127.0.0.1", "ProxyURL: proxy" } })
+            + ": \n");
 }
 
 TEST_F(SettingsTest, DuplicateKeyTakesLastValueAndKeepsItsPlace)
 {
     EXPECT_TRUE(Load(Head + "Align: left\nX: 1\nAlign: right\nX: 2\n").isEmpty());
     EXPECT_EQ(Settings_Get_String(0, Key(PrefKey::Align)), QStringLiteral("right"));
-    EXPECT_EQ(Exported(), Head + DefaultsWith({{"Align: center", "Align: right"}}) + "X: 2\n");
+    EXPECT_EQ(Exported(), Head + DefaultsWith({ { "Align: center", "Align: right" } }) + "X: 2\n");
 }
 
 TEST_F(SettingsTest, UnknownKeysSurviveLoadAndSave)
 {
     EXPECT_TRUE(Load(Head + "Zebra: stripes\nLanguage: German\nColour: x: y\nProxyPort: 3128\n").isEmpty());
     const QByteArray expected = Head
-        + DefaultsWith({{"Language: English", "Language: German"}, {"ProxyPort: 8080", "ProxyPort: 3128"}})
+        + DefaultsWith({ { "Language: English", "Language: German" }, { "ProxyPort: 8080", "ProxyPort: 3128" } })
         + "Zebra: stripes\nColour: x: y\n";
     EXPECT_EQ(Exported(), expected);
 
@@ -298,25 +294,24 @@ TEST_F(SettingsTest, UnknownKeysSurviveLoadAndSave)
 
 TEST_F(SettingsTest, SetStringStoresEscapedTrimmedForm)
 {
-    struct Case
-    {
+    struct Case {
         QString value;
         QByteArray stored;
         QString readBack;
     };
     const Case cases[] = {
-        {QStringLiteral("a\r\nb"), "a$$13$$$$10$$b", QStringLiteral("a\r\nb")},
-        {QStringLiteral("a\n\rb"), "a$$10$$$$13$$b", QStringLiteral("a\n\rb")},
-        {QStringLiteral("  left \t"), "left", QStringLiteral("left")},
+        { QStringLiteral("a\r\nb"), "a$$13$$$$10$$b", QStringLiteral("a\r\nb") },
+        { QStringLiteral("a\n\rb"), "a$$10$$$$13$$b", QStringLiteral("a\n\rb") },
+        { QStringLiteral("  left \t"), "left", QStringLiteral("left") },
         // Line breaks are escaped before trimming, so they stay in the store.
-        {QStringLiteral("\nline\n"), "$$10$$line$$10$$", QStringLiteral("line")},
-        {QStringLiteral("a: b"), "a: b", QStringLiteral("a: b")},
-        {QStringLiteral("x$$:_$$y"), "x$$:_$$y", QStringLiteral("x: y")},
-        {QStringLiteral("abc$$10$$"), "abc$$10$$", QStringLiteral("abc")},
-        {QString::fromUtf8("\u00a0ü\u00a0"), "\xc2\xa0\xc3\xbc\xc2\xa0", QString::fromUtf8("\u00a0ü\u00a0")},
-        {QString(), "", QString()},
+        { QStringLiteral("\nline\n"), "$$10$$line$$10$$", QStringLiteral("line") },
+        { QStringLiteral("a: b"), "a: b", QStringLiteral("a: b") },
+        { QStringLiteral("x$$:_$$y"), "x$$:_$$y", QStringLiteral("x: y") },
+        { QStringLiteral("abc$$10$$"), "abc$$10$$", QStringLiteral("abc") },
+        { QString::fromUtf8("\u00a0ü\u00a0"), "\xc2\xa0\xc3\xbc\xc2\xa0", QString::fromUtf8("\u00a0ü\u00a0") },
+        { QString(), "", QString() },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         EXPECT_TRUE(Restart().isEmpty());
         Settings_Set_String(0, QStringLiteral("X"), c.value);
@@ -331,17 +326,27 @@ TEST_F(SettingsTest, SetStringStoresEscapedTrimmedForm)
 
 TEST_F(SettingsTest, BooleanReadsYesAndOneOnly)
 {
-    struct Case
-    {
-        const char *stored;
+    struct Case {
+        const char* stored;
         bool expected;
     };
     const Case cases[] = {
-        {"YES", true},  {"yes", true},   {"Yes", true},  {"1", true},     {"NO", false},
-        {"no", false},  {"true", false}, {"", false},    {"0", false},    {"2", false},
-        {"01", false},  {"YES!", false}, {"YESS", false}, {"1.0", false},
+        { "YES", true },
+        { "yes", true },
+        { "Yes", true },
+        { "1", true },
+        { "NO", false },
+        { "no", false },
+        { "true", false },
+        { "", false },
+        { "0", false },
+        { "2", false },
+        { "01", false },
+        { "YES!", false },
+        { "YESS", false },
+        { "1.0", false },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         Settings_Set_String(0, QStringLiteral("Flag"), QString::fromLatin1(c.stored));
         EXPECT_EQ(Settings_Get_Boolean(0, QStringLiteral("Flag")), c.expected);
@@ -358,29 +363,28 @@ TEST_F(SettingsTest, IntegerReadsNumberAtStartClampedTo32Bits)
 {
     constexpr qint32 highest = std::numeric_limits<qint32>::max();
     constexpr qint32 lowest = std::numeric_limits<qint32>::min();
-    struct Case
-    {
-        const char *stored;
+    struct Case {
+        const char* stored;
         qint32 expected;
     };
     const Case cases[] = {
-        {"8080", 8080},
-        {"", 0},
-        {"80abc", 80},
-        {"abc80", 0},
-        {"-5", -5},
-        {"+7", 7},
-        {"3.9", 3},
-        {"-3.9", -3},
-        {"0.5", 0},
-        {"2147483647", highest},
-        {"2147483648", highest},
-        {"99999999999999999999", highest},
-        {"-2147483648", lowest},
-        {"-2147483649", lowest},
-        {"-99999999999", lowest},
+        { "8080", 8080 },
+        { "", 0 },
+        { "80abc", 80 },
+        { "abc80", 0 },
+        { "-5", -5 },
+        { "+7", 7 },
+        { "3.9", 3 },
+        { "-3.9", -3 },
+        { "0.5", 0 },
+        { "2147483647", highest },
+        { "2147483648", highest },
+        { "99999999999999999999", highest },
+        { "-2147483648", lowest },
+        { "-2147483649", lowest },
+        { "-99999999999", lowest },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         Settings_Set_String(0, QStringLiteral("Port"), QString::fromLatin1(c.stored));
         EXPECT_EQ(Settings_Get_Integer(0, QStringLiteral("Port")), c.expected);
@@ -396,23 +400,27 @@ TEST_F(SettingsTest, KeysMatchExactlyAndKeepTheirPlace)
     Settings_Set_String(0, QStringLiteral("Language "), QStringLiteral("Czech"));
     EXPECT_EQ(Settings_Get_String(0, Key(PrefKey::Language)), QStringLiteral("German"));
     EXPECT_EQ(Exported(),
-              Head + DefaultsWith({{"Language: English", "Language: German"}})
-                  + "language: Dutch\nLanguage : Czech\n");
+        Head + DefaultsWith({ { "Language: English", "Language: German" } }) + "language: Dutch\nLanguage : Czech\n");
 }
 
 TEST(SettingsFileLine, TagAndValueSplitAtFirstSeparator)
 {
-    struct Case
-    {
-        const char *line;
-        const char *tag;
-        const char *value;
+    struct Case {
+        const char* line;
+        const char* tag;
+        const char* value;
     };
     const Case cases[] = {
-        {"a: b", "a", "b"},   {"a: b: c", "a", "b: c"}, {"a:b", "a:b", ""}, {": b", "", "b"},
-        {"a: ", "a", ""},     {"", "", ""},              {"a :b", "a :b", ""}, {"a:  b ", "a", " b "},
+        { "a: b", "a", "b" },
+        { "a: b: c", "a", "b: c" },
+        { "a:b", "a:b", "" },
+        { ": b", "", "b" },
+        { "a: ", "a", "" },
+        { "", "", "" },
+        { "a :b", "a :b", "" },
+        { "a:  b ", "a", " b " },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const QString line = QString::fromLatin1(c.line);
         EXPECT_EQ(Settings_File_Get_Tag(line), QString::fromLatin1(c.tag));
@@ -480,7 +488,7 @@ TEST_F(SettingsTest, FileThatCannotBeOpenedIsReported)
             GTEST_SKIP() << "permissions do not stop this user from reading";
         }
     }
-    EXPECT_EQ(Restart(), QStringList{StreamFailedText});
+    EXPECT_EQ(Restart(), QStringList { StreamFailedText });
     EXPECT_FALSE(Settings_Flag_OK());
     EXPECT_EQ(Settings_Get_String(0, Key(PrefKey::Language)), QStringLiteral("English"));
     EXPECT_TRUE(Settings_File_Export());
@@ -491,7 +499,7 @@ TEST_F(SettingsTest, FileThatCannotBeOpenedIsReported)
 TEST_F(SettingsTest, FolderInPlaceOfFileIsReported)
 {
     ASSERT_TRUE(QDir().mkpath(path_));
-    EXPECT_EQ(Restart(), QStringList{StreamFailedText});
+    EXPECT_EQ(Restart(), QStringList { StreamFailedText });
     EXPECT_FALSE(Settings_Flag_OK());
     EXPECT_TRUE(Settings_File_Export());
     EXPECT_TRUE(QFileInfo(path_).isDir());
@@ -503,13 +511,13 @@ TEST_F(SettingsTest, ExportReplacesFileWithOwnerOnlyAccess)
     SetMode(path_, 0644);
     Settings_Set_String(0, Key(PrefKey::ProxyPassword), QStringLiteral("scrambled"));
     EXPECT_EQ(Exported(),
-              Head
-                  + DefaultsWith({{"Language: English", "Language: German"},
-                                  {"ProxyPassword: \n", "ProxyPassword: scrambled\n"}}));
+        Head
+            + DefaultsWith({ { "Language: English", "Language: German" },
+                { "ProxyPassword: \n", "ProxyPassword: scrambled\n" } }));
     EXPECT_EQ(FileMode(path_), 0600);
     // Nothing of the temporary file is left beside it.
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Lorvanik.pref")});
+        QStringList { QStringLiteral("Lorvanik.pref") });
 }
 
 TEST_F(SettingsTest, ExportBelowRegularFileFails)

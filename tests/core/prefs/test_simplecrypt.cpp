@@ -18,7 +18,7 @@ constexpr uint Odd = 0x03;
 // Data characters of a scrambled text, after checking its shape: the lead,
 // then per clear character an optional wrap marker, an optional odd marker
 // and one data character.
-QList<uint> DataCharacters(const QString &scrambled, bool *wellFormed)
+QList<uint> DataCharacters(const QString& scrambled, bool* wellFormed)
 {
     const QList<uint> codes = scrambled.toUcs4();
     QList<uint> data;
@@ -56,31 +56,29 @@ QString Printable62()
     return text;
 }
 
-struct Password
-{
-    const char *name;
+struct Password {
+    const char* name;
     QString clear;
 };
 
 std::vector<Password> Passwords()
 {
     return {
-        {"plain", QStringLiteral("secret")},
-        {"single", QStringLiteral("A")},
-        {"with blanks", QStringLiteral(" pass word ")},
-        {"printable 62", Printable62()},
-        {"blanks 62", QString(62, QLatin1Char(' '))},
-        {"tildes 62", QString(62, QLatin1Char('~'))},
-        {"digits 78", QString(78, QLatin1Char('0'))},
-        {"umlauts", QString::fromUtf8("Grüße äöü ÄÖÜ ß")},
-        {"CJK", QString::fromUtf8("密码安全")},
-        {"emoji", QString::fromUtf8("🔑pass😀🎉")},
-        {"mixed", QString::fromUtf8("Pässwörd 密码 🔑!")},
+        { "plain", QStringLiteral("secret") },
+        { "single", QStringLiteral("A") },
+        { "with blanks", QStringLiteral(" pass word ") },
+        { "printable 62", Printable62() },
+        { "blanks 62", QString(62, QLatin1Char(' ')) },
+        { "tildes 62", QString(62, QLatin1Char('~')) },
+        { "digits 78", QString(78, QLatin1Char('0')) },
+        { "umlauts", QString::fromUtf8("Grüße äöü ÄÖÜ ß") },
+        { "CJK", QString::fromUtf8("密码安全") },
+        { "emoji", QString::fromUtf8("🔑pass😀🎉") },
+        { "mixed", QString::fromUtf8("Pässwörd 密码 🔑!") },
     };
 }
 
-class SimpleCryptTest : public ::testing::Test
-{
+class SimpleCryptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -92,7 +90,7 @@ protected:
 
 TEST_F(SimpleCryptTest, ScrambledPasswordsHaveTheirShapeAndComeBack)
 {
-    for (const Password &p : Passwords()) {
+    for (const Password& p : Passwords()) {
         SCOPED_TRACE(p.name);
         const QString scrambled = SimpleCrypt(p.clear);
         const qsizetype n = p.clear.toUcs4().size();
@@ -125,19 +123,18 @@ TEST_F(SimpleCryptTest, ScrambledPasswordsHaveTheirShapeAndComeBack)
 TEST_F(SimpleCryptTest, KnownScrambledForms)
 {
     // Passwords already stored in preference files must keep reading back.
-    struct Case
-    {
+    struct Case {
         QString clear;
         QString scrambled;
     };
     const Case cases[] = {
-        {QStringLiteral("A"), QStringLiteral("\x01@")},
-        {QStringLiteral("~"), QStringLiteral("\x01\x03~")},
-        {QStringLiteral("a b"), QStringLiteral("\x01`\x02l\x03`")},
-        {QStringLiteral("0"), QStringLiteral("\x01\x02\x03~")},
-        {QStringLiteral("00"), QStringLiteral("\x01\x02\x03~\x02|")},
+        { QStringLiteral("A"), QStringLiteral("\x01@") },
+        { QStringLiteral("~"), QStringLiteral("\x01\x03~") },
+        { QStringLiteral("a b"), QStringLiteral("\x01`\x02l\x03`") },
+        { QStringLiteral("0"), QStringLiteral("\x01\x02\x03~") },
+        { QStringLiteral("00"), QStringLiteral("\x01\x02\x03~\x02|") },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.clear.toStdString());
         EXPECT_EQ(SimpleCrypt(c.clear), c.scrambled);
         EXPECT_EQ(SimpleCrypt(c.scrambled), c.clear);
@@ -168,8 +165,8 @@ TEST_F(SimpleCryptTest, PasswordOutsideTheRangeIsNotStoredWrong)
 {
     // A blank at position 100, or any letter at position 200, cannot be
     // carried; a wrong password must never come back instead.
-    const QString cases[] = {QString(100, QLatin1Char(' ')), QString(200, QLatin1Char('a'))};
-    for (const QString &clear : cases) {
+    const QString cases[] = { QString(100, QLatin1Char(' ')), QString(200, QLatin1Char('a')) };
+    for (const QString& clear : cases) {
         SCOPED_TRACE(clear.size());
         const QString scrambled = SimpleCrypt(clear);
         EXPECT_TRUE(scrambled.isEmpty() || SimpleCrypt(scrambled) == clear);

@@ -22,14 +22,14 @@ namespace {
 
 const QByteArray Body = "<p>page</p>\r\n";
 
-QByteArray Native(const QString &path)
+QByteArray Native(const QString& path)
 {
     return QFile::encodeName(path);
 }
 
-mode_t ModeOf(const QString &path)
+mode_t ModeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::lstat(Native(path).constData(), &info), 0) << path.toStdString();
     return info.st_mode;
 }
@@ -40,25 +40,24 @@ QString Reason(int error)
     return qt_error_string(error);
 }
 
-class DocumentSave : public ::testing::Test
-{
+class DocumentSave : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString Path(const QString &name) const { return dir.filePath(name); }
-    void Link(const QString &name, const QString &target)
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    void Link(const QString& name, const QString& target)
     {
         ASSERT_EQ(::symlink(Native(target).constData(), Native(Path(name)).constData()), 0) << name.toStdString();
     }
     // Every name in the folder, hidden ones too: a temporary file left
     // behind shows here.
-    QStringList Names(const QString &folder = QString()) const
+    QStringList Names(const QString& folder = QString()) const
     {
         return QDir(folder.isEmpty() ? dir.path() : folder)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     // A character device node of the test's own (root only); empty with the
     // reason in `skip` when none can be made or used here.
-    QString Device(const QString &name, unsigned major, unsigned minor, std::string *skip)
+    QString Device(const QString& name, unsigned major, unsigned minor, std::string* skip)
     {
         const QString path = Path(name);
         if (::mknod(Native(path).constData(), S_IFCHR | 0666, makedev(major, minor)) != 0) {
@@ -67,8 +66,7 @@ protected:
         }
         const int fd = ::open(Native(path).constData(), O_WRONLY);
         if (fd < 0) {
-            *skip = "device nodes cannot be used in the temporary folder ("
-                + Reason(errno).toStdString() + ")";
+            *skip = "device nodes cannot be used in the temporary folder (" + Reason(errno).toStdString() + ")";
             return QString();
         }
         ::close(fd);
@@ -80,7 +78,8 @@ protected:
 
 TEST(DocumentParts, FileDocumentIsHeaderBodyAndFooter)
 {
-    EXPECT_EQ(HTMLDocument::ForFile(Body), HTMLDocument::FileHeader() + Body + HTMLDocument::FileFooter().toByteArray());
+    EXPECT_EQ(
+        HTMLDocument::ForFile(Body), HTMLDocument::FileHeader() + Body + HTMLDocument::FileFooter().toByteArray());
     EXPECT_TRUE(HTMLDocument::FileHeader().endsWith("</head>\n<body>\n"));
     EXPECT_EQ(HTMLDocument::FileFooter(), "</body>\n</html>\n");
 }
@@ -90,14 +89,14 @@ TEST_F(DocumentSave, ReplacesARegularFileKeepingItsPermissions)
     const QString path = Path(QStringLiteral("matrix.html"));
     TestSupport::WriteAll(path, "an older page");
     ASSERT_EQ(::chmod(Native(path).constData(), 0640), 0);
-    struct stat before {};
+    struct stat before { };
     ASSERT_EQ(::stat(Native(path).constData(), &before), 0);
 
     QString error;
     ASSERT_TRUE(HTMLDocument::Save(path, Body, &error)) << error.toStdString();
     EXPECT_EQ(TestSupport::ReadAll(path), HTMLDocument::ForFile(Body));
     EXPECT_EQ(ModeOf(path), mode_t(S_IFREG | 0640));
-    struct stat after {};
+    struct stat after { };
     ASSERT_EQ(::stat(Native(path).constData(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "a new file renamed over the old one";
     EXPECT_EQ(Names(), QStringList { QStringLiteral("matrix.html") });
@@ -105,12 +104,11 @@ TEST_F(DocumentSave, ReplacesARegularFileKeepingItsPermissions)
 
 TEST_F(DocumentSave, NewFileGetsWhatTheUmaskAllows)
 {
-    const struct
-    {
+    const struct {
         mode_t umask;
         mode_t mode;
     } cases[] = { { 022, 0644 }, { 027, 0640 }, { 077, 0600 }, { 002, 0664 } };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const QString path = Path(QStringLiteral("new-%1.html").arg(c.umask, 3, 8, QLatin1Char('0')));
         const mode_t previous = ::umask(c.umask);
         const bool saved = HTMLDocument::Save(path, Body);
@@ -123,16 +121,15 @@ TEST_F(DocumentSave, NewFileGetsWhatTheUmaskAllows)
 TEST_F(DocumentSave, FollowsSymbolicLinksAndKeepsThem)
 {
     QDir(dir.path()).mkpath(QStringLiteral("sub"));
-    const struct
-    {
-        const char *write;  // the name given to Save
-        const char *target; // the file that gets the page
+    const struct {
+        const char* write; // the name given to Save
+        const char* target; // the file that gets the page
         bool existed;
     } cases[] = {
         { "link.html", "target.html", true },
-        { "chain.html", "target.html", true },       // chain.html -> link.html -> target.html
+        { "chain.html", "target.html", true }, // chain.html -> link.html -> target.html
         { "dangling.html", "created.html", false }, // its target is made
-        { "sub/up.html", "target.html", true },      // relative to the link's own folder
+        { "sub/up.html", "target.html", true }, // relative to the link's own folder
         { "absolute.html", "sub/deep.html", false },
     };
     TestSupport::WriteAll(Path(QStringLiteral("target.html")), "old");
@@ -143,7 +140,7 @@ TEST_F(DocumentSave, FollowsSymbolicLinksAndKeepsThem)
     Link(QStringLiteral("sub/up.html"), QStringLiteral("../target.html"));
     Link(QStringLiteral("absolute.html"), Path(QStringLiteral("sub/deep.html")));
 
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const QString written = Path(QString::fromLatin1(c.write));
         const QString target = Path(QString::fromLatin1(c.target));
         const QString linkText = QFileInfo(written).symLinkTarget();
@@ -159,11 +156,11 @@ TEST_F(DocumentSave, FollowsSymbolicLinksAndKeepsThem)
     }
     EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("other.html"))), "not linked");
     EXPECT_EQ(Names(),
-              (QStringList { QStringLiteral("absolute.html"), QStringLiteral("chain.html"),
-                             QStringLiteral("created.html"), QStringLiteral("dangling.html"),
-                             QStringLiteral("link.html"), QStringLiteral("other.html"), QStringLiteral("sub"),
-                             QStringLiteral("target.html") }));
-    EXPECT_EQ(Names(Path(QStringLiteral("sub"))), (QStringList { QStringLiteral("deep.html"), QStringLiteral("up.html") }));
+        (QStringList { QStringLiteral("absolute.html"), QStringLiteral("chain.html"), QStringLiteral("created.html"),
+            QStringLiteral("dangling.html"), QStringLiteral("link.html"), QStringLiteral("other.html"),
+            QStringLiteral("sub"), QStringLiteral("target.html") }));
+    EXPECT_EQ(
+        Names(Path(QStringLiteral("sub"))), (QStringList { QStringLiteral("deep.html"), QStringLiteral("up.html") }));
 }
 
 TEST_F(DocumentSave, FailuresNameTheCauseAndLeaveNothingBehind)
@@ -176,8 +173,7 @@ TEST_F(DocumentSave, FailuresNameTheCauseAndLeaveNothingBehind)
     Link(QStringLiteral("into-missing"), QStringLiteral("missing/page.html"));
     const QStringList before = Names();
 
-    const struct
-    {
+    const struct {
         QString path;
         int error;
     } cases[] = {
@@ -190,7 +186,7 @@ TEST_F(DocumentSave, FailuresNameTheCauseAndLeaveNothingBehind)
         { Path(QStringLiteral("loop-a")), ELOOP },
         { QString(), ENOENT },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         QString error;
         EXPECT_FALSE(HTMLDocument::Save(c.path, Body, &error)) << c.path.toStdString();
         EXPECT_EQ(error, Reason(c.error)) << c.path.toStdString();
@@ -208,7 +204,7 @@ TEST_F(DocumentSave, WriteThatFailsLeavesTheOldFile)
     TestSupport::WriteAll(path, "an older page");
     const QByteArray large(64 * 1024, 'x');
 
-    struct rlimit previous {};
+    struct rlimit previous { };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
     struct rlimit limited = previous;
     limited.rlim_cur = 4096;
@@ -297,8 +293,7 @@ TEST_F(DocumentSave, DeviceNodesAreWrittenInPlaceAndStayNodes)
         GTEST_SKIP() << skip;
     Link(QStringLiteral("to-full"), QStringLiteral("full"));
 
-    const struct
-    {
+    const struct {
         QString path;
         int error;
         QString node;
@@ -307,15 +302,15 @@ TEST_F(DocumentSave, DeviceNodesAreWrittenInPlaceAndStayNodes)
         { full, ENOSPC, full },
         { Path(QStringLiteral("to-full")), ENOSPC, full },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         QString error;
         EXPECT_EQ(HTMLDocument::Save(c.path, Body, &error), c.error == 0) << c.path.toStdString();
         EXPECT_EQ(error, c.error ? Reason(c.error) : QString()) << c.path.toStdString();
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(Native(c.node).constData(), &info), 0);
         EXPECT_TRUE(S_ISCHR(info.st_mode)) << c.node.toStdString() << " stays a device";
     }
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(Native(null).constData(), &info), 0);
     EXPECT_EQ(info.st_rdev, makedev(1, 3));
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("to-full"))).isSymLink());
@@ -335,7 +330,7 @@ TEST_F(DocumentSave, WithoutWritePermissionNothingChanges)
     ASSERT_EQ(::chmod(Native(readOnly).constData(), 0444), 0);
     const bool canWriteAnyway = ::access(Native(locked).constData(), W_OK) == 0;
     if (!canWriteAnyway) {
-        for (const QString &path : { inLocked, Path(QStringLiteral("locked/new.html")), readOnly }) {
+        for (const QString& path : { inLocked, Path(QStringLiteral("locked/new.html")), readOnly }) {
             QString error;
             EXPECT_FALSE(HTMLDocument::Save(path, Body, &error)) << path.toStdString();
             EXPECT_EQ(error, Reason(EACCES)) << path.toStdString();

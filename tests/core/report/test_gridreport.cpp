@@ -13,8 +13,7 @@ using GridReport::Position;
 
 namespace {
 
-struct Wpt
-{
+struct Wpt {
     const char* code;
     const char* name;
     double difficulty;
@@ -92,8 +91,9 @@ TEST(GridFacts, RoundsAndMissingCombinations)
 TEST(GridFacts, RatingsThePageDoesNotShowCountNowhere)
 {
     MatrixCore core;
-    Add(core, { { "GC1", "Zero", 0, 2 }, { "GC2", "Half", 0.5, 2 }, { "GC3", "High", 5.5, 2 }, { "GC4", "Far", 2, 129 },
-                  { "GC5", "Fine", 2, 2 } });
+    Add(core,
+        { { "GC1", "Zero", 0, 2 }, { "GC2", "Half", 0.5, 2 }, { "GC3", "High", 5.5, 2 }, { "GC4", "Far", 2, 129 },
+            { "GC5", "Fine", 2, 2 } });
     const GridReport::Facts f = GridReport::Summarize(core);
     EXPECT_EQ(f.caches, 5u); // every cache read
     EXPECT_EQ(f.combinations, 1);
@@ -133,14 +133,18 @@ TEST(GridFacts, JsonReadsBackInFull)
     for (int d = 2; d <= 10; ++d)
         for (int t = 2; t <= 10; ++t)
             if (!(d == 2 && t == 2) && !(d == 10 && t == 9))
-                missing.append(QJsonObject { { QStringLiteral("difficulty"), d / 2.0 }, { QStringLiteral("terrain"), t / 2.0 } });
+                missing.append(
+                    QJsonObject { { QStringLiteral("difficulty"), d / 2.0 }, { QStringLiteral("terrain"), t / 2.0 } });
     expected.insert(QStringLiteral("missing"), missing);
-    expected.insert(QStringLiteral("home"), QJsonObject { { QStringLiteral("latitude"), 52.5 }, { QStringLiteral("longitude"), 13.4 } });
+    expected.insert(QStringLiteral("home"),
+        QJsonObject { { QStringLiteral("latitude"), 52.5 }, { QStringLiteral("longitude"), 13.4 } });
     auto candidate = [](const char* code, const char* name, double lat, double km) {
         return QJsonObject { { QStringLiteral("difficulty"), 1 }, { QStringLiteral("terrain"), 1.5 },
             { QStringLiteral("code"), QString::fromLatin1(code) }, { QStringLiteral("name"), QString::fromUtf8(name) },
-            { QStringLiteral("latitude"), lat }, { QStringLiteral("longitude"), 13.4 }, { QStringLiteral("distance_km"), km },
-            { QStringLiteral("url"), QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=") + QString::fromLatin1(code) } };
+            { QStringLiteral("latitude"), lat }, { QStringLiteral("longitude"), 13.4 },
+            { QStringLiteral("distance_km"), km },
+            { QStringLiteral("url"),
+                QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=") + QString::fromLatin1(code) } };
     };
     expected.insert(QStringLiteral("candidates"),
         QJsonArray { candidate("GCF2", "Near", 52.51, 1.112), candidate("GCF1", "Straße & Weg", 52.6, 11.12) });
@@ -153,15 +157,16 @@ TEST(GridFacts, CandidatesNearestFirstWithoutFoundOrRepeatedCodes)
     Add(found, { { "GCFOUND", "Mine", 2, 2 } });
     GridReport::Facts f = GridReport::Summarize(found);
     MatrixCore fillA;
-    Add(fillA, {
-                   { "gcfound", "Already found, other letter case", 1, 1, 52.5, 13.4 },
-                   { "GCTIE2", "Tie B", 1, 1, 52.6, 13.4 },
-                   { "GCTIE1", "Tie A", 1, 1, 52.6, 13.4 },
-                   { "GCNEAR", "Near", 1, 1, 52.51, 13.4 },
-                   { "GCFAR", "Far", 1, 1, 53.5, 13.4 },
-                   { "GCPRESENT", "Cell already present", 2, 2, 52.5, 13.4 },
-                   { "GCOTHER", "Other cell", 5, 5, 40, 10 },
-               });
+    Add(fillA,
+        {
+            { "gcfound", "Already found, other letter case", 1, 1, 52.5, 13.4 },
+            { "GCTIE2", "Tie B", 1, 1, 52.6, 13.4 },
+            { "GCTIE1", "Tie A", 1, 1, 52.6, 13.4 },
+            { "GCNEAR", "Near", 1, 1, 52.51, 13.4 },
+            { "GCFAR", "Far", 1, 1, 53.5, 13.4 },
+            { "GCPRESENT", "Cell already present", 2, 2, 52.5, 13.4 },
+            { "GCOTHER", "Other cell", 5, 5, 40, 10 },
+        });
     MatrixCore fillB;
     Add(fillB, { { "gcnear", "Near again", 1, 1, 52.51, 13.4 }, { "GCB", "Second file", 1, 1, 52.55, 13.4 } });
 
@@ -203,8 +208,7 @@ TEST(GridFacts, HomeDefaultsToTheMeanAndDistancesAreGreatCircles)
 
 TEST(GridFacts, HomeMustBeTwoNumbersInRange)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         bool ok;
         double lat;
@@ -212,8 +216,9 @@ TEST(GridFacts, HomeMustBeTwoNumbersInRange)
     };
     const Case cases[] = { { "52.52,13.405", true, 52.52, 13.405 }, { " -33.9 , 151.2 ", true, -33.9, 151.2 },
         { "90,180", true, 90, 180 }, { "-90,-180", true, -90, -180 }, { "90.1,0", false, 0, 0 },
-        { "0,180.5", false, 0, 0 }, { "52.5", false, 0, 0 }, { "52.5,13.4,1", false, 0, 0 }, { "north,east", false, 0, 0 },
-        { "nan,0", false, 0, 0 }, { "inf,0", false, 0, 0 }, { "", false, 0, 0 }, { "52,5,13", false, 0, 0 } };
+        { "0,180.5", false, 0, 0 }, { "52.5", false, 0, 0 }, { "52.5,13.4,1", false, 0, 0 },
+        { "north,east", false, 0, 0 }, { "nan,0", false, 0, 0 }, { "inf,0", false, 0, 0 }, { "", false, 0, 0 },
+        { "52,5,13", false, 0, 0 } };
     for (const Case& c : cases) {
         Position home;
         QString problem;
@@ -230,10 +235,17 @@ TEST(GridFacts, HomeMustBeTwoNumbersInRange)
 TEST(GridFacts, NamesAreTextWithReferencesDecoded)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "Plain", "Plain" }, { "Hammer &amp; Sichel", "Hammer & Sichel" }, { "&lt;b&gt;", "<b>" },
-        { "&quot;Q&quot; &apos;A&apos;", "\"Q\" 'A'" }, { "M&#252;hle &#xE9;glise", "Mühle église" },
-        { "Hochzeitsm&amp;#252;nze", "Hochzeitsm&#252;nze" }, { "Fish & Chips", "Fish & Chips" },
-        { "&nbsp;", "&nbsp;" }, { "&#0;&#xD800;", "&#0;&#xD800;" }, { "&#x1F600;", "😀" }, { "&", "&" },
+        { "Plain", "Plain" },
+        { "Hammer &amp; Sichel", "Hammer & Sichel" },
+        { "&lt;b&gt;", "<b>" },
+        { "&quot;Q&quot; &apos;A&apos;", "\"Q\" 'A'" },
+        { "M&#252;hle &#xE9;glise", "Mühle église" },
+        { "Hochzeitsm&amp;#252;nze", "Hochzeitsm&#252;nze" },
+        { "Fish & Chips", "Fish & Chips" },
+        { "&nbsp;", "&nbsp;" },
+        { "&#0;&#xD800;", "&#0;&#xD800;" },
+        { "&#x1F600;", "😀" },
+        { "&", "&" },
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(GridReport::DecodeXmlText(in), QString::fromUtf8(out)) << in;

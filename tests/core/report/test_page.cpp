@@ -13,40 +13,39 @@ namespace {
 
 const QByteArray kRed = "<td style='background: #CC0000;' width='60' align='center'>&nbsp;</td>";
 
-QByteArray Green(const char *anchor, int n)
+QByteArray Green(const char* anchor, int n)
 {
-    return "<td style='background: #00CC00; color: #000000;' width='60' align='center'><a href='#"
-        + QByteArray(anchor) + "'>" + QByteArray::number(n) + "</a></td>";
+    return "<td style='background: #00CC00; color: #000000;' width='60' align='center'><a href='#" + QByteArray(anchor)
+        + "'>" + QByteArray::number(n) + "</a></td>";
 }
 
-QByteArray CacheLine(const QByteArray &code, const QByteArray &name)
+QByteArray CacheLine(const QByteArray& code, const QByteArray& name)
 {
     return "<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='"
            "http://www.geocaching.com/seek/cache_details.aspx?wp="
         + code + "' target='_blank'>" + code + "</a></td><td colspan='11' align='left'>" + name + "</td></tr>";
 }
 
-QByteArray ListHeading(const char *anchor, const char *d, const char *t)
+QByteArray ListHeading(const char* anchor, const char* d, const char* t)
 {
     return "<tr><td style='background: #CCCCCC; font-weight: bold;' align='left' colspan='11'><a name='"
         + QByteArray(anchor) + "'><h2 align='left'>Difficulty: " + d + " - Terrain: " + t + "</h2></a></td></tr>";
 }
 
 // Lines of a buffer whose every line must end in CR LF.
-QList<QByteArray> Lines(const QByteArray &buffer)
+QList<QByteArray> Lines(const QByteArray& buffer)
 {
     EXPECT_TRUE(buffer.isEmpty() || buffer.endsWith("\r\n"));
     QList<QByteArray> lines = buffer.split('\n');
     lines.removeLast();
-    for (QByteArray &line : lines) {
+    for (QByteArray& line : lines) {
         EXPECT_TRUE(line.endsWith('\r')) << line.constData();
         line.chop(1);
     }
     return lines;
 }
 
-class Page : public ::testing::Test
-{
+class Page : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -58,7 +57,7 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void Add(const char *code, const char *name, int d, int t)
+    void Add(const char* code, const char* name, int d, int t)
     {
         // Build the list as the scanner does, through a tiny GPX text.
         QByteArray text = "<wpt lat=\"1\" lon=\"2\">\r\n<name>" + QByteArray(code) + "</name>\r\n<groundspeak:name>"
@@ -86,28 +85,34 @@ TEST_F(Page, EmptyListGivesTheFixedSectionWithRedCellsOnly)
 {
     const QList<QByteArray> lines = Section();
     ASSERT_EQ(lines.size(), 117);
-    EXPECT_EQ(lines[0], "<div style='width:750px; background: #666666; font-weight: bold; line-height: 20px; "
-                        "font-size: 13px; color: #FFFFFF; border: 1px solid #000000;   text-align: center;'>");
-    EXPECT_EQ(lines[1], "<span style='font-family: Tahoma, Arial, sans-serif; font-size: 14px; font-weight: bold;'>"
-                        "Difficulty / terrain matrix</span>");
+    EXPECT_EQ(lines[0],
+        "<div style='width:750px; background: #666666; font-weight: bold; line-height: 20px; "
+        "font-size: 13px; color: #FFFFFF; border: 1px solid #000000;   text-align: center;'>");
+    EXPECT_EQ(lines[1],
+        "<span style='font-family: Tahoma, Arial, sans-serif; font-size: 14px; font-weight: bold;'>"
+        "Difficulty / terrain matrix</span>");
     EXPECT_EQ(lines[2], "</div>");
     EXPECT_EQ(lines[3], "<table width='750' style='text-align: left;'>");
-    EXPECT_EQ(lines[4], "<tr><td style='background: #CCCCCC;'>&nbsp;</td><td style='background: #CCCCCC; "
-                        "font-weight: bold;' colspan='9' align='center'>Terrain</td><td style='background: "
-                        "#CCCCCC;'>&nbsp;</td></tr>");
-    EXPECT_EQ(lines[5], "<tr><td style='background: #CCCCCC; font-weight: bold;' rowspan='10' width='90' "
-                        "align='center'>Difficulty</td>");
+    EXPECT_EQ(lines[4],
+        "<tr><td style='background: #CCCCCC;'>&nbsp;</td><td style='background: #CCCCCC; "
+        "font-weight: bold;' colspan='9' align='center'>Terrain</td><td style='background: "
+        "#CCCCCC;'>&nbsp;</td></tr>");
+    EXPECT_EQ(lines[5],
+        "<tr><td style='background: #CCCCCC; font-weight: bold;' rowspan='10' width='90' "
+        "align='center'>Difficulty</td>");
     EXPECT_EQ(lines[6], "<td style='background: #CCCCCC;' width='60'>&nbsp;</td>");
-    const char *labels[] = {"1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5"};
+    const char* labels[] = { "1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5" };
     for (int j = 0; j < 9; ++j) {
-        EXPECT_EQ(lines[7 + j], "<td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>"
-                                    + QByteArray(labels[j]) + "</td>");
+        EXPECT_EQ(lines[7 + j],
+            "<td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>" + QByteArray(labels[j])
+                + "</td>");
     }
     EXPECT_EQ(lines[16], "</tr>");
     for (int i = 0; i < 9; ++i) {
         const int row = 17 + i * 11;
-        EXPECT_EQ(lines[row], "<tr><td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>"
-                                  + QByteArray(labels[i]) + "</td>");
+        EXPECT_EQ(lines[row],
+            "<tr><td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>" + QByteArray(labels[i])
+                + "</td>");
         for (int j = 0; j < 9; ++j)
             EXPECT_EQ(lines[row + 1 + j], kRed);
         EXPECT_EQ(lines[row + 10], "</tr>");
@@ -159,9 +164,9 @@ TEST_F(Page, NamesKeepTheirEntitiesButCannotAddMarkup)
     Add("GC1'x", "Hammer &amp; Sichel <i>3 &lt; 4</i> x", 2, 2);
     const QList<QByteArray> lines = Section();
     EXPECT_EQ(lines[118],
-              "<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='"
-              "http://www.geocaching.com/seek/cache_details.aspx?wp=GC1%27x' target='_blank'>GC1'x</a></td>"
-              "<td colspan='11' align='left'>Hammer &amp; Sichel &lt;i&gt;3 &lt; 4&lt;/i&gt; x</td></tr>");
+        "<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='"
+        "http://www.geocaching.com/seek/cache_details.aspx?wp=GC1%27x' target='_blank'>GC1'x</a></td>"
+        "<td colspan='11' align='left'>Hammer &amp; Sichel &lt;i&gt;3 &lt; 4&lt;/i&gt; x</td></tr>");
 }
 
 TEST_F(Page, HeaderCarriesPreferencesAndTheFilesDate)
@@ -177,8 +182,9 @@ TEST_F(Page, HeaderCarriesPreferencesAndTheFilesDate)
     QList<QByteArray> lines = header();
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "<table width='100%' border='0'><tr><td align='center'>");
-    EXPECT_EQ(lines[1], "<div align='center' style='width:750px;  background: #e0ffe0; font-family: Tahoma, Arial, "
-                        "sans-serif; font-size: 13px; color: #000000; margin: 1px;'>");
+    EXPECT_EQ(lines[1],
+        "<div align='center' style='width:750px;  background: #e0ffe0; font-family: Tahoma, Arial, "
+        "sans-serif; font-size: 13px; color: #000000; margin: 1px;'>");
     EXPECT_EQ(lines[2], dateLine + "Wednesday, July 14, 2010</span>");
     EXPECT_EQ(lines[3], "<br /><br />");
 
@@ -188,8 +194,9 @@ TEST_F(Page, HeaderCarriesPreferencesAndTheFilesDate)
     core.GPXDate.clear();
     lines = header();
     EXPECT_EQ(lines[0], "<table width='100%' border='0'><tr><td align='left'>");
-    EXPECT_EQ(lines[1], "<div align='center' style='width:750px;  background: #ffffff; font-family: Tahoma, Arial, "
-                        "sans-serif; font-size: 13px; color: #123abc; margin: 1px;'>");
+    EXPECT_EQ(lines[1],
+        "<div align='center' style='width:750px;  background: #ffffff; font-family: Tahoma, Arial, "
+        "sans-serif; font-size: 13px; color: #123abc; margin: 1px;'>");
     EXPECT_EQ(lines[2], dateLine + "unknown date</span>");
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -212,24 +219,23 @@ TEST_F(Page, PreferenceValuesCannotLeaveTheirAttributes)
         core.Statistic_AddHeader();
         return core.StatisticBuffer;
     };
-    const struct
-    {
-        const char *value;
-        const char *written;
+    const struct {
+        const char* value;
+        const char* written;
     } cases[] = {
-        {"center", "center"},
-        {"e0ffe0", "e0ffe0"},
-        {"left' onmouseover='alert(1)", "left&#39; onmouseover=&#39;alert(1)"},
-        {"x'><script>alert(1)</script>", "x&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
-        {"000000\"><iframe src=x>", "000000&quot;&gt;&lt;iframe src=x&gt;"},
-        {"a&b", "a&amp;b"},
-        {"ff\r\n<script>x</script>\r\n", "ff&lt;script&gt;x&lt;/script&gt;"},
-        {"l\re\nf\r\nt", "left"},
+        { "center", "center" },
+        { "e0ffe0", "e0ffe0" },
+        { "left' onmouseover='alert(1)", "left&#39; onmouseover=&#39;alert(1)" },
+        { "x'><script>alert(1)</script>", "x&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;" },
+        { "000000\"><iframe src=x>", "000000&quot;&gt;&lt;iframe src=x&gt;" },
+        { "a&b", "a&amp;b" },
+        { "ff\r\n<script>x</script>\r\n", "ff&lt;script&gt;x&lt;/script&gt;" },
+        { "l\re\nf\r\nt", "left" },
     };
     const qsizetype quotes = header().count('\'');
-    const char *keys[] = {PrefKey::Align, PrefKey::ColorBackground, PrefKey::ColorText};
-    for (const auto &c : cases) {
-        for (const char *key : keys) {
+    const char* keys[] = { PrefKey::Align, PrefKey::ColorBackground, PrefKey::ColorText };
+    for (const auto& c : cases) {
+        for (const char* key : keys) {
             Settings_Reset();
             Section_Init();
             Settings_Set_String(0, QString::fromLatin1(key), QString::fromUtf8(c.value));
@@ -250,26 +256,28 @@ TEST_F(Page, PreferenceFileCannotPutMarkupIntoThePage)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Lorvanik.pref"));
     TestSupport::WriteAll(path,
-                          "Version: Lorvanik01\n[PREFERENCES]\n"
-                          "Align: center'>$$13$$$$10$$<script>alert(1)</script><td align='\n"
-                          "ColorBackground: fff;'><iframe src='x'></iframe><p style='\n"
-                          "ColorText: 000000\"$$13$$$$10$$x\n"
-                          "ColorTitle: <script>alert(2)</script>\n"
-                          "ColorEntry: <iframe src='y'>\n");
+        "Version: Lorvanik01\n[PREFERENCES]\n"
+        "Align: center'>$$13$$$$10$$<script>alert(1)</script><td align='\n"
+        "ColorBackground: fff;'><iframe src='x'></iframe><p style='\n"
+        "ColorText: 000000\"$$13$$$$10$$x\n"
+        "ColorTitle: <script>alert(2)</script>\n"
+        "ColorEntry: <iframe src='y'>\n");
     Settings_SetFile(path);
     Settings_File_Import();
     ASSERT_EQ(Settings_Get_String(0, QStringLiteral("Align")),
-              QStringLiteral("center'>\r\n<script>alert(1)</script><td align='"));
+        QStringLiteral("center'>\r\n<script>alert(1)</script><td align='"));
 
     now = 1000;
     ASSERT_TRUE(core.GeneratePage());
     const QList<QByteArray> lines = Lines(core.StatisticBuffer);
     ASSERT_EQ(lines.size(), 123);
-    EXPECT_EQ(lines[0], "<table width='100%' border='0'><tr><td align='center&#39;&gt;&lt;script&gt;alert(1)&lt;/"
-                        "script&gt;&lt;td align=&#39;'>");
-    EXPECT_EQ(lines[1], "<div align='center' style='width:750px;  background: #fff;&#39;&gt;&lt;iframe src=&#39;x&#39;"
-                        "&gt;&lt;/iframe&gt;&lt;p style=&#39;; font-family: Tahoma, Arial, sans-serif; font-size: "
-                        "13px; color: #000000&quot;x; margin: 1px;'>");
+    EXPECT_EQ(lines[0],
+        "<table width='100%' border='0'><tr><td align='center&#39;&gt;&lt;script&gt;alert(1)&lt;/"
+        "script&gt;&lt;td align=&#39;'>");
+    EXPECT_EQ(lines[1],
+        "<div align='center' style='width:750px;  background: #fff;&#39;&gt;&lt;iframe src=&#39;x&#39;"
+        "&gt;&lt;/iframe&gt;&lt;p style=&#39;; font-family: Tahoma, Arial, sans-serif; font-size: "
+        "13px; color: #000000&quot;x; margin: 1px;'>");
     EXPECT_FALSE(core.StatisticBuffer.contains("<script") || core.StatisticBuffer.contains("<iframe"));
 }
 
@@ -303,21 +311,22 @@ TEST_F(Page, RoomSetAsideIsWhatThePageHolds)
 
 TEST_F(Page, FooterShowsTenthsOfSecondsAndTheVersion)
 {
-    const struct
-    {
+    const struct {
         double micros;
-        const char *text;
-    } cases[] = {{40000, "0"}, {49999, "0"}, {50000, "0.1"}, {400000, "0.4"}, {2030000, "2"}, {12460000, "12.5"}};
-    for (const auto &c : cases) {
+        const char* text;
+    } cases[] = { { 40000, "0" }, { 49999, "0" }, { 50000, "0.1" }, { 400000, "0.4" }, { 2030000, "2" },
+        { 12460000, "12.5" } };
+    for (const auto& c : cases) {
         core.GenerationStart = 1000;
         now = 1000 + c.micros;
         core.StatisticBuffer.clear();
         core.Statistic_AddFooter();
         const QList<QByteArray> lines = Lines(core.StatisticBuffer);
         ASSERT_EQ(lines.size(), 2);
-        EXPECT_EQ(lines[0], "<span style='font-size: 11px;'>Matrix generated in " + QByteArray(c.text)
-                                + " seconds with <b>Lorvanik V1.0.0</b> by <a href='http://www.brellwick.com/'>"
-                                  "Brellwick</a></span>");
+        EXPECT_EQ(lines[0],
+            "<span style='font-size: 11px;'>Matrix generated in " + QByteArray(c.text)
+                + " seconds with <b>Lorvanik V1.0.0</b> by <a href='http://www.brellwick.com/'>"
+                  "Brellwick</a></span>");
         EXPECT_EQ(lines[1], "</div></td></tr></table>");
         EXPECT_EQ(core.GenerationFinish, now);
     }
@@ -338,15 +347,14 @@ TEST_F(Page, WholePageOfAnEmptyListAndRegeneration)
 TEST(Document, ViewAndFileWrappers)
 {
     const QByteArray body = "<p>a</p>\r\n<p>b</p>\r\n";
-    const QByteArray head =
-        "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Transitional//EN'\r\n"
-        "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'>\r\n"
-        "<html xmlns='http://www.w3.org/1999/xhtml' xml:lang='en' lang='en'>\r\n"
-        "<head>\r\n"
-        "<meta http-equiv='content-type' content='text/html; charset=UTF-8' />\r\n"
-        "<meta http-equiv='content-language' content='en' />\r\n"
-        "<meta name='generator' content='Vembrook 1.0.0 by Brellwick' />\r\n"
-        "<title>Statistics</title>\r\n";
+    const QByteArray head = "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Transitional//EN'\r\n"
+                            "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'>\r\n"
+                            "<html xmlns='http://www.w3.org/1999/xhtml' xml:lang='en' lang='en'>\r\n"
+                            "<head>\r\n"
+                            "<meta http-equiv='content-type' content='text/html; charset=UTF-8' />\r\n"
+                            "<meta http-equiv='content-language' content='en' />\r\n"
+                            "<meta name='generator' content='Vembrook 1.0.0 by Brellwick' />\r\n"
+                            "<title>Statistics</title>\r\n";
     EXPECT_EQ(HTMLDocument::ForView(body), head + "</head><body>" + body + "</body></html>");
 
     QByteArray fileHead = head;

@@ -53,7 +53,7 @@ TEST_P(DescriptorTable, ReadsOnlyTheMacSection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DescriptorTable, ::testing::ValuesIn(DescriptorCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Descriptor, KnownKeysAreStoredAndOthersSkipped)
 {
@@ -83,7 +83,8 @@ TEST_F(Descriptor, MissingKeysKeepTheValuesOfAnEarlierDescriptor)
 
 TEST(UpdateTexts, UserAgentErrorTextsAndFailureLine)
 {
-    EXPECT_EQ(bwUpdate::UserAgent(), QStringLiteral("bwUpdate/1.3 (Lorvanik ") + AppInfo::ShortVersion + ")");
+    EXPECT_EQ(bwUpdate::UserAgent(),
+        QStringLiteral("bwUpdate/1.3 (Lorvanik ") + QLatin1String(AppInfo::ShortVersion) + QStringLiteral(")"));
     struct Code {
         qint32 code;
         const char* text;
@@ -125,7 +126,7 @@ TEST(UpdateTexts, BytesAndPercent)
 TEST_F(Descriptor, AddressesOfTheServer)
 {
     EXPECT_EQ(bwUpdate::DescriptorURL().toString(),
-        QStringLiteral("http://") + AppInfo::UpdateHost + "/autoupdate/Lorvanik.upd");
+        QStringLiteral("http://") + QLatin1String(AppInfo::UpdateHost) + QStringLiteral("/autoupdate/Lorvanik.upd"));
     bwUpdate::SetServerBase(QUrl(QStringLiteral("http://127.0.0.1:8123")));
     EXPECT_EQ(bwUpdate::DescriptorURL().toString(), QStringLiteral("http://127.0.0.1:8123/autoupdate/Lorvanik.upd"));
 

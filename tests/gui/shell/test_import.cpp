@@ -147,7 +147,7 @@ TEST_P(Commands4, ImportsTheChosenFileAndShowsItsPage)
 
 INSTANTIATE_TEST_SUITE_P(EachCommand, Commands4,
     ::testing::Combine(::testing::ValuesIn(Commands), ::testing::Values("plain", "zip", "zip_capitals")),
-    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param); });
+    [](const auto& c) { return std::string(std::get<0>(c.param).name) + "_" + std::get<1>(c.param); });
 
 TEST_F(Import, DialogAsksForAPocketQueryInTheLastFolder)
 {

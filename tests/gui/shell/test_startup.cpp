@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(EachWay, Quitting,
                 a.InstallSignalHandlers();
                 std::raise(SIGINT);
             } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Startup, EndOfTheEventLoopFromOutsideRunsTheSameShutDown)
 {

@@ -145,13 +145,14 @@ TEST(HttpTestServer, RoutesByPathAndQuery)
 
     QSignalSpy received(&server, &HttpTestServer::RequestReceived);
     auto manager = DirectManager();
-    const Fetched first = Get(*manager, QUrl(server.BaseUrl().toString() + "/file"), { { "X-Client", "yes" } });
+    const Fetched first
+        = Get(*manager, QUrl(server.BaseUrl().toString() + QStringLiteral("/file")), { { "X-Client", "yes" } });
     ASSERT_TRUE(first.finished);
     EXPECT_EQ(first.error, QNetworkReply::NoError);
     EXPECT_EQ(first.status, 200);
     EXPECT_EQ(first.body, "plain");
     EXPECT_EQ(first.Header("X-Kind"), "first");
-    const Fetched second = Get(*manager, QUrl(server.BaseUrl().toString() + "/file?v=2&x=y"));
+    const Fetched second = Get(*manager, QUrl(server.BaseUrl().toString() + QStringLiteral("/file?v=2&x=y")));
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.body, "with query");
 
@@ -173,7 +174,7 @@ TEST(HttpTestServer, UnknownPathIsNotFound)
     HttpTestServer server;
     ASSERT_TRUE(server.Listen());
     auto manager = DirectManager();
-    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + "/nothing"));
+    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + QStringLiteral("/nothing")));
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(f.error, QNetworkReply::ContentNotFoundError);
     EXPECT_EQ(f.status, 404);
@@ -258,7 +259,7 @@ TEST(HttpTestServer, KeepAliveServesTwoRequestsOnOneConnection)
     r.body = "again";
     server.Route("/again", r);
     auto manager = DirectManager();
-    const QUrl url(server.BaseUrl().toString() + "/again");
+    const QUrl url(server.BaseUrl().toString() + QStringLiteral("/again"));
     EXPECT_EQ(Get(*manager, url).body, "again");
     EXPECT_EQ(Get(*manager, url).body, "again");
     EXPECT_EQ(server.requests.size(), 2);
@@ -270,7 +271,7 @@ TEST(HttpTestServer, KeepAliveServesTwoRequestsOnOneConnection)
     open.body = "till the end";
     open.sendContentLength = false;
     server.Route("/open", open);
-    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + "/open"));
+    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + QStringLiteral("/open")));
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(f.error, QNetworkReply::NoError);
     EXPECT_EQ(f.body, "till the end");
@@ -350,7 +351,7 @@ TEST(HttpTestServer, BodyInPiecesGivesProgress)
     r.chunkDelayMs = 10;
     server.Route("/big", r);
     auto manager = DirectManager();
-    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + "/big"));
+    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + QStringLiteral("/big")));
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(f.error, QNetworkReply::NoError);
     EXPECT_EQ(f.body, r.body);
@@ -365,7 +366,7 @@ TEST(HttpTestServer, NeverAnsweringRunsIntoTheTimeLimit)
     r.neverAnswer = true;
     server.Route("/silent", r);
     auto manager = DirectManager();
-    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + "/silent"), {}, 300);
+    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + QStringLiteral("/silent")), {}, 300);
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(f.error, QNetworkReply::OperationCanceledError);
     EXPECT_EQ(f.status, 0);
@@ -380,7 +381,7 @@ TEST(HttpTestServer, ClosingWithoutAnswerIsAnError)
     r.closeWithoutAnswer = true;
     server.Route("/gone", r);
     auto manager = DirectManager();
-    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + "/gone"));
+    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + QStringLiteral("/gone")));
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(f.error, QNetworkReply::RemoteHostClosedError);
     // Qt sends the request once more on a new connection before giving up.
@@ -396,7 +397,7 @@ TEST(HttpTestServer, StallingBodyRunsIntoTheTimeLimit)
     r.stallAfterBytes = 100;
     server.Route("/stall", r);
     auto manager = DirectManager();
-    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + "/stall"), {}, 300);
+    const Fetched f = Get(*manager, QUrl(server.BaseUrl().toString() + QStringLiteral("/stall")), {}, 300);
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(f.error, QNetworkReply::OperationCanceledError);
     EXPECT_EQ(f.status, 200);
@@ -427,8 +428,10 @@ TEST(HttpTestServer, GoesAwayCleanlyWithConnectionsOpen)
     server->Route("/slow", slow);
 
     auto manager = DirectManager();
-    std::unique_ptr<QNetworkReply> a(manager->get(QNetworkRequest(QUrl(server->BaseUrl().toString() + "/silent"))));
-    std::unique_ptr<QNetworkReply> b(manager->get(QNetworkRequest(QUrl(server->BaseUrl().toString() + "/slow"))));
+    std::unique_ptr<QNetworkReply> a(
+        manager->get(QNetworkRequest(QUrl(server->BaseUrl().toString() + QStringLiteral("/silent")))));
+    std::unique_ptr<QNetworkReply> b(
+        manager->get(QNetworkRequest(QUrl(server->BaseUrl().toString() + QStringLiteral("/slow")))));
     QSignalSpy received(server.get(), &HttpTestServer::RequestReceived);
     QSignalSpy progress(b.get(), &QNetworkReply::downloadProgress);
     while (received.count() < 2 && received.wait(SafetyMs)) { }

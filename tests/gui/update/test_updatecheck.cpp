@@ -3,8 +3,8 @@
 
 #include "core/base/appinfo.h"
 #include "core/prefs/settings.h"
-#include "gui/shell/wndmatrix.h"
 #include "core/update/bwupdate.h"
+#include "gui/shell/wndmatrix.h"
 #include "gui/update/httpfetch.h"
 #include "gui/update/wndupdatecheck.h"
 #include "gui/update/wndupdateshow.h"
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckFailure,
         FailureCase { "LargerThanAMebibyteUnannounced",
             [](HttpTestServer& s) { s.Route(DescriptorPath, Large(false)); },
             "Connection failed (108: Out Of Memory)" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- Proxy -------------------------------------------------------------------
 
