@@ -141,16 +141,6 @@ double NumberAtStart(QStringView text)
     return NumberAtStart(QByteArrayView(ascii));
 }
 
-quint8 LowByte(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    double whole = std::fmod(std::trunc(value), 256.0);
-    if (whole < 0)
-        whole += 256.0;
-    return static_cast<quint8>(whole);
-}
-
 quint8 DoubledRating(double rating)
 {
     if (!std::isfinite(rating))

@@ -26,10 +26,6 @@ bool StartsWithCI(QByteArrayView text, QByteArrayView prefix);
 double NumberAtStart(QByteArrayView text);
 double NumberAtStart(QStringView text);
 
-// A number truncated towards zero and kept in its low 8 bits; a value that
-// is not finite gives 0. Not for ratings: it wraps 129 round to 1.
-quint8 LowByte(double value);
-
 // Marks a rating that has no place on the grid.
 inline constexpr quint8 RatingOutOfRange = 0xFF;
 

@@ -1,11 +1,15 @@
 #include "core/base/textutil.h"
 
 #include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 TEST(Text, NumberAtStart)
 {
@@ -42,27 +46,46 @@ TEST(Text, NumberAtStart)
     }
 }
 
-TEST(Text, NumberAtStartIgnoresTheLocale)
+// Makes the German locale (decimal comma) in `dir` from the system's locale
+// sources, so the test does not depend on which locales the machine has made.
+bool MakeCommaLocale(const QString& dir)
 {
-    // A comma locale must not change how "1.5" reads.
-    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (!previous)
-        std::setlocale(LC_NUMERIC, "de_DE");
-    QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_DOUBLE_EQ(Text::NumberAtStart(QByteArrayView("1.5")), 1.5);
-    std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+        { QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+            dir + QStringLiteral("/de_DE.UTF-8") });
+    return localedef.waitForFinished(60000) && localedef.exitStatus() == QProcess::NormalExit
+        && localedef.exitCode() == 0;
 }
 
-TEST(Text, LowByteAndLabels)
+TEST(Text, NumberAtStartIgnoresTheLocale)
 {
-    EXPECT_EQ(Text::LowByte(3.0), 3);
-    EXPECT_EQ(Text::LowByte(4.5), 4);
-    EXPECT_EQ(Text::LowByte(256.0), 0);
-    EXPECT_EQ(Text::LowByte(258.9), 2);
-    EXPECT_EQ(Text::LowByte(-2.0), 254);
-    EXPECT_EQ(Text::LowByte(1e300), 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(MakeCommaLocale(dir.path())) << "localedef from the locales package is needed";
+    const QByteArray previousPath = qgetenv("LOCPATH");
+    qputenv("LOCPATH", dir.path().toLocal8Bit());
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    // The C library itself now reads "1.5" as 1.
+    EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    EXPECT_DOUBLE_EQ(std::strtod("1.5", nullptr), 1.0);
+    QLocale::setDefault(QLocale(QLocale::German));
 
+    EXPECT_DOUBLE_EQ(Text::NumberAtStart(QByteArrayView("1.5")), 1.5);
+    EXPECT_DOUBLE_EQ(Text::NumberAtStart(QStringView(u"2.5 Sterne")), 2.5);
+    EXPECT_DOUBLE_EQ(Text::NumberAtStart(QByteArrayView("1,5")), 1.0);
+
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (previousPath.isNull())
+        qunsetenv("LOCPATH");
+    else
+        qputenv("LOCPATH", previousPath);
+}
+
+TEST(Text, Labels)
+{
     const char* labels[] = { "1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5" };
     for (int d = 2; d <= 10; ++d)
         EXPECT_EQ(Text::RatingLabel(d), QByteArray(labels[d - 2]));

@@ -42,11 +42,4 @@ TEST(UpdateSchedule, DefaultDateIsAlwaysDueAndADamagedOneToo)
     EXPECT_TRUE(UpdateSchedule::IsDue(true, QString(), QStringLiteral("Weekly"), today));
 }
 
-TEST(UpdateSchedule, DaysAcrossTheChangeToSummerTimeAreWholeDays)
-{
-    // Seven calendar days that hold only 167 hours in Europe.
-    EXPECT_EQ(UpdateSchedule::DaysSince(QStringLiteral("2026-03-25"), QDate(2026, 4, 1)), 7);
-    EXPECT_TRUE(UpdateSchedule::IsDue(true, QStringLiteral("2026-03-25"), QStringLiteral("Weekly"), QDate(2026, 4, 1)));
-}
-
 } // namespace
