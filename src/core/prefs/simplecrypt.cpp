@@ -1,5 +1,6 @@
 #include "core/prefs/simplecrypt.h"
 
+#include <QByteArray>
 #include <QList>
 
 #include <vector>
@@ -12,6 +13,9 @@ namespace {
 constexpr char32_t LeadMarker = 0x01;
 constexpr char32_t WrapMarker = 0x02;
 constexpr char32_t OddMarker = 0x03;
+// Lead of the wide form: the UTF-8 bytes, each mixed with its position, in
+// Base64 (letters, digits, '-' and '_' only, so the file keeps them as they are).
+constexpr char32_t WideMarker = 0x04;
 // The smallest step leaves the most room above the low bound for long passwords.
 constexpr qint64 PositionStep = 1;
 // '0': data characters sit above every marker and every ASCII blank.
@@ -58,6 +62,29 @@ QString Scramble(const QList<uint>& clear)
     return FromCodes(result);
 }
 
+QByteArray Mixed(QByteArray bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(static_cast<unsigned char>(bytes[i]) ^ static_cast<unsigned char>(0xA5 + i * 7));
+    return bytes;
+}
+
+QString ScrambleWide(const QString& clear)
+{
+    const QByteArray encoded
+        = Mixed(clear.toUtf8()).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QString(QChar(char16_t(WideMarker))) + QString::fromLatin1(encoded);
+}
+
+QString UnscrambleWide(const QString& scrambled)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        scrambled.mid(1).toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return QString();
+    return QString::fromUtf8(Mixed(*decoded));
+}
+
 QString Unscramble(const QList<uint>& scrambled)
 {
     std::vector<char32_t> result;
@@ -93,15 +120,31 @@ QString SimpleCrypt(const QString& text)
 {
     if (text.isEmpty())
         return QString();
+    if (text.front() == QChar(char16_t(WideMarker)))
+        return UnscrambleWide(text);
     const QList<uint> codes = text.toUcs4();
     if (!codes.isEmpty() && codes.front() == LeadMarker)
         return Unscramble(codes);
-    return Scramble(codes);
+    return ScramblePassword(text);
 }
 
 bool IsScrambled(const QString& text)
 {
-    return !text.isEmpty() && text.front() == QChar(char16_t(LeadMarker));
+    return !text.isEmpty()
+        && (text.front() == QChar(char16_t(LeadMarker)) || text.front() == QChar(char16_t(WideMarker)));
+}
+
+QString ScramblePassword(const QString& clear)
+{
+    if (clear.isEmpty())
+        return QString();
+    const QString classic = Scramble(clear.toUcs4());
+    return classic.isEmpty() ? ScrambleWide(clear) : classic;
+}
+
+QString UnscramblePassword(const QString& stored)
+{
+    return IsScrambled(stored) ? SimpleCrypt(stored) : stored;
 }
 
 } // namespace Tools

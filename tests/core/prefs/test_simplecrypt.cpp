@@ -161,16 +161,46 @@ TEST_F(SimpleCryptTest, EmptyAndLeadOnly)
     EXPECT_EQ(SimpleCrypt(QStringLiteral("\x01")), QString());
 }
 
-TEST_F(SimpleCryptTest, PasswordOutsideTheRangeIsNotStoredWrong)
+TEST_F(SimpleCryptTest, PasswordsOutsideTheClassicRangeTakeTheWideForm)
 {
-    // A blank at position 100, or any letter at position 200, cannot be
-    // carried; a wrong password must never come back instead.
-    const QString cases[] = { QString(100, QLatin1Char(' ')), QString(200, QLatin1Char('a')) };
-    for (const QString& clear : cases) {
-        SCOPED_TRACE(clear.size());
-        const QString scrambled = SimpleCrypt(clear);
-        EXPECT_TRUE(scrambled.isEmpty() || SimpleCrypt(scrambled) == clear);
+    // The classic form cannot carry a blank from position 64 on, nor letters
+    // far out (the classic form carries a blank up to position 63); these
+    // passwords must still come back exactly.
+    const struct {
+        const char* name;
+        QString clear;
+    } cases[] = {
+        { "blank at 64", QString(63, QLatin1Char('x')) + QLatin1Char(' ') },
+        { "blanks 100", QString(100, QLatin1Char(' ')) },
+        { "letters 200", QString(200, QLatin1Char('a')) },
+        { "long mixed", QString::fromUtf8("Pässwörd 密码 🔑 ").repeated(40) },
+        { "control characters", QString(70, QLatin1Char('y')) + QStringLiteral("\t\x01\x04\r\n") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString scrambled = Tools::ScramblePassword(c.clear);
+        ASSERT_FALSE(scrambled.isEmpty());
+        EXPECT_TRUE(Tools::IsScrambled(scrambled));
+        EXPECT_EQ(scrambled.front(), QChar(u'\x04'));
+        EXPECT_FALSE(scrambled.contains(QStringLiteral("a").repeated(8))); // not in clear
+        EXPECT_EQ(SimpleCrypt(scrambled), c.clear);
+        EXPECT_EQ(Tools::UnscramblePassword(scrambled), c.clear);
+        EXPECT_EQ(SimpleCrypt(c.clear), scrambled);
     }
+    // Passwords the classic form carries keep it, so stored files read as before.
+    EXPECT_EQ(Tools::ScramblePassword(QStringLiteral("A")), QStringLiteral("\x01@"));
+}
+
+TEST_F(SimpleCryptTest, PasswordsThatLookScrambledStillComeBack)
+{
+    // The shut-down scrambles whatever the field holds, even a text that
+    // starts with a marker; a value typed into the file by hand is clear.
+    for (const QString& clear : { QStringLiteral("\x01@"), QStringLiteral("\x04abc"), QStringLiteral("\x01") }) {
+        const QString stored = Tools::ScramblePassword(clear);
+        EXPECT_EQ(Tools::UnscramblePassword(stored), clear);
+    }
+    EXPECT_EQ(Tools::UnscramblePassword(QStringLiteral("typed by hand")), QStringLiteral("typed by hand"));
+    EXPECT_EQ(Tools::UnscramblePassword(QString()), QString());
 }
 
 TEST_F(SimpleCryptTest, PasswordSurvivesPreferenceFile)
@@ -179,23 +209,32 @@ TEST_F(SimpleCryptTest, PasswordSurvivesPreferenceFile)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Lorvanik.pref"));
     const QString key = QLatin1String(PrefKey::ProxyPassword);
-    const QString clear = QString::fromUtf8(" Pässwörd 密码 🔑 ");
+    const struct {
+        QString clear;
+        uint lead;
+    } cases[] = {
+        { QString::fromUtf8(" Pässwörd 密码 🔑 "), Lead },
+        { QString(64, QLatin1Char(' ')) + QString::fromUtf8("Pässwörd 🔑 \t"), 0x04 },
+    };
+    for (const auto& c : cases) {
+        Settings_Reset();
+        Section_Init();
+        Settings_SetFile(path);
+        Settings_File_Import();
+        ASSERT_TRUE(Settings_Flag_OK());
+        Settings_Set_String(0, key, Tools::ScramblePassword(c.clear));
+        ASSERT_TRUE(Settings_File_Export());
 
-    Settings_SetFile(path);
-    Settings_File_Import();
-    ASSERT_TRUE(Settings_Flag_OK());
-    Settings_Set_String(0, key, SimpleCrypt(clear));
-    ASSERT_TRUE(Settings_File_Export());
-
-    Settings_Reset();
-    Section_Init();
-    Settings_SetFile(path);
-    TestSupport::MessageCapture capture;
-    Settings_File_Import();
-    EXPECT_TRUE(capture.texts.isEmpty());
-    const QString stored = Settings_Get_String(0, key);
-    EXPECT_EQ(stored.toUcs4().front(), Lead);
-    EXPECT_EQ(SimpleCrypt(stored), clear);
+        Settings_Reset();
+        Section_Init();
+        Settings_SetFile(path);
+        TestSupport::MessageCapture capture;
+        Settings_File_Import();
+        EXPECT_TRUE(capture.texts.isEmpty());
+        const QString stored = Settings_Get_String(0, key);
+        EXPECT_EQ(stored.toUcs4().front(), c.lead);
+        EXPECT_EQ(Tools::UnscramblePassword(stored), c.clear);
+    }
 }
 
 } // namespace
