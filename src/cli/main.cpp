@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    OutputFile::IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lorvanik"));
 

@@ -271,9 +271,9 @@ TEST_F(Reports, OutputThatCannotBeWrittenLeavesNoFile)
     EXPECT_EQ(r.exitCode, 73);
     EXPECT_TRUE(r.err.contains("a-folder: cannot write the file (Is a directory)")) << r.err.constData();
 
-    // A file size limit stops the writing half way, as a full disk would.
+    // A file size limit stops the writing half way, as a full disk would;
+    // the program must not be killed by the limit's signal.
     const auto smallFiles = [] {
-        ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit { 512, 512 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };

@@ -256,4 +256,9 @@ int WriteAll(int fd, QByteArrayView bytes)
     return 0;
 }
 
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace OutputFile

@@ -27,4 +27,9 @@ bool Save(const QString& path, Parts parts, QString* error = nullptr);
 // and partial writes. Returns 0, or the system's error number.
 int WriteAll(int fd, QByteArrayView bytes);
 
+// A write past the file size limit (ulimit -f) would end the process with
+// SIGXFSZ, leaving a temporary file behind; ignored, it fails with EFBIG like
+// any other write error and is reported. Called once at the start of a program.
+void IgnoreFileSizeSignal();
+
 } // namespace OutputFile
