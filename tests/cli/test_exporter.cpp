@@ -1,4 +1,4 @@
-#include "cli/clirun.h"
+#include "support/clirun.h"
 #include "support/testsupport.h"
 
 #include <QDir>

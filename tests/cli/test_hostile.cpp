@@ -1,3 +1,4 @@
+#include "support/clirun.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -43,142 +44,9 @@
 // inputs that are not what their names say.
 namespace {
 
-struct Result {
-    bool exited = false; // false: ended by a signal, or never ran
-    int status = -1; // the exit status when it exited
-    QByteArray out;
-    QByteArray err;
-};
-
-// How the child is started beyond its arguments.
-struct Launch {
-    std::function<void()> inChild; // runs in the child just before the program
-    QString standardOutput; // a file as the child's standard output instead of a pipe
-};
-
-// The system's environment with the home and XDG folders in `home`, so that
-// no preference file of the machine is read.
-QProcessEnvironment PrivateEnvironment(const QString& home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    return env;
-}
-
-Result RunCli(const QStringList& arguments, const QString& home, const Launch& launch = {})
-{
-    QProcess p;
-    p.setProcessEnvironment(PrivateEnvironment(home));
-    if (launch.inChild)
-        p.setChildProcessModifier(launch.inChild);
-    if (!launch.standardOutput.isEmpty())
-        p.setStandardOutputFile(launch.standardOutput, QIODevice::Append);
-    p.start(QStringLiteral(LORVANIK_CLI_BINARY), arguments);
-    p.closeWriteChannel();
-    Result r;
-    if (!p.waitForFinished(120000)) {
-        ADD_FAILURE() << "lorvanik-cli did not finish: " << p.errorString().toStdString();
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exited = p.exitStatus() == QProcess::NormalExit;
-    r.status = r.exited ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-// Runs lorvanik-cli with its arguments as exactly these bytes, which QProcess
-// cannot pass: it takes arguments as text.
-Result RunRaw(const QList<QByteArray>& arguments, const QString& home)
-{
-    QList<QByteArray> argStorage { QByteArray(LORVANIK_CLI_BINARY) };
-    argStorage += arguments;
-    QList<QByteArray> envStorage;
-    for (const QString& entry : PrivateEnvironment(home).toStringList())
-        envStorage += entry.toLocal8Bit();
-    std::vector<char*> argv;
-    for (QByteArray& a : argStorage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (QByteArray& e : envStorage)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    Result r;
-    int outPipe[2];
-    int errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return r;
-    }
-    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        ::close(outPipe[0]);
-        ::close(outPipe[1]);
-        return r;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start lorvanik-cli: " << std::strerror(spawned);
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        return r;
-    }
-
-    // Both are read as they come: neither pipe may fill up while the other is waited for.
-    pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errPipe[0], POLLIN, 0 } };
-    QByteArray* sinks[2] = { &r.out, &r.err };
-    int open = 2;
-    while (open > 0) {
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            ADD_FAILURE() << "poll: " << std::strerror(errno);
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, n);
-            } else if (n == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (const pollfd& f : fds) {
-        if (f.fd >= 0)
-            ::close(f.fd);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            ADD_FAILURE() << "waitpid: " << std::strerror(errno);
-            return r;
-        }
-    }
-    r.exited = WIFEXITED(status);
-    r.status = r.exited ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using CliRun::Launch;
+using CliRun::Result;
+using CliRun::RunRaw;
 
 // Every name in `folder` as the system stores it (bytes, not text), hidden
 // ones too, sorted: a temporary file left behind or a name made of
@@ -236,7 +104,7 @@ protected:
     QByteArray Native(const char* name) const { return QFile::encodeName(Path(name)); }
     Result Run(const QStringList& arguments, const Launch& launch = {}) const
     {
-        return RunCli(arguments, home.path(), launch);
+        return CliRun::Run(arguments, home.path(), launch);
     }
     // The one-cache pocket query as a file, and the page the exporter makes of it.
     QString WriteOneCache(QByteArray* page)
@@ -244,7 +112,7 @@ protected:
         const QString path = Path("one.gpx");
         TestSupport::WriteAll(path, OneCache());
         const Result r = Run({ path });
-        EXPECT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_TRUE(r.out.startsWith("<!DOCTYPE html"));
         *page = MaskTime(r.out);
         return path;
@@ -265,7 +133,7 @@ qint64 AddressSpaceBeforeReading(const QString& home)
         return -1;
     }
     QProcess p;
-    p.setProcessEnvironment(PrivateEnvironment(home));
+    p.setProcessEnvironment(CliRun::PrivateEnvironment(home));
     p.start(QStringLiteral(LORVANIK_CLI_BINARY), { QFile::decodeName(fifo) });
     // Opening the write end succeeds once the exporter waits at the read end.
     int writer = -1;
@@ -348,13 +216,13 @@ TEST_F(Hostile, MemoryThatRunsOutEndsTheRunWithStatusOne)
             const Result r
                 = Run(toFile ? QStringList { QStringLiteral("-o"), page, archive } : QStringList { archive }, limited);
             ASSERT_TRUE(r.exited) << "ended by a signal: " << r.err.constData();
-            ASSERT_NE(r.status, LimitNotSet);
+            ASSERT_NE(r.exitCode, LimitNotSet);
             if (c.enough) {
-                EXPECT_EQ(r.status, 0) << r.err.constData();
+                EXPECT_EQ(r.exitCode, 0) << r.err.constData();
                 EXPECT_EQ(r.err, "1000000 caches, 0 of 81 difficulty/terrain combinations\n");
                 EXPECT_EQ(toFile, r.out.isEmpty());
             } else {
-                EXPECT_EQ(r.status, 1);
+                EXPECT_EQ(r.exitCode, 1);
                 EXPECT_EQ(r.err, noMemory);
                 EXPECT_TRUE(r.out.isEmpty());
             }
@@ -402,7 +270,7 @@ TEST_F(Hostile, PageThatRunsOutOfMemoryNamesTheFoundFile)
                              QStringLiteral("--fill-from"), fill, found },
         limited);
     ASSERT_TRUE(r.exited) << "ended by a signal: " << r.err.constData();
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "lorvanik-cli: " + found.toUtf8() + ": Error: can't open the gpx file. (not enough memory)\n");
     EXPECT_FALSE(QFileInfo::exists(page));
     EXPECT_FALSE(QFileInfo::exists(Path("grid.json")));
@@ -445,7 +313,7 @@ TEST_F(Hostile, OutputOntoPipesLinksAndFolders)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         reader.join();
-        EXPECT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_EQ(MaskTime(received), page);
         struct stat info;
@@ -476,7 +344,7 @@ TEST_F(Hostile, OutputOntoPipesLinksAndFolders)
             ASSERT_EQ(::chmod(Native(l.file).constData(), 0640), 0);
         }
         const Result r = Run({ QStringLiteral("-o"), Path(l.link), gpx });
-        EXPECT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_EQ(MaskTime(TestSupport::ReadAll(Path(l.file))), page);
         struct stat info;
         ASSERT_EQ(::lstat(link.constData(), &info), 0);
@@ -497,7 +365,7 @@ TEST_F(Hostile, OutputOntoPipesLinksAndFolders)
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("folder")));
     for (const char* folder : { "folder", "folder/" }) {
         const Result r = Run({ QStringLiteral("-o"), Path(folder), gpx });
-        EXPECT_EQ(r.status, 73);
+        EXPECT_EQ(r.exitCode, 73);
         EXPECT_EQ(r.err,
             "lorvanik-cli: " + Path(folder).toUtf8() + ": Error: Can't create the html file for output. ("
                 + ErrorText(EISDIR) + ")\n");
@@ -527,7 +395,7 @@ TEST_F(Hostile, FullDeviceEndsTheRunWithStatus73)
 
     const Result r = Run({ QStringLiteral("-o"), full, gpx });
     EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 73);
+    EXPECT_EQ(r.exitCode, 73);
     EXPECT_EQ(r.err,
         "lorvanik-cli: " + full.toUtf8() + ": Error: Can't create the html file for output. (" + noSpace + ")\n");
 
@@ -538,7 +406,7 @@ TEST_F(Hostile, FullDeviceEndsTheRunWithStatus73)
         ontoDevice.standardOutput = full;
         const Result s = Run(arguments, ontoDevice);
         EXPECT_TRUE(s.exited);
-        EXPECT_EQ(s.status, 73);
+        EXPECT_EQ(s.exitCode, 73);
         EXPECT_EQ(s.err, "lorvanik-cli: cannot write to standard output (" + noSpace + ")\n");
     }
 
@@ -593,7 +461,7 @@ TEST_F(Hostile, ArgumentsThatAreNoTextAreRefused)
         SCOPED_TRACE(c.shown.toStdString());
         const Result r = RunRaw(c.arguments, home.path());
         EXPECT_TRUE(r.exited);
-        EXPECT_EQ(r.status, 64);
+        EXPECT_EQ(r.exitCode, 64);
         EXPECT_EQ(r.err, "lorvanik-cli: " + c.shown + c.reason);
         EXPECT_TRUE(r.out.isEmpty());
         // No page under the name, nor under its replacement characters.
@@ -642,7 +510,7 @@ TEST_F(Hostile, MessagesNameTheCause)
             arguments += Path(file);
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const Result r = Run(arguments);
-        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.exitCode, c.status);
         EXPECT_EQ(r.err, "lorvanik-cli: " + arguments.last().toUtf8() + ": " + c.message + " (" + c.cause + ")\n");
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_EQ(TestSupport::ReadAll(Path("out.html")), "keep me");

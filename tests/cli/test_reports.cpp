@@ -1,4 +1,4 @@
-#include "cli/clirun.h"
+#include "support/clirun.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -70,7 +70,7 @@ protected:
     QString Path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
     CliRun::Result Run(const QStringList& arguments, const std::function<void()>& inChild = {})
     {
-        return CliRun::Run(arguments, home.path(), inChild);
+        return CliRun::Run(arguments, home.path(), { inChild, {} });
     }
     // Files in the home folder, hidden ones included.
     QStringList Files() const
