@@ -1,4 +1,5 @@
 #include "support/clirun.h"
+#include "support/pocketquery.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -36,10 +37,8 @@ protected:
 
 QByteArray SmallGpx(const char* author, const char* code, const char* d, const char* t)
 {
-    return QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<author>") + author
-        + "</author>\r\n<time>2012-03-04T00:00:00</time>\r\n<wpt lat=\"1\" lon=\"2\">\r\n<name>" + code
-        + "</name>\r\n<groundspeak:name>Name of " + code + "</groundspeak:name>\r\n<groundspeak:difficulty>" + d
-        + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + t + "</groundspeak:terrain>\r\n</wpt>\r\n</gpx>";
+    return TestSupport::PocketQuery(
+        { { code, "Name of " + QByteArray(code), d, t, 1, 2 } }, { author, "2012-03-04T00:00:00", "\r\n" });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/clirun.h"
+#include "support/pocketquery.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -79,16 +80,12 @@ QByteArray MaskTime(const QByteArray& page)
 // A pocket query around `waypoints`, every line ending in CR LF.
 QByteArray PocketQuery(const QByteArray& waypoints)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<gpx>\r\n<author>Groundspeak</author>\r\n"
-           "<time>2012-03-04T00:00:00</time>\r\n"
-        + waypoints + "</gpx>\r\n";
+    return TestSupport::PocketQueryAround(waypoints, { "Groundspeak", "2012-03-04T00:00:00", "\r\n" });
 }
 
 QByteArray OneCache()
 {
-    return PocketQuery("<wpt lat=\"1\" lon=\"2\">\r\n<name>GC1</name>\r\n<groundspeak:name>One</groundspeak:name>\r\n"
-                       "<groundspeak:difficulty>2</groundspeak:difficulty>\r\n"
-                       "<groundspeak:terrain>3.5</groundspeak:terrain>\r\n</wpt>\r\n");
+    return TestSupport::PocketQuery({ { "GC1", "One", "2", "3.5", 1, 2 } }, { "Groundspeak", "2012-03-04T00:00:00" });
 }
 
 QByteArray ErrorText(int error)

@@ -1,4 +1,5 @@
 #include "support/clirun.h"
+#include "support/pocketquery.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -16,26 +17,9 @@
 
 namespace {
 
-struct Cache {
-    const char* code;
-    const char* name;
-    const char* difficulty;
-    const char* terrain;
-    double lat;
-    double lon;
-};
-
-QByteArray PocketQuery(std::initializer_list<Cache> caches, const char* author = "Groundspeak")
+QByteArray PocketQuery(const QList<TestSupport::PqCache>& caches, const char* author = "Groundspeak")
 {
-    QByteArray gpx = QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<author>") + author
-        + "</author>\r\n<time>2024-05-06T00:00:00</time>\r\n";
-    for (const Cache& c : caches) {
-        gpx += "<wpt lat=\"" + QByteArray::number(c.lat, 'f', 5) + "\" lon=\"" + QByteArray::number(c.lon, 'f', 5)
-            + "\">\r\n<name>" + c.code + "</name>\r\n<groundspeak:name>" + c.name
-            + "</groundspeak:name>\r\n<groundspeak:difficulty>" + c.difficulty
-            + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + c.terrain + "</groundspeak:terrain>\r\n</wpt>\r\n";
-    }
-    return gpx + "</gpx>\r\n";
+    return TestSupport::PocketQuery(caches, { author, "2024-05-06T00:00:00" });
 }
 
 class Reports : public ::testing::Test {
