@@ -146,6 +146,21 @@ QByteArray RandomSuffix()
     return suffix;
 }
 
+// Writes over the regular file `name` itself, for a folder in which no
+// new file may be made: a failure half way can then leave the file cut short,
+// as with any program that writes in place.
+int RewriteInPlace(const QByteArray& name, Parts parts)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int e = WriteParts(fd, parts);
+    if (!e && ::fsync(fd) != 0 && errno != EINVAL)
+        e = errno;
+    const int closed = Close(fd);
+    return e ? e : closed;
+}
+
 // Writes a temporary file beside `name` and renames it over it. `existing`
 // describes the regular file that is there, if any. Allocates nothing once
 // the temporary file exists, so it is never left behind.
@@ -163,6 +178,10 @@ int ReplaceAtomically(const QByteArray& name, const struct stat* existing, Parts
         temp = folder + '.' + base.first(qMin(base.size(), MaxTempBase)) + '.' + RandomSuffix();
         // 0666: the umask decides, as for any new file.
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        // A file the user may write in a folder where they may not add one
+        // is still replaced: in place, since a temporary file is impossible.
+        if (fd < 0 && existing && (errno == EACCES || errno == EPERM))
+            return RewriteInPlace(name, parts);
         if (fd < 0 && (errno != EEXIST || attempt == MaxTempNames))
             return errno;
     }

@@ -17,7 +17,8 @@ using Parts = std::initializer_list<QByteArrayView>;
 // atomically: a temporary file beside it, then renamed over it, so a failure
 // leaves an existing file as it was; an existing file keeps its permission
 // bits, a new one gets those the umask allows. Symbolic links are followed
-// and stay links; what they lead to is replaced. A device or named pipe is
+// and stay links; what they lead to is replaced. An existing file in a
+// folder where no new file may be made is written in place. A device or named pipe is
 // opened and written directly, as a shell redirection would. On failure
 // returns false with the system's reason in `error` (e.g. "No space left on
 // device"), and no temporary file is left behind.
