@@ -5,10 +5,13 @@
 //
 //   bench_preview [--runs N] [--old-up-to CACHES] [--shots DIR] FILE.gpx...
 
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/cachelist.h"
+#include "core/gpx/gpxtext.h"
+#include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
+#include "core/report/pagewriter.h"
 #include "gui/preview/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -194,15 +197,19 @@ bool Page(const QString& path, QByteArray* body, quint32* caches, int* lists)
 {
     Settings_Reset();
     Section_Init();
-    MatrixCore core;
-    core.Init_Languages();
-    core.StartNewList();
-    if (core.GPX_ImportFile(path) != MatrixCore::ImportResult::Accepted)
+    GpxText text;
+    CacheList list;
+    const ImportOutcome outcome = GpxImporter().GPX_ImportFile(path, text, list);
+    if (outcome.Result != ImportResult::Accepted)
         return false;
-    core.GeneratePage();
-    *body = core.StatisticBuffer;
-    *caches = core.CountCaches;
-    *lists = core.CombinationsPresent();
+    PhraseTable phrases;
+    phrases.Init_Languages();
+    PageWriter writer(list, std::move(phrases), PageStyle::FromPreferences());
+    writer.GenerationStart = outcome.GenerationStart;
+    writer.GeneratePage();
+    *body = writer.StatisticBuffer;
+    *caches = list.CountCaches;
+    *lists = list.CombinationsPresent();
     return true;
 }
 

@@ -3,17 +3,22 @@
 #include "core/base/appinfo.h"
 #include "core/base/messages.h"
 #include "core/base/outputfile.h"
+#include "core/gpx/cachelist.h"
 #include "core/gpx/gpxfile.h"
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/gpxtext.h"
+#include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
 #include "core/report/gridreport.h"
+#include "core/report/pagewriter.h"
+#include "core/report/phrases.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <new>
+#include <utility>
 
 namespace Exporter {
 
@@ -357,45 +362,59 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     }
 
     // Reads `files` into `list`, the first as a new list; Success, or the
-    // failure's exit status once its message is out.
-    const auto readAll = [&](MatrixCore& list, const QStringList& files) -> int {
-        list.Init_Languages();
+    // failure's exit status once its message is out. `generationStart`: when
+    // the last file's scan began.
+    const GpxImporter importer;
+    const auto readAll = [&](CacheList& list, const QStringList& files, double* generationStart) -> int {
+        GpxText text;
         for (qsizetype i = 0; i < files.size(); ++i) {
             const QString& file = files[i];
             reading = file;
             if (i == 0)
                 list.StartNewList();
-            switch (list.GPX_ImportFile(file)) {
-            case MatrixCore::ImportResult::NotRead:
-                output.err(FileLine(file, MatrixCore::LocErrorOpenGPX(), list.ImportCause));
+            const ImportOutcome outcome = importer.GPX_ImportFile(file, text, list);
+            switch (outcome.Result) {
+            case ImportResult::NotRead:
+                output.err(FileLine(file, GpxImporter::LocErrorOpenGPX(), outcome.ImportCause));
                 return CannotRead;
-            case MatrixCore::ImportResult::Rejected:
-                output.err(FileLine(file, MatrixCore::LocIncorrectFile(), list.ImportCause));
+            case ImportResult::Rejected:
+                output.err(FileLine(file, GpxImporter::LocIncorrectFile(), outcome.ImportCause));
                 return Rejected;
-            case MatrixCore::ImportResult::Accepted:
+            case ImportResult::Accepted:
                 break;
             }
+            if (generationStart)
+                *generationStart = outcome.GenerationStart;
+            // The text is no longer needed once the list holds the caches;
+            // the next files may be large too.
+            text.GPX_SetMemory(QByteArray());
         }
-        // The text is no longer needed once the list holds the caches; the
-        // next files may be large too.
-        list.GPX_SetMemory(QByteArray());
         return Success;
     };
 
-    MatrixCore core;
-    if (const int status = readAll(core, options.files))
+    CacheList found;
+    double generationStart = 0;
+    if (const int status = readAll(found, options.files, &generationStart))
         return status;
     // Caches not yet found, all in one list; the found list tells which to leave out.
-    MatrixCore fill;
-    if (const int status = readAll(fill, options.fillFrom))
+    CacheList fill;
+    if (const int status = readAll(fill, options.fillFrom, nullptr))
         return status;
 
     // The page is made of the found caches: a failure names their last file.
     reading = options.files.last();
-    if (options.Page() && !core.GeneratePage()) {
-        // Memory ran out: the run ends as the window ends such an import.
-        output.err(FileLine(reading, MatrixCore::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
-        return CannotRead;
+    QByteArray page;
+    if (options.Page()) {
+        PhraseTable phrases;
+        phrases.Init_Languages();
+        PageWriter writer(found, std::move(phrases), PageStyle::FromPreferences());
+        writer.GenerationStart = generationStart;
+        if (!writer.GeneratePage()) {
+            // Memory ran out: the run ends as the window ends such an import.
+            output.err(FileLine(reading, GpxImporter::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
+            return CannotRead;
+        }
+        page = std::exchange(writer.StatisticBuffer, QByteArray());
     }
 
     GridReport::Facts facts;
@@ -403,15 +422,15 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     QByteArray json;
     QByteArray svg;
     if (options.Reports()) {
-        facts = GridReport::Summarize(core);
+        facts = GridReport::Summarize(found);
         if (!options.fillFrom.isEmpty()) {
             GridReport::Position home = options.home;
-            if (!options.homeGiven && !GridReport::MeanPosition(core, &home)) {
+            if (!options.homeGiven && !GridReport::MeanPosition(found, &home)) {
                 output.err(Line(QStringLiteral("the found caches give no position to measure from; "
                                                "give one with --home LAT,LON")));
                 return Usage;
             }
-            GridReport::AddCandidates(facts, core, { &fill }, home, options.perCell);
+            GridReport::AddCandidates(facts, found, { &fill }, home, options.perCell);
         }
         if (options.summary)
             summary = GridReport::SummaryText(facts);
@@ -425,10 +444,9 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     // Memory that runs out from here on is the save's failure.
     if (options.Page()) {
         if (options.PageToStdout()) {
-            if (const int status
-                = toStdout({ HTMLDocument::FileHeader(), core.StatisticBuffer, HTMLDocument::FileFooter() }))
+            if (const int status = toStdout({ HTMLDocument::FileHeader(), page, HTMLDocument::FileFooter() }))
                 return status;
-        } else if (QString error; !HTMLDocument::Save(options.outputPath, core.StatisticBuffer, &error)) {
+        } else if (QString error; !HTMLDocument::Save(options.outputPath, page, &error)) {
             output.err(FileLine(options.outputPath, HTMLDocument::LocErrorCreateHTML(), error));
             return CannotWrite;
         }
@@ -454,7 +472,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         }
     }
 
-    output.err(QByteArray::number(core.CountCaches) + " caches, " + QByteArray::number(core.CombinationsPresent())
+    output.err(QByteArray::number(found.CountCaches) + " caches, " + QByteArray::number(found.CombinationsPresent())
         + " of 81 difficulty/terrain combinations\n");
     return Success;
 }
@@ -468,7 +486,7 @@ int Run(const QStringList& arguments, const Output& output)
         return RunUnguarded(arguments, output, reading);
     } catch (const std::bad_alloc&) {
         // Reached once the run's own memory is freed, so the message fits.
-        output.err(FileLine(reading, MatrixCore::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
+        output.err(FileLine(reading, GpxImporter::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
         return CannotRead;
     }
 }

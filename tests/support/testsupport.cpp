@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include "core/base/messages.h"
+#include "core/gpx/gpxtext.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,6 +166,13 @@ MessageCapture::MessageCapture()
 MessageCapture::~MessageCapture()
 {
     Messages::SetHandler(previous_);
+}
+
+GpxScan ScanText(CacheList& list, const QByteArray& text)
+{
+    GpxText gpx;
+    gpx.GPX_SetMemory(text);
+    return GPX_ScanContent(gpx, list);
 }
 
 } // namespace TestSupport

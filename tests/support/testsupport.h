@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/gpx/cachelist.h"
+#include "core/gpx/scanner.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -54,6 +57,9 @@ bool GeneratePq(const QString& out, const QString& keywordArguments, QList<Manif
 // text its heading contains. False when the file or heading is not there.
 using GridCounts = std::array<std::array<quint32, 11>, 11>;
 bool ExpectedGrid(const QString& heading, GridCounts& grid);
+
+// Scans `text` into `list` from its start, as an import scans a file it has read.
+GpxScan ScanText(CacheList& list, const QByteArray& text);
 
 // Collects every text shown through Messages::Show while it lives.
 class MessageCapture {

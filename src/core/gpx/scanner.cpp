@@ -1,8 +1,8 @@
-#include "core/gpx/tagstream.h"
+#include "core/gpx/scanner.h"
 
 #include "core/base/textutil.h"
-
-#include <limits>
+#include "core/gpx/cachelist.h"
+#include "core/gpx/gpxtext.h"
 
 namespace {
 
@@ -46,10 +46,9 @@ inline bool OpensTravelBug(QByteArrayView piece)
 
 } // namespace
 
-void MatrixCore::GPX_ScanContent()
+GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
 {
-    GPX_FileType.clear();
-    GPX_ImportOK = false;
+    GpxScan scan;
 
     // Working values live for the whole scan: a waypoint that lacks a field
     // keeps the one of the waypoint before it.
@@ -68,20 +67,20 @@ void MatrixCore::GPX_ScanContent()
     // replace the cache's name.
     bool inTravelBug = false;
 
-    while (GPX_MemoryOffset < GPX_MemoryLen) {
-        const QByteArrayView t = GPX_NextLine();
+    while (!text.AtEnd()) {
+        const QByteArrayView t = text.GPX_NextLine();
         // Every rule looks for a tag at the very start of the piece.
         if (t.size() < 2 || t[0] != '<')
             continue;
 
         if (!inside) {
             if (StartsWithCI(t, "<time>")) {
-                if (GPXDate.isEmpty())
-                    GPXDate = QString::fromUtf8(Text::LeftChars(Text::DropChars(t, 6), 10));
+                if (list.GPXDate.isEmpty())
+                    list.GPXDate = QString::fromUtf8(Text::LeftChars(Text::DropChars(t, 6), 10));
             } else if (Text::EqualsCI(t, "<author>Groundspeak</author>")) {
-                GPX_FileType = QStringLiteral("GROUNDSPEAK");
+                scan.GPX_FileType = QStringLiteral("GROUNDSPEAK");
             } else if (StartsWithCI(t, "<author>BuildGPX")) {
-                GPX_FileType = QStringLiteral("BUILDGPX");
+                scan.GPX_FileType = QStringLiteral("BUILDGPX");
             } else if (StartsWithCI(t, "<wpt ")) {
                 ReadPosition(t, lat, lon);
                 inside = true;
@@ -122,7 +121,7 @@ void MatrixCore::GPX_ScanContent()
             break;
         case '/' | 0x20:
             if (Text::EqualsCI(t, "</wpt>")) {
-                if (AppendRecord(code, freshCode, name, freshName, lat, lon, difficulty, terrain)) {
+                if (list.AppendRecord(code, freshCode, name, freshName, lat, lon, difficulty, terrain)) {
                     freshCode = false;
                     freshName = false;
                 }
@@ -135,63 +134,6 @@ void MatrixCore::GPX_ScanContent()
         }
     }
 
-    if (!GPX_FileType.isEmpty())
-        GPX_ImportOK = true;
-}
-
-bool MatrixCore::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat,
-    double lon, quint8 difficulty, quint8 terrain)
-{
-    if (CountCaches == std::numeric_limits<quint32>::max())
-        return false;
-    // Entries above the count belong to an earlier list.
-    const size_t i = CountCaches;
-    if (ArrayFoundCode.size() != i) {
-        ArrayFoundCode.truncate(i);
-        ArrayFoundName.truncate(i);
-        ArrayFoundLatitude.truncate(i);
-        ArrayFoundLongitude.truncate(i);
-        ArrayFoundDifficulty.truncate(i);
-        ArrayFoundTerrain.truncate(i);
-        freshCode = freshName = true;
-    }
-    if (freshCode || i == 0)
-        ArrayFoundCode.push_back(code);
-    else
-        ArrayFoundCode.RepeatLast();
-    if (freshName || i == 0)
-        ArrayFoundName.push_back(name);
-    else
-        ArrayFoundName.RepeatLast();
-    ArrayFoundLatitude.push_back(lat);
-    ArrayFoundLongitude.push_back(lon);
-    ArrayFoundDifficulty.push_back(difficulty);
-    ArrayFoundTerrain.push_back(terrain);
-    ++CountCaches;
-    return true;
-}
-
-void MatrixCore::CountGrid()
-{
-    for (auto& row : ArrayDiffTerrCount)
-        row.fill(0);
-    for (quint32 k = 0; k < CountCaches; ++k) {
-        const quint8 d = ArrayFoundDifficulty[k];
-        const quint8 t = ArrayFoundTerrain[k];
-        // RatingOutOfRange is above 10.
-        if (d <= 10 && t <= 10)
-            ++ArrayDiffTerrCount[d][t];
-    }
-}
-
-int MatrixCore::CombinationsPresent() const
-{
-    int present = 0;
-    for (int d = 2; d <= 10; ++d) {
-        for (int t = 2; t <= 10; ++t) {
-            if (ArrayDiffTerrCount[d][t] > 0)
-                ++present;
-        }
-    }
-    return present;
+    scan.GPX_ImportOK = !scan.GPX_FileType.isEmpty();
+    return scan;
 }

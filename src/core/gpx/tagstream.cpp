@@ -1,7 +1,5 @@
 #include "core/gpx/tagstream.h"
 
-#include "core/base/textutil.h"
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
@@ -129,24 +127,3 @@ std::vector<FindBoundaryFn> FindBoundaryVariants()
 }
 
 } // namespace TagStream
-
-void MatrixCore::GPX_SetMemory(QByteArray text, std::shared_ptr<MappedFile> mapping)
-{
-    Q_ASSERT(text.size() <= 0x7FFFFFFF);
-    GPX_Memory = std::move(text);
-    GPX_MemoryMapping = std::move(mapping);
-    GPX_MemoryLen = qint32(GPX_Memory.size());
-    GPX_MemoryOffset = 0;
-    lastCrLfData_ = nullptr;
-}
-
-qsizetype MatrixCore::LastCrLf()
-{
-    const char* s = GPX_Memory.constData();
-    if (lastCrLfData_ != s || lastCrLfLen_ != GPX_MemoryLen) {
-        lastCrLfData_ = s;
-        lastCrLfLen_ = GPX_MemoryLen;
-        lastCrLf_ = TagStream::FindLastCrLf(s, GPX_MemoryLen);
-    }
-    return lastCrLf_;
-}

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/base/textutil.h"
-#include "core/gpx/matrixcore.h"
+#include <QtGlobal>
 
 #include <vector>
 
-// The tag stream's cut, inline so that the scanner's loop runs without calls.
+// Where the tag stream cuts the GPX text; GpxText::GPX_NextLine walks it.
 namespace TagStream {
 
 inline bool IsBoundary(const char* s, qsizetype i)
@@ -28,28 +27,3 @@ std::vector<FindBoundaryFn> FindBoundaryVariants();
 qsizetype FindLastCrLf(const char* s, qsizetype len);
 
 } // namespace TagStream
-
-inline QByteArrayView MatrixCore::GPX_NextLine()
-{
-    const qsizetype len = GPX_MemoryLen;
-    const qsizetype from = GPX_MemoryOffset;
-    if (from >= len)
-        return QByteArrayView();
-
-    const char* s = GPX_Memory.constData();
-    const qsizetype at = TagStream::FindBoundary(s, from, len);
-
-    qsizetype pieceEnd = len; // no boundary: the whole rest is one piece
-    qsizetype next = len;
-    if (at >= 0 && s[at] == '\r') {
-        pieceEnd = at;
-        next = at + 2;
-    } else if (at >= 0 && LastCrLf() > at) {
-        // A "><" splits only when a CR LF still follows; without one the
-        // rest of the buffer stays a single piece.
-        pieceEnd = at + 1;
-        next = at + 1;
-    }
-    GPX_MemoryOffset = qint32(next);
-    return Text::TrimAscii(QByteArrayView(s + from, pieceEnd - from));
-}

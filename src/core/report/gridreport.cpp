@@ -2,7 +2,7 @@
 
 #include "core/base/appinfo.h"
 #include "core/base/textutil.h"
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/cachelist.h"
 #include "core/report/pagelines.h"
 
 #include <QHash>
@@ -57,10 +57,9 @@ QJsonValue Number(double value)
 
 } // namespace
 
-Facts Summarize(MatrixCore& found)
+Facts Summarize(const CacheList& found)
 {
     Facts facts;
-    found.CountGrid();
     facts.caches = found.CountCaches;
     quint64 smallest = std::numeric_limits<quint64>::max();
     for (int d = First; d <= Last; ++d) {
@@ -82,8 +81,8 @@ Facts Summarize(MatrixCore& found)
     return facts;
 }
 
-void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<const MatrixCore*>& fills,
-    const Position& home, int perCell)
+void AddCandidates(
+    Facts& facts, const CacheList& found, const std::vector<const CacheList*>& fills, const Position& home, int perCell)
 {
     facts.hasHome = true;
     facts.home = home;
@@ -116,11 +115,11 @@ void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<cons
     struct Pick {
         double distanceKm;
         QByteArrayView code;
-        const MatrixCore* list;
+        const CacheList* list;
         quint32 k;
     };
     std::vector<std::vector<Pick>> perCombination(facts.missing.size());
-    for (const MatrixCore* fill : fills) {
+    for (const CacheList* fill : fills) {
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int d = fill->ArrayFoundDifficulty[k];
             const int t = fill->ArrayFoundTerrain[k];
@@ -164,7 +163,7 @@ void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<cons
     }
 }
 
-bool MeanPosition(const MatrixCore& found, Position* mean)
+bool MeanPosition(const CacheList& found, Position* mean)
 {
     if (found.CountCaches == 0)
         return false;

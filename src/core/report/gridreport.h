@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-class MatrixCore;
+class CacheList;
 
 // What a geocacher wants to know of the difficulty/terrain grid beyond the
 // page: how many of the 81 combinations are there, how many complete rounds,
@@ -55,17 +55,17 @@ struct Facts {
 // Mean Earth radius of the great-circle distances.
 inline constexpr double EarthRadiusKm = 6371.0088;
 
-// The grid facts of the list held by `found` (its grid is recounted).
-Facts Summarize(MatrixCore& found);
+// The grid facts of the list held by `found`.
+Facts Summarize(const CacheList& found);
 
 // Adds up to `perCell` candidates per missing combination from the lists of
 // `fills`, leaving out every code of `found` (letter case ignored) and
 // listing a code met in several lists once.
-void AddCandidates(Facts& facts, const MatrixCore& found, const std::vector<const MatrixCore*>& fills,
+void AddCandidates(Facts& facts, const CacheList& found, const std::vector<const CacheList*>& fills,
     const Position& home, int perCell);
 
 // The mean position of the caches of `found`; false when it holds none.
-bool MeanPosition(const MatrixCore& found, Position* mean);
+bool MeanPosition(const CacheList& found, Position* mean);
 
 double GreatCircleKm(const Position& a, const Position& b);
 

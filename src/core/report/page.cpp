@@ -1,13 +1,11 @@
-#include "core/gpx/matrixcore.h"
+#include "core/report/pagewriter.h"
 
-#include "core/base/appinfo.h"
 #include "core/base/textutil.h"
-#include "core/prefs/defaults.h"
-#include "core/prefs/settings.h"
+#include "core/gpx/cachelist.h"
 #include "core/report/htmltext.h"
+#include "core/report/pagelines.h"
 
 #include <QDate>
-#include <QLocale>
 
 #include <cmath>
 #include <new>
@@ -16,48 +14,52 @@ namespace {
 
 // A preference value for an attribute of the page. The preference file is
 // plain text anybody may have edited: no value may leave its attribute.
-QByteArray Pref(const char* key)
+QByteArray Attribute(const QString& value)
 {
-    return Html::EscapeAttribute(Settings_Get_String(0, QString::fromLatin1(key)).toUtf8());
+    return Html::EscapeAttribute(value.toUtf8());
 }
 
-// The file's date as the user's long date, umlauts as entities. A date that is
-// not a calendar date is shown as it stands, marked "(?)".
-QString HeaderDateText(const QString& gpxDate)
+// The file's date as the long date of `locale`, umlauts as entities. A date
+// that is not a calendar date is shown as it stands, marked "(?)".
+QString HeaderDateText(const QString& gpxDate, const QLocale& locale)
 {
     if (gpxDate.isEmpty())
         return QStringLiteral("unknown date");
     const QDate date = QDate::fromString(gpxDate, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         return QString::fromUtf8(Html::EscapeAngles(gpxDate.toUtf8())) + QStringLiteral(" (?)");
-    return Tools::Conv_StringToHTML(QLocale().toString(date, QLocale::LongFormat));
+    return Tools::Conv_StringToHTML(locale.toString(date, QLocale::LongFormat));
 }
 
 } // namespace
 
-void MatrixCore::Statistic_AddHeader()
+PageWriter::PageWriter(const CacheList& list, PhraseTable phrases, PageStyle style, MicrosecondClock clock)
+    : list_(list)
+    , phrases_(std::move(phrases))
+    , style_(std::move(style))
+    , clock_(std::move(clock))
 {
-    Statistic_AddLine("<table width='100%' border='0'><tr><td align='" + Pref(PrefKey::Align) + "'>");
-    Statistic_AddLine("<div align='center' style='width:750px;  background: #" + Pref(PrefKey::ColorBackground)
-        + "; font-family: Tahoma, Arial, sans-serif; font-size: 13px; color: #" + Pref(PrefKey::ColorText)
-        + "; margin: 1px;'>");
-    LanguageQuery(QStringLiteral("HeaderDate"));
-    LanguageReplace(QStringLiteral("DATE1"), HeaderDateText(GPXDate));
-    Statistic_AddLine("<span style='font-size: 11px; font-weight: bold;'>" + LanguageBuffer.toUtf8() + "</span>");
-    Statistic_AddLine("<br /><br />");
 }
 
-void MatrixCore::Statistic_AddFooter()
+void PageWriter::Statistic_AddHeader()
 {
-    GenerationFinish = Clock();
+    Statistic_AddLine(PageLines::OuterTableLine(Attribute(style_.Align)));
+    Statistic_AddLine(PageLines::WrapperLine(Attribute(style_.ColorBackground), Attribute(style_.ColorText)));
+    phrases_.LanguageQuery(QStringLiteral("HeaderDate"));
+    phrases_.LanguageReplace(QStringLiteral("DATE1"), HeaderDateText(list_.GPXDate, style_.Locale));
+    Statistic_AddLine(PageLines::DateLine(phrases_.LanguageBuffer.toUtf8()));
+    Statistic_AddLine(PageLines::Breaks);
+}
+
+void PageWriter::Statistic_AddFooter()
+{
+    GenerationFinish = clock_();
     const qint64 tenths = std::llround((GenerationFinish - GenerationStart) / 100000.0);
-    Statistic_AddLine("<span style='font-size: 11px;'>Matrix generated in " + Text::Tenths(tenths)
-        + " seconds with <b>Lorvanik V" + QByteArray(AppInfo::ShortVersion) + "</b> by <a href='"
-        + QByteArray(AppInfo::MakerHomePage) + "'>Brellwick</a></span>");
-    Statistic_AddLine("</div></td></tr></table>");
+    Statistic_AddLine(PageLines::FooterLine(Text::Tenths(tenths)));
+    Statistic_AddLine(PageLines::PageEnd);
 }
 
-bool MatrixCore::GeneratePage()
+bool PageWriter::GeneratePage()
 {
     StatisticBuffer.clear();
     try {

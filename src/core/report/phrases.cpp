@@ -1,8 +1,13 @@
-#include "core/gpx/matrixcore.h"
+#include "core/report/phrases.h"
 
 #include <stdexcept>
 
-void MatrixCore::Init_Languages()
+PhraseTable::PhraseTable()
+    : LanguageDict(1)
+{
+}
+
+void PhraseTable::Init_Languages()
 {
     QHash<QString, QString> table;
     table.insert(QStringLiteral("HeaderDate"), QStringLiteral("Date of gpx file used: #DATE1#"));
@@ -13,7 +18,7 @@ void MatrixCore::Init_Languages()
     LanguageDict[0] = std::move(table);
 }
 
-void MatrixCore::LanguageQuery(const QString& key)
+void PhraseTable::LanguageQuery(const QString& key)
 {
     const auto& table = LanguageDict[0];
     const auto it = table.constFind(key);
@@ -23,7 +28,7 @@ void MatrixCore::LanguageQuery(const QString& key)
     LanguageBuffer = *it;
 }
 
-void MatrixCore::LanguageReplace(const QString& key, const QString& value)
+void PhraseTable::LanguageReplace(const QString& key, const QString& value)
 {
     LanguageBuffer.replace(QLatin1Char('#') + key + QLatin1Char('#'), value, Qt::CaseInsensitive);
 }

@@ -1,7 +1,6 @@
 #include "gui/preview/previewdocument.h"
 
 #include "core/base/appinfo.h"
-#include "core/base/textutil.h"
 #include "core/report/document.h"
 #include "core/report/pagelines.h"
 
@@ -20,49 +19,6 @@
 #include <vector>
 
 namespace {
-
-// ---- The page writer's line forms ------------------------------------------
-
-constexpr QByteArrayView kOuterTableStart = "<table width='100%' border='0'><tr><td align='";
-constexpr QByteArrayView kTagEnd = "'>";
-constexpr QByteArrayView kWrapperStart = "<div align='center' style='width:750px;  background: #";
-constexpr QByteArrayView kWrapperMiddle = "; font-family: Tahoma, Arial, sans-serif; font-size: 13px; color: #";
-constexpr QByteArrayView kWrapperEnd = "; margin: 1px;'>";
-constexpr QByteArrayView kDateStart = "<span style='font-size: 11px; font-weight: bold;'>";
-constexpr QByteArrayView kSpanEnd = "</span>";
-constexpr QByteArrayView kBreaks = "<br /><br />";
-constexpr QByteArrayView kSectionStart
-    = "<div style='width:750px; background: #666666; font-weight: bold; line-height: 20px; font-size: 13px; "
-      "color: #FFFFFF; border: 1px solid #000000;   text-align: center;'>";
-constexpr QByteArrayView kSectionTitleStart
-    = "<span style='font-family: Tahoma, Arial, sans-serif; font-size: 14px; font-weight: bold;'>";
-constexpr QByteArrayView kDivEnd = "</div>";
-constexpr QByteArrayView kMatrixStart = "<table width='750' style='text-align: left;'>";
-constexpr QByteArrayView kTerrainStart
-    = "<tr><td style='background: #CCCCCC;'>&nbsp;</td><td style='background: #CCCCCC; font-weight: bold;' "
-      "colspan='9' align='center'>";
-constexpr QByteArrayView kTerrainEnd = "</td><td style='background: #CCCCCC;'>&nbsp;</td></tr>";
-constexpr QByteArrayView kDifficultyStart
-    = "<tr><td style='background: #CCCCCC; font-weight: bold;' rowspan='10' width='90' align='center'>";
-constexpr QByteArrayView kCellEnd = "</td>";
-constexpr QByteArrayView kCorner = "<td style='background: #CCCCCC;' width='60'>&nbsp;</td>";
-constexpr QByteArrayView kColumnLabelStart
-    = "<td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>";
-constexpr QByteArrayView kRowEnd = "</tr>";
-constexpr QByteArrayView kRowLabelStart
-    = "<tr><td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>";
-constexpr QByteArrayView kEmptyCell = "<td style='background: #CC0000;' width='60' align='center'>&nbsp;</td>";
-constexpr QByteArrayView kCountCellStart
-    = "<td style='background: #00CC00; color: #000000;' width='60' align='center'><a href='#";
-constexpr QByteArrayView kCountCellEnd = "</a></td>";
-constexpr QByteArrayView kSpacer = "<tr><td colspan='12'>&nbsp;<br /></td></tr>";
-constexpr QByteArrayView kHeadingStart
-    = "<tr><td style='background: #CCCCCC; font-weight: bold;' align='left' colspan='11'><a name='";
-constexpr QByteArrayView kHeadingMiddle = "'><h2 align='left'>";
-constexpr QByteArrayView kHeadingEnd = "</h2></a></td></tr>";
-constexpr QByteArrayView kListsEnd = "</table><br /><br />";
-constexpr QByteArrayView kFooterStart = "<span style='font-size: 11px;'>Matrix generated in ";
-constexpr QByteArrayView kPageEnd = "</div></td></tr></table>";
 
 // ---- Layout of the lists ----------------------------------------------------
 // As QTextBrowser lays out the page's big table: cells 2 px apart and 3 px in
@@ -174,18 +130,9 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+using PageLines::HeadingLine;
+using PageLines::HeadingText;
 using PageLines::ListAnchor;
-
-QByteArray HeadingText(int d, int t)
-{
-    return "Difficulty: " + Text::RatingLabel(d) + " - Terrain: " + Text::RatingLabel(t);
-}
-
-QByteArray HeadingLine(int d, int t)
-{
-    return kHeadingStart.toByteArray() + ListAnchor(d, t) + kHeadingMiddle.toByteArray() + HeadingText(d, t)
-        + kHeadingEnd.toByteArray();
-}
 
 // The cache's address as the writer puts it into the link: the code as it
 // stands in the page, quotes as %27.
@@ -261,74 +208,74 @@ bool MayBreakParagraph(QByteArrayView html)
     return false;
 }
 
-// Recognises the body line by line as page.cpp and matrixsection.cpp write
-// it; false for anything else.
+// Recognises the body line by line in the shape of PageLines; false for
+// anything else.
 bool ParseBody(const QByteArray& body, Shape* shape)
 {
     LineReader reader(body);
     QByteArrayView line;
     QByteArrayView inner;
 
-    if (!reader.Next(&line) || !Between(line, kOuterTableStart, kTagEnd, {}, &inner) || !IsWord(inner, IsLetter))
+    if (!reader.Next(&line) || !Between(line, PageLines::OuterTableStart, PageLines::TagEnd, {}, &inner)
+        || !IsWord(inner, IsLetter))
         return false;
     const QByteArrayView outerLine = line;
     const qsizetype topStart = reader.Position();
 
-    if (!reader.Next(&line) || !line.startsWith(kWrapperStart) || !line.endsWith(kWrapperEnd))
+    if (!reader.Next(&line) || !line.startsWith(PageLines::WrapperStart) || !line.endsWith(PageLines::WrapperEnd))
         return false;
     {
-        const QByteArrayView colours
-            = line.sliced(kWrapperStart.size(), line.size() - kWrapperStart.size() - kWrapperEnd.size());
-        const qsizetype middle = colours.indexOf(kWrapperMiddle);
+        const QByteArrayView colours = line.sliced(PageLines::WrapperStart.size(),
+            line.size() - PageLines::WrapperStart.size() - PageLines::WrapperEnd.size());
+        const qsizetype middle = colours.indexOf(PageLines::WrapperMiddle);
         if (middle < 0 || !IsWord(colours.first(middle), IsAlnum)
-            || !IsWord(colours.sliced(middle + kWrapperMiddle.size()), IsAlnum))
+            || !IsWord(colours.sliced(middle + PageLines::WrapperMiddle.size()), IsAlnum))
             return false;
     }
     const QByteArrayView wrapperLine = line;
 
-    if (!reader.Next(&line) || !Between(line, kDateStart, kSpanEnd, "<>", nullptr))
+    if (!reader.Next(&line) || !Between(line, PageLines::DateStart, PageLines::SpanEnd, "<>", nullptr))
         return false;
-    if (!reader.Next(&line) || line != kBreaks)
+    if (!reader.Next(&line) || line != PageLines::Breaks)
         return false;
-    if (!reader.Next(&line) || line != kSectionStart)
+    if (!reader.Next(&line) || line != PageLines::SectionStart)
         return false;
-    if (!reader.Next(&line) || !Between(line, kSectionTitleStart, kSpanEnd, "<>", nullptr))
+    if (!reader.Next(&line) || !Between(line, PageLines::SectionTitleStart, PageLines::SpanEnd, "<>", nullptr))
         return false;
-    if (!reader.Next(&line) || line != kDivEnd)
+    if (!reader.Next(&line) || line != PageLines::DivEnd)
         return false;
-    if (!reader.Next(&line) || line != kMatrixStart)
+    if (!reader.Next(&line) || line != PageLines::MatrixStart)
         return false;
-    if (!reader.Next(&line) || !Between(line, kTerrainStart, kTerrainEnd, "<>", nullptr))
+    if (!reader.Next(&line) || !Between(line, PageLines::TerrainStart, PageLines::TerrainEnd, "<>", nullptr))
         return false;
-    if (!reader.Next(&line) || !Between(line, kDifficultyStart, kCellEnd, "<>", nullptr))
+    if (!reader.Next(&line) || !Between(line, PageLines::DifficultyStart, PageLines::CellEnd, "<>", nullptr))
         return false;
-    if (!reader.Next(&line) || line != kCorner)
+    if (!reader.Next(&line) || line != PageLines::Corner)
         return false;
     for (int t = 2; t <= 10; ++t) {
-        if (!reader.Next(&line)
-            || line != kColumnLabelStart.toByteArray() + Text::RatingLabel(t) + kCellEnd.toByteArray())
+        if (!reader.Next(&line) || line != PageLines::ColumnLabelLine(t))
             return false;
     }
-    if (!reader.Next(&line) || line != kRowEnd)
+    if (!reader.Next(&line) || line != PageLines::RowEnd)
         return false;
 
     qsizetype counts[11][11] = {};
     for (int d = 2; d <= 10; ++d) {
-        if (!reader.Next(&line) || line != kRowLabelStart.toByteArray() + Text::RatingLabel(d) + kCellEnd.toByteArray())
+        if (!reader.Next(&line) || line != PageLines::RowLabelLine(d))
             return false;
         for (int t = 2; t <= 10; ++t) {
             if (!reader.Next(&line))
                 return false;
-            if (line == kEmptyCell)
+            if (line == PageLines::EmptyCell)
                 continue;
-            const QByteArray start = kCountCellStart.toByteArray() + ListAnchor(d, t) + kTagEnd.toByteArray();
+            const QByteArray start = PageLines::CountCellFront(d, t);
             QByteArrayView number;
-            if (!Between(line, start, kCountCellEnd, {}, &number) || number.isEmpty() || number.size() > 9
+            if (!Between(line, start, PageLines::CountCellEnd, {}, &number) || number.isEmpty() || number.size() > 9
                 || number.startsWith('0') || !IsWord(number, IsDigit))
                 return false;
             counts[d][t] = number.toLongLong();
         }
-        if (!reader.Next(&line) || line != kRowEnd)
+        if (!reader.Next(&line) || line != PageLines::RowEnd)
             return false;
     }
     const qsizetype topEnd = reader.Position();
@@ -345,7 +292,7 @@ bool ParseBody(const QByteArray& body, Shape* shape)
         for (int t = 2; t <= 10; ++t) {
             if (counts[d][t] == 0)
                 continue;
-            if (!reader.Next(&line) || line != kSpacer)
+            if (!reader.Next(&line) || line != PageLines::Spacer)
                 return false;
             if (!reader.Next(&line) || line != HeadingLine(d, t))
                 return false;
@@ -371,15 +318,14 @@ bool ParseBody(const QByteArray& body, Shape* shape)
         }
     }
 
-    if (!reader.Next(&line) || line != kListsEnd)
+    if (!reader.Next(&line) || line != PageLines::ListsEnd)
         return false;
     QByteArrayView footer;
-    if (!reader.Next(&line) || !Between(line, kFooterStart, kSpanEnd, {}, &footer))
+    if (!reader.Next(&line) || !Between(line, PageLines::FooterStart, PageLines::SpanEnd, {}, &footer))
         return false;
     {
         // "12.5 seconds with <b>Lorvanik V1.0.0</b> by <a href='...'>Brellwick</a>"
-        const QByteArray tail = " seconds with <b>Lorvanik V" + QByteArray(AppInfo::ShortVersion) + "</b> by <a href='"
-            + QByteArray(AppInfo::MakerHomePage) + "'>Brellwick</a>";
+        const QByteArray tail = PageLines::FooterTail();
         if (!footer.endsWith(tail))
             return false;
         const QByteArrayView tenths = footer.first(footer.size() - tail.size());
@@ -390,21 +336,19 @@ bool ParseBody(const QByteArray& body, Shape* shape)
             return false;
     }
     const QByteArrayView footerLine = line;
-    if (!reader.Next(&line) || line != kPageEnd || !reader.AtEnd())
+    if (!reader.Next(&line) || line != PageLines::PageEnd || !reader.AtEnd())
         return false;
 
     // The top without the outer table: what the view shows of the page
     // before the lists, and the footer, in the wrapper alone.
-    shape->topBody = body.sliced(topStart, topEnd - topStart) + kListsEnd.toByteArray() + "\r\n"
-        + footerLine.toByteArray() + "\r\n" + kDivEnd.toByteArray() + "\r\n";
+    shape->topBody = PageLines::Join({ body.sliced(topStart, topEnd - topStart), PageLines::ListsEnd, "\r\n",
+        footerLine, "\r\n", PageLines::DivEnd, "\r\n" });
 
     // A page with one list of one cache, whose formats the lists copy.
-    shape->templateBody = outerLine.toByteArray() + "\r\n" + wrapperLine.toByteArray() + "\r\n"
-        + kMatrixStart.toByteArray() + "\r\n" + kSpacer.toByteArray() + "\r\n" + HeadingLine(2, 2) + "\r\n"
-        + PageLines::CacheStart.toByteArray() + AppInfo::CacheDetailsAddress + "GC0"
-        + PageLines::CacheTarget.toByteArray() + "GC0" + PageLines::CacheName.toByteArray() + "N"
-        + PageLines::CacheEnd.toByteArray() + "\r\n" + kListsEnd.toByteArray() + "\r\n" + kPageEnd.toByteArray()
-        + "\r\n";
+    shape->templateBody = PageLines::Join({ outerLine, "\r\n", wrapperLine, "\r\n", PageLines::MatrixStart, "\r\n",
+        PageLines::Spacer, "\r\n", HeadingLine(2, 2), "\r\n",
+        PageLines::CacheLine(QByteArray(AppInfo::CacheDetailsAddress) + "GC0", "GC0", "N"), "\r\n", PageLines::ListsEnd,
+        "\r\n", PageLines::PageEnd, "\r\n" });
     return true;
 }
 

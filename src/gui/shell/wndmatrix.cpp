@@ -1,10 +1,12 @@
 #include "gui/shell/wndmatrix.h"
 
 #include "core/base/textutil.h"
+#include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 #include "core/prefs/updateschedule.h"
+#include "core/report/pagewriter.h"
 #include "core/update/bwupdate.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
@@ -61,6 +63,38 @@ QStringList DroppedFiles(const QMimeData* data)
     }
     return files;
 }
+
+// Where the next file dialog opens: the folder and name of the file read,
+// written as soon as it is read and given back when its import then does not
+// get through.
+class RememberedFile {
+public:
+    void Write(const ImportOutcome& read)
+    {
+        dir_ = Settings_Get_String(0, Key(PrefKey::InitialDirGPX));
+        name_ = Settings_Get_String(0, Key(PrefKey::InitialFileGPX));
+        written_ = true;
+        Settings_Set_String(0, Key(PrefKey::InitialDirGPX), read.Folder);
+        Settings_Set_String(0, Key(PrefKey::InitialFileGPX), read.FileName);
+    }
+
+    void Undo() const
+    {
+        if (!written_)
+            return;
+        try {
+            Settings_Set_String(0, Key(PrefKey::InitialDirGPX), dir_);
+            Settings_Set_String(0, Key(PrefKey::InitialFileGPX), name_);
+        } catch (const std::bad_alloc&) {
+            // Only where the next file dialog opens is lost.
+        }
+    }
+
+private:
+    QString dir_;
+    QString name_;
+    bool written_ = false;
+};
 
 } // namespace
 
@@ -229,7 +263,7 @@ void WndMatrix::AddMenuHandlers()
 void WndMatrix::Event_Open()
 {
     DateToday = QDateTime::currentDateTime();
-    Core.Init_Languages();
+    Phrases.Init_Languages();
 
     const QString username = Settings_Get_String(0, Key(PrefKey::ProxyUsername));
     EdfProxyUsername->setText(username);
@@ -287,7 +321,7 @@ bool WndMatrix::eventFilter(QObject* watched, QEvent* event)
 
 bool WndMatrix::_AppMnuGenerateStats_Action()
 {
-    Core.StartNewList();
+    Caches.StartNewList();
     GPX_Import();
     return true;
 }
@@ -300,7 +334,7 @@ bool WndMatrix::_AppMnuAddStats_Action()
 
 void WndMatrix::BtnCreateMatrix_Action()
 {
-    Core.StartNewList();
+    Caches.StartNewList();
     GPX_Import();
 }
 
@@ -312,8 +346,6 @@ void WndMatrix::BtnCreateMatrix1_Action()
 void WndMatrix::GPX_Import()
 {
     BtnCreateMatrix->setEnabled(false);
-    Core.GPX_MemoryOK = false;
-    Core.GPX_MemoryOffset = 0;
 
     Dialogs::FileRequest request;
     const QString folder = Settings_Get_String(0, Key(PrefKey::InitialDirGPX));
@@ -331,7 +363,7 @@ void WndMatrix::ImportFiles(const QStringList& paths, bool startNew)
     BtnCreateMatrix->setEnabled(false);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (startNew && i == 0)
-            Core.StartNewList();
+            Caches.StartNewList();
         ImportChosen(paths[i]);
     }
     BtnCreateMatrix->setEnabled(true);
@@ -339,32 +371,37 @@ void WndMatrix::ImportFiles(const QStringList& paths, bool startNew)
 
 void WndMatrix::ImportChosen(const QString& path)
 {
-    Core.GPX_MemoryOK = false;
-    Core.GPX_MemoryOffset = 0;
     if (path.isEmpty()) {
-        Dialogs::Message(this, MatrixCore::LocErrorOpenGPX());
+        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX());
         return;
     }
+    RememberedFile remembered;
     try {
-        const MatrixCore::ImportResult result
-            = Core.GPX_ImportFile(path, [this] { WndGenerateStatus::ShowWithin(this); });
-        if (result == MatrixCore::ImportResult::NotRead) {
+        const ImportOutcome outcome = GpxImporter().GPX_ImportFile(path, Gpx, Caches, [&](const ImportOutcome& read) {
+            remembered.Write(read);
+            WndGenerateStatus::ShowWithin(this);
+        });
+        if (outcome.Result == ImportResult::NotRead) {
+            // A file read and then given up (memory ran out, the file changed)
+            // leaves the folder of the next dialog as it was.
+            remembered.Undo();
             WndGenerateStatus::CloseIfOpen();
-            Dialogs::Message(this, MatrixCore::LocErrorOpenGPX());
+            Dialogs::Message(this, GpxImporter::LocErrorOpenGPX());
             return;
         }
+        GenerationStart = outcome.GenerationStart;
         if (App* app = App::Instance())
-            app->GPXFile = Core.GPXFile;
-        if (result == MatrixCore::ImportResult::Accepted)
+            app->GPXFile = outcome.GPXFile;
+        if (outcome.Result == ImportResult::Accepted)
             Import_Done();
         else
-            Dialogs::Message(this, MatrixCore::LocIncorrectFile());
+            Dialogs::Message(this, GpxImporter::LocIncorrectFile());
     } catch (const std::bad_alloc&) {
         // Out of memory anywhere on the way: this import ends like a file
         // that cannot be read, and the window goes on.
-        Core.GPX_SetMemory(QByteArray());
+        Gpx.GPX_SetMemory(QByteArray());
         WndGenerateStatus::CloseIfOpen();
-        Dialogs::Message(this, MatrixCore::LocErrorOpenGPX());
+        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX());
     }
     WndGenerateStatus::CloseIfOpen();
 }
@@ -381,15 +418,17 @@ void WndMatrix::CreateMatrix()
     if (app)
         app->StatisticBuffer.clear();
     WndGenerateStatus::ShowWithin(this);
-    const bool generated = Core.GeneratePage();
+    PageWriter writer(Caches, Phrases, PageStyle::FromPreferences());
+    writer.GenerationStart = GenerationStart;
+    const bool generated = writer.GeneratePage();
     WndGenerateStatus::CloseIfOpen();
     if (!generated) {
-        Dialogs::Message(this, MatrixCore::LocErrorOpenGPX());
+        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX());
         BtnCreateMatrix->setEnabled(true);
         return;
     }
-    // The page moves to the application object; the engine keeps no copy.
-    QByteArray page = std::exchange(Core.StatisticBuffer, QByteArray());
+    // The page moves to the application object; the writer keeps no copy.
+    QByteArray page = std::exchange(writer.StatisticBuffer, QByteArray());
     if (app)
         app->StatisticBuffer = page;
     WndPreview::Instance()->SetSource(page);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/cachelist.h"
+#include "core/gpx/gpxtext.h"
+#include "core/report/phrases.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -17,8 +19,8 @@ class QStackedWidget;
 class QTimer;
 
 // The main window: the preferences panel, the two import buttons and the
-// import commands of the File menu. It owns the engine (GPX text, cache list,
-// grid, phrase table); closing it ends the program.
+// import commands of the File menu. It owns the GPX text, the cache list with
+// its grid and the phrase table; closing it ends the program.
 class WndMatrix : public QMainWindow {
     Q_OBJECT
 
@@ -26,8 +28,13 @@ public:
     explicit WndMatrix(QWidget* parent = nullptr);
     ~WndMatrix() override;
 
-    // GPX text, cache list, grid, phrase table and page writers.
-    MatrixCore Core;
+    // The text of the file imported last, the caches of all files imported
+    // into the list, the page's phrases.
+    GpxText Gpx;
+    CacheList Caches;
+    PhraseTable Phrases;
+    // When the scan of the file imported last began; the page counts from it.
+    double GenerationStart = 0;
     // When the window opened; the update schedule counts days from it.
     QDateTime DateToday;
 

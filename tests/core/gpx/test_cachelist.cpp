@@ -1,5 +1,6 @@
 #include "core/gpx/cachelist.h"
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/scanner.h"
+#include "support/testsupport.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -151,25 +152,24 @@ TEST(CacheList, InheritedValuesAreStoredOnce)
     // A value of its own ends the sharing.
     body += "<wpt >\r\n<name>GC2</name>\r\n<groundspeak:name>Other</groundspeak:name>\r\n</wpt>\r\n<wpt ></wpt>\r\n";
 
-    MatrixCore core;
-    core.GPX_SetMemory(Gpx(body));
-    core.GPX_ScanContent();
-    ASSERT_EQ(core.CountCaches, 3003u);
-    EXPECT_EQ(core.ArrayFoundName[0], name);
-    EXPECT_EQ(core.ArrayFoundName[3000], name);
-    EXPECT_EQ(core.ArrayFoundCode[3000], "GC1");
-    EXPECT_EQ(core.ArrayFoundName[3001], "Other");
-    EXPECT_EQ(core.ArrayFoundName[3002], "Other");
-    EXPECT_EQ(core.ArrayFoundCode[3002], "GC2");
-    EXPECT_LT(core.ArrayFoundName.StoredBytes(), size_t(3) << 20);
+    CacheList list;
+    TestSupport::ScanText(list, Gpx(body));
+    ASSERT_EQ(list.CountCaches, 3003u);
+    EXPECT_EQ(list.ArrayFoundName[0], name);
+    EXPECT_EQ(list.ArrayFoundName[3000], name);
+    EXPECT_EQ(list.ArrayFoundCode[3000], "GC1");
+    EXPECT_EQ(list.ArrayFoundName[3001], "Other");
+    EXPECT_EQ(list.ArrayFoundName[3002], "Other");
+    EXPECT_EQ(list.ArrayFoundCode[3002], "GC2");
+    EXPECT_LT(list.ArrayFoundName.StoredBytes(), size_t(3) << 20);
 
     // A second file scanned into the same list stores its values anew.
-    core.GPX_SetMemory(Gpx("<wpt ></wpt>\r\n<wpt >\r\n<groundspeak:name>Third</groundspeak:name>\r\n</wpt>\r\n"));
-    core.GPX_ScanContent();
-    ASSERT_EQ(core.CountCaches, 3005u);
-    EXPECT_EQ(core.ArrayFoundName[3003], "");
-    EXPECT_EQ(core.ArrayFoundName[3004], "Third");
-    EXPECT_EQ(core.ArrayFoundName[3000], name);
+    TestSupport::ScanText(
+        list, Gpx("<wpt ></wpt>\r\n<wpt >\r\n<groundspeak:name>Third</groundspeak:name>\r\n</wpt>\r\n"));
+    ASSERT_EQ(list.CountCaches, 3005u);
+    EXPECT_EQ(list.ArrayFoundName[3003], "");
+    EXPECT_EQ(list.ArrayFoundName[3004], "Third");
+    EXPECT_EQ(list.ArrayFoundName[3000], name);
 }
 
 TEST(CacheList, NewListFreesTheOldOne)
@@ -177,20 +177,58 @@ TEST(CacheList, NewListFreesTheOldOne)
     QByteArray body;
     for (int i = 0; i < 70000; ++i)
         body += "<wpt >\r\n<name>GC" + QByteArray::number(i) + "</name>\r\n</wpt>\r\n";
-    MatrixCore core;
-    core.GPX_SetMemory(Gpx(body));
-    core.GPX_ScanContent();
-    ASSERT_EQ(core.CountCaches, 70000u);
-    EXPECT_EQ(core.ArrayFoundCode[69999], "GC69999");
+    CacheList list;
+    TestSupport::ScanText(list, Gpx(body));
+    ASSERT_EQ(list.CountCaches, 70000u);
+    EXPECT_EQ(list.ArrayFoundCode[69999], "GC69999");
 
-    core.StartNewList();
-    EXPECT_EQ(core.CountCaches, 0u);
-    EXPECT_EQ(core.ArrayFoundCode.size(), 0u);
-    EXPECT_EQ(core.ArrayFoundLatitude.size(), 0u);
-    EXPECT_EQ(core.ArrayFoundCode.StoredBytes(), 0u);
+    list.StartNewList();
+    EXPECT_EQ(list.CountCaches, 0u);
+    EXPECT_EQ(list.ArrayFoundCode.size(), 0u);
+    EXPECT_EQ(list.ArrayFoundLatitude.size(), 0u);
+    EXPECT_EQ(list.ArrayFoundCode.StoredBytes(), 0u);
 
-    core.GPX_SetMemory(Gpx("<wpt >\r\n<name>GCNEW</name>\r\n</wpt>\r\n"));
-    core.GPX_ScanContent();
-    ASSERT_EQ(core.CountCaches, 1u);
-    EXPECT_EQ(core.ArrayFoundCode[0], "GCNEW");
+    TestSupport::ScanText(list, Gpx("<wpt >\r\n<name>GCNEW</name>\r\n</wpt>\r\n"));
+    ASSERT_EQ(list.CountCaches, 1u);
+    EXPECT_EQ(list.ArrayFoundCode[0], "GCNEW");
+}
+
+// The grid follows the list through every change the list makes itself: a
+// page written from it needs no recount.
+TEST(CacheList, GridFollowsAppendsRollbacksAndNewLists)
+{
+    const auto expectCells = [](const CacheList& list, std::initializer_list<std::array<int, 3>> cells) {
+        CacheList::Grid expected {};
+        for (const auto& [d, t, n] : cells)
+            expected[size_t(d)][size_t(t)] = quint32(n);
+        EXPECT_EQ(list.ArrayDiffTerrCount, expected);
+        CacheList recounted;
+        recounted.ArrayDiffTerrCount = list.ArrayDiffTerrCount;
+        EXPECT_EQ(recounted.CombinationsPresent(), list.CombinationsPresent());
+    };
+    CacheList list;
+    list.AppendRecord("GC1", true, "A", true, 0, 0, 2, 2);
+    list.AppendRecord("GC2", true, "B", true, 0, 0, 2, 2);
+    list.AppendRecord("GC3", true, "C", true, 0, 0, 10, 3);
+    list.AppendRecord("GC4", true, "D", true, 0, 0, 0, 1);
+    list.AppendRecord("GC5", true, "E", true, 0, 0, 14, 2); // no cell
+    expectCells(list, { { 2, 2, 2 }, { 10, 3, 1 }, { 0, 1, 1 } });
+    EXPECT_EQ(list.CombinationsPresent(), 2);
+
+    const CacheList::Mark mark = list.MarkList();
+    list.AppendRecord("GC6", true, "F", true, 0, 0, 4, 4);
+    list.AppendRecord("GC7", false, "", false, 0, 0, 2, 2);
+    expectCells(list, { { 2, 2, 3 }, { 10, 3, 1 }, { 0, 1, 1 }, { 4, 4, 1 } });
+    list.RollbackList(mark);
+    EXPECT_EQ(list.CountCaches, 5u);
+    expectCells(list, { { 2, 2, 2 }, { 10, 3, 1 }, { 0, 1, 1 } });
+
+    // Columns written by hand are counted again on request.
+    list.ArrayFoundTerrain[2] = 4;
+    list.CountGrid();
+    expectCells(list, { { 2, 2, 2 }, { 10, 4, 1 }, { 0, 1, 1 } });
+
+    list.StartNewList();
+    expectCells(list, {});
+    EXPECT_EQ(list.CombinationsPresent(), 0);
 }

@@ -1,7 +1,10 @@
+#include "core/gpx/cachelist.h"
 #include "core/gpx/gpxfile.h"
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/gpxtext.h"
+#include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
+#include "core/report/pagewriter.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -47,8 +50,10 @@ protected:
     {
         Settings_Reset();
         Section_Init();
-        core.Clock = [] { return 42.0; };
+        importer.Clock = [] { return 42.0; };
     }
+    ImportOutcome ImportFile(const QString& path) { return importer.GPX_ImportFile(path, text, list); }
+    ImportResult Result(const QString& path) { return ImportFile(path).Result; }
     QString Write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
@@ -59,46 +64,75 @@ protected:
     static QString Pref(const char* key) { return Settings_Get_String(0, QString::fromLatin1(key)); }
 
     QTemporaryDir dir;
-    MatrixCore core;
+    GpxImporter importer;
+    GpxText text;
+    CacheList list;
 };
 
 } // namespace
 
-TEST_F(Import, AcceptedFileIsRememberedWithItsFolder)
+// The outcome names the file and its folder; the window, not the import,
+// remembers them for the next dialog.
+TEST_F(Import, AcceptedFileNamesItselfAndItsFolder)
 {
     const QString path = Write(QStringLiteral("sub/pq.gpx"), kAccepted);
-    EXPECT_EQ(core.GPX_ImportFile(path), MatrixCore::ImportResult::Accepted);
-    EXPECT_TRUE(core.GPX_MemoryOK);
-    EXPECT_EQ(core.GPX_MemoryLen, kAccepted.size());
-    EXPECT_EQ(core.GPX_MemoryOffset, core.GPX_MemoryLen);
-    EXPECT_EQ(core.CountCaches, 1u);
-    EXPECT_EQ(core.GenerationStart, 42.0);
-    EXPECT_EQ(core.GPXFile, QFileInfo(path).absoluteFilePath());
-    EXPECT_EQ(Pref(PrefKey::InitialDirGPX), dir.filePath(QStringLiteral("sub")));
-    EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QStringLiteral("pq.gpx"));
+    const ImportOutcome outcome = ImportFile(path);
+    EXPECT_EQ(outcome.Result, ImportResult::Accepted);
+    EXPECT_EQ(outcome.ImportCause, QString());
+    EXPECT_EQ(text.GPX_MemoryLen, kAccepted.size());
+    EXPECT_EQ(text.GPX_MemoryOffset, text.GPX_MemoryLen);
+    EXPECT_EQ(list.CountCaches, 1u);
+    EXPECT_EQ(outcome.GenerationStart, 42.0);
+    EXPECT_EQ(outcome.GPXFile, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(outcome.Folder, dir.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(outcome.FileName, QStringLiteral("pq.gpx"));
+    EXPECT_EQ(Pref(PrefKey::InitialDirGPX), QString());
+    EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QString());
 }
 
-TEST_F(Import, RejectedFileIsRememberedButNotAccepted)
+// The hook runs once the text is read and before the scan, with the file
+// already named; it does not run for a file that cannot be read.
+TEST_F(Import, FileReadHookRunsBetweenReadingAndScanning)
+{
+    const QString path = Write(QStringLiteral("pq.gpx"), kAccepted);
+    QStringList seen;
+    const auto hook = [&](const ImportOutcome& read) {
+        seen << read.FileName;
+        EXPECT_EQ(read.GenerationStart, 42.0);
+        EXPECT_EQ(text.GPX_MemoryLen, kAccepted.size());
+        EXPECT_EQ(text.GPX_MemoryOffset, 0) << "not scanned yet";
+        EXPECT_EQ(list.CountCaches, 0u);
+    };
+    EXPECT_EQ(importer.GPX_ImportFile(path, text, list, hook).Result, ImportResult::Accepted);
+    EXPECT_EQ(importer.GPX_ImportFile(dir.filePath(QStringLiteral("missing.gpx")), text, list, hook).Result,
+        ImportResult::NotRead);
+    EXPECT_EQ(seen, QStringList { QStringLiteral("pq.gpx") });
+}
+
+TEST_F(Import, RejectedFileIsNamedButNotAccepted)
 {
     const QString path = Write(QStringLiteral("other.gpx"), "<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n");
-    EXPECT_EQ(core.GPX_ImportFile(path), MatrixCore::ImportResult::Rejected);
-    EXPECT_EQ(core.CountCaches, 1u) << "its waypoints stay in the list";
-    EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QStringLiteral("other.gpx"));
+    const ImportOutcome outcome = ImportFile(path);
+    EXPECT_EQ(outcome.Result, ImportResult::Rejected);
+    EXPECT_EQ(list.CountCaches, 1u) << "its waypoints stay in the list";
+    EXPECT_EQ(outcome.FileName, QStringLiteral("other.gpx"));
+    EXPECT_EQ(outcome.GPXFile, QFileInfo(path).absoluteFilePath());
 
     // An empty file is read and rejected.
-    EXPECT_EQ(
-        core.GPX_ImportFile(Write(QStringLiteral("empty.gpx"), QByteArray())), MatrixCore::ImportResult::Rejected);
+    EXPECT_EQ(Result(Write(QStringLiteral("empty.gpx"), QByteArray())), ImportResult::Rejected);
 }
 
 TEST_F(Import, UnreadableFileChangesNothing)
 {
     const QString good = Write(QStringLiteral("good.gpx"), kAccepted);
-    ASSERT_EQ(core.GPX_ImportFile(good), MatrixCore::ImportResult::Accepted);
-    EXPECT_EQ(core.GPX_ImportFile(dir.filePath(QStringLiteral("missing.gpx"))), MatrixCore::ImportResult::NotRead);
-    EXPECT_FALSE(core.GPX_MemoryOK);
-    EXPECT_EQ(core.GPXFile, QFileInfo(good).absoluteFilePath());
-    EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QStringLiteral("good.gpx"));
-    EXPECT_EQ(core.CountCaches, 1u);
+    ASSERT_EQ(Result(good), ImportResult::Accepted);
+    const ImportOutcome outcome = ImportFile(dir.filePath(QStringLiteral("missing.gpx")));
+    EXPECT_EQ(outcome.Result, ImportResult::NotRead);
+    EXPECT_TRUE(outcome.GPXFile.isEmpty());
+    EXPECT_TRUE(outcome.Folder.isEmpty());
+    EXPECT_EQ(text.GPX_MemoryLen, 0);
+    EXPECT_EQ(list.CountCaches, 1u);
+    EXPECT_EQ(list.GPXDate, QStringLiteral("2009-09-09"));
 }
 
 TEST_F(Import, NewAndAddedFiles)
@@ -106,17 +140,17 @@ TEST_F(Import, NewAndAddedFiles)
     const QString a = Write(QStringLiteral("a.gpx"), kAccepted);
     const QString b = Write(
         QStringLiteral("b.gpx"), QByteArray(kAccepted).replace("2009-09-09", "2019-01-01").replace("GC1", "GC2"));
-    core.StartNewList();
-    ASSERT_EQ(core.GPX_ImportFile(a), MatrixCore::ImportResult::Accepted);
-    ASSERT_EQ(core.GPX_ImportFile(b), MatrixCore::ImportResult::Accepted);
-    EXPECT_EQ(core.CountCaches, 2u);
-    EXPECT_EQ(core.GPXDate, QStringLiteral("2009-09-09"));
+    list.StartNewList();
+    ASSERT_EQ(Result(a), ImportResult::Accepted);
+    ASSERT_EQ(Result(b), ImportResult::Accepted);
+    EXPECT_EQ(list.CountCaches, 2u);
+    EXPECT_EQ(list.GPXDate, QStringLiteral("2009-09-09"));
 
-    core.StartNewList();
-    ASSERT_EQ(core.GPX_ImportFile(b), MatrixCore::ImportResult::Accepted);
-    EXPECT_EQ(core.CountCaches, 1u);
-    EXPECT_EQ(core.ArrayFoundCode[0], "GC2");
-    EXPECT_EQ(core.GPXDate, QStringLiteral("2009-09-09")) << "the first date of the session stays";
+    list.StartNewList();
+    ASSERT_EQ(Result(b), ImportResult::Accepted);
+    EXPECT_EQ(list.CountCaches, 1u);
+    EXPECT_EQ(list.ArrayFoundCode[0], "GC2");
+    EXPECT_EQ(list.GPXDate, QStringLiteral("2009-09-09")) << "the first date of the session stays";
 }
 
 // The real archives: the member named like the archive is the one read.
@@ -128,7 +162,7 @@ TEST_F(Import, RealArchives)
     if (homeZone.isEmpty() || myFinds.isEmpty() || freeway.isEmpty())
         GTEST_SKIP() << "real fixtures not found";
 
-    EXPECT_EQ(core.GPX_ImportFile(myFinds), MatrixCore::ImportResult::NotRead);
+    EXPECT_EQ(Result(myFinds), ImportResult::NotRead);
 
     const QString renamed = dir.filePath(QStringLiteral("16171009_ios simulator - freeway drive.ZIP"));
     ASSERT_TRUE(QFile::copy(freeway, renamed));
@@ -141,8 +175,9 @@ TEST_F(Import, RealArchives)
         { renamed, "16171009_ios simulator - freeway drive.gpx", 999 },
     };
     for (const auto& c : cases) {
-        MatrixCore fresh;
-        ASSERT_EQ(fresh.GPX_ImportFile(c.path), MatrixCore::ImportResult::Accepted) << c.grid;
+        GpxText freshText;
+        CacheList fresh;
+        ASSERT_EQ(importer.GPX_ImportFile(c.path, freshText, fresh).Result, ImportResult::Accepted) << c.grid;
         EXPECT_EQ(fresh.CountCaches, c.caches);
         TestSupport::GridCounts expected;
         ASSERT_TRUE(TestSupport::ExpectedGrid(QString::fromUtf8(c.grid), expected));
@@ -171,7 +206,7 @@ TEST_F(Import, CausesOfFilesThatAreNotTaken)
     ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(0x7FFFFFFF) + 1)); // sparse
     large.close();
 
-    using R = MatrixCore::ImportResult;
+    using R = ImportResult;
     const struct {
         const char* what;
         QString path;
@@ -207,13 +242,14 @@ TEST_F(Import, CausesOfFilesThatAreNotTaken)
         { "CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected, "" },
         { "empty file", Write(QStringLiteral("empty.gpx"), QByteArray()), R::Rejected, "" },
     };
-    // One engine for all: every import starts without the cause of the one before.
+    // One text and list for all: no import carries the cause of the one before.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const qint64 mapFrom : { qint64(0), GpxFile::MapThreshold }) {
-            core.MapFrom = mapFrom;
-            EXPECT_EQ(core.GPX_ImportFile(c.path), c.result);
-            EXPECT_EQ(core.ImportCause, QString::fromUtf8(c.cause));
+            importer.MapFrom = mapFrom;
+            const ImportOutcome outcome = ImportFile(c.path);
+            EXPECT_EQ(outcome.Result, c.result);
+            EXPECT_EQ(outcome.ImportCause, QString::fromUtf8(c.cause));
         }
     }
 }
@@ -229,8 +265,9 @@ TEST_F(Import, CauseOfAFileThatMayNotBeRead)
     if (probe.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "this account reads files whatever their permissions";
     for (const QString& p : { path, archive }) {
-        EXPECT_EQ(core.GPX_ImportFile(p), MatrixCore::ImportResult::NotRead);
-        EXPECT_EQ(core.ImportCause, QStringLiteral("Permission denied"));
+        const ImportOutcome outcome = ImportFile(p);
+        EXPECT_EQ(outcome.Result, ImportResult::NotRead);
+        EXPECT_EQ(outcome.ImportCause, QStringLiteral("Permission denied"));
     }
 }
 
@@ -320,42 +357,54 @@ TEST_F(Import, MemoryThatRunsOutEndsTheImportAndNothingElse)
             + "</groundspeak:name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>"
               "\r\n<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n"
             + QByteArray("<wpt ></wpt>\r\n").repeated(40));
-    core.Init_Languages();
-    ASSERT_EQ(core.GPX_ImportFile(first), MatrixCore::ImportResult::Accepted);
-    ASSERT_EQ(core.CountCaches, 2u);
+    PhraseTable phrases;
+    phrases.Init_Languages();
+    ASSERT_EQ(Result(first), ImportResult::Accepted);
+    ASSERT_EQ(list.CountCaches, 2u);
+    const CacheList::Grid grid = list.ArrayDiffTerrCount;
 
     EXPECT_EXIT(
         {
             Checks check;
             check(LimitAddressSpace(Room), "address space limited");
-            const auto unchanged = [&](const char* what) {
-                check(core.CountCaches == 2 && core.ArrayFoundCode.size() == 2, what);
-                check(core.ArrayFoundCode[1] == "GC2" && core.GPXDate == QStringLiteral("2009-09-09"), what);
-                check(core.GPXFile == QFileInfo(first).absoluteFilePath(), what);
-                check(Pref(PrefKey::InitialFileGPX) == QStringLiteral("first.gpx"), what);
-                check(!core.GPX_MemoryOK && core.GPX_MemoryLen == 0 && !core.GPX_ImportOK, what);
+            bool read = false;
+            const auto hook = [&](const ImportOutcome&) { read = true; };
+            const auto unchanged = [&](const ImportOutcome& outcome, const char* what) {
+                check(list.CountCaches == 2 && list.ArrayFoundCode.size() == 2, what);
+                check(list.ArrayFoundCode[1] == "GC2" && list.GPXDate == QStringLiteral("2009-09-09"), what);
+                check(list.ArrayDiffTerrCount == grid, what);
+                check(outcome.GPXFile.isEmpty() && text.GPX_MemoryLen == 0, what);
             };
             // Mapped, and copied into memory.
             for (const qint64 mapFrom : { qint64(0), std::numeric_limits<qint64>::max() }) {
-                core.MapFrom = mapFrom;
-                check(core.GPX_ImportFile(many) == MatrixCore::ImportResult::NotRead, "scan: not read");
-                check(core.ImportCause == QStringLiteral("not enough memory"), "scan: cause");
-                unchanged("scan: list, date and file as before");
+                importer.MapFrom = mapFrom;
+                read = false;
+                const ImportOutcome outcome = importer.GPX_ImportFile(many, text, list, hook);
+                check(outcome.Result == ImportResult::NotRead, "scan: not read");
+                check(read, "scan: the file was read before");
+                check(outcome.ImportCause == QStringLiteral("not enough memory"), "scan: cause");
+                unchanged(outcome, "scan: list, date and file as before");
             }
-            check(core.GPX_ImportFile(big) == MatrixCore::ImportResult::NotRead, "read: not read");
-            check(core.ImportCause == QStringLiteral("not enough memory"), "read: cause");
-            unchanged("read: list, date and file as before");
+            const ImportOutcome outcome = ImportFile(big);
+            check(outcome.Result == ImportResult::NotRead, "read: not read");
+            check(outcome.ImportCause == QStringLiteral("not enough memory"), "read: cause");
+            unchanged(outcome, "read: list, date and file as before");
 
-            check(core.GPX_ImportFile(longName) == MatrixCore::ImportResult::Accepted, "long name: accepted");
-            check(core.CountCaches == 43, "long name: its caches");
-            check(!core.GeneratePage(), "page: out of memory");
-            check(core.StatisticBuffer.isEmpty(), "page: nothing kept");
+            check(Result(longName) == ImportResult::Accepted, "long name: accepted");
+            check(list.CountCaches == 43, "long name: its caches");
+            {
+                PageWriter writer(list, phrases, PageStyle());
+                check(!writer.GeneratePage(), "page: out of memory");
+                check(writer.StatisticBuffer.isEmpty(), "page: nothing kept");
+            }
 
             // The process goes on: the next import and page work.
-            core.StartNewList();
-            check(core.GPX_ImportFile(first) == MatrixCore::ImportResult::Accepted, "then: accepted");
-            check(core.CountCaches == 2 && core.ImportCause.isEmpty(), "then: its caches");
-            check(core.GeneratePage() && core.StatisticBuffer.contains("Matrix generated"), "then: page");
+            list.StartNewList();
+            const ImportOutcome then = ImportFile(first);
+            check(then.Result == ImportResult::Accepted, "then: accepted");
+            check(list.CountCaches == 2 && then.ImportCause.isEmpty(), "then: its caches");
+            PageWriter writer(list, phrases, PageStyle());
+            check(writer.GeneratePage() && writer.StatisticBuffer.contains("Matrix generated"), "then: page");
             check.Finish();
         },
         ::testing::ExitedWithCode(0), "");

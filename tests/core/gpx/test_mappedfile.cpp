@@ -1,8 +1,8 @@
+#include "core/gpx/cachelist.h"
 #include "core/gpx/gpxfile.h"
+#include "core/gpx/gpxtext.h"
+#include "core/gpx/import.h"
 #include "core/gpx/mappedfile.h"
-#include "core/gpx/matrixcore.h"
-#include "core/prefs/defaults.h"
-#include "core/prefs/settings.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -51,15 +51,17 @@ TEST(MappedFile, LargeFilesAreMappedAndReadTheSame)
     EXPECT_FALSE(mapping);
     EXPECT_TRUE(copied.isEmpty());
 
-    Settings_Reset();
-    Section_Init();
-    MatrixCore viaMap;
-    viaMap.MapFrom = 0;
-    MatrixCore viaCopy;
-    ASSERT_EQ(viaMap.GPX_ImportFile(path), MatrixCore::ImportResult::Accepted);
-    ASSERT_EQ(viaCopy.GPX_ImportFile(path), MatrixCore::ImportResult::Accepted);
-    EXPECT_TRUE(viaMap.GPX_MemoryMapping);
-    EXPECT_FALSE(viaCopy.GPX_MemoryMapping);
+    GpxImporter mapper;
+    mapper.MapFrom = 0;
+    const GpxImporter copying;
+    GpxText mappedText;
+    GpxText copiedText;
+    CacheList viaMap;
+    CacheList viaCopy;
+    ASSERT_EQ(mapper.GPX_ImportFile(path, mappedText, viaMap).Result, ImportResult::Accepted);
+    ASSERT_EQ(copying.GPX_ImportFile(path, copiedText, viaCopy).Result, ImportResult::Accepted);
+    EXPECT_TRUE(mappedText.GPX_MemoryMapping);
+    EXPECT_FALSE(copiedText.GPX_MemoryMapping);
     EXPECT_EQ(viaMap.CountCaches, 2000u);
     EXPECT_EQ(viaMap.ArrayFoundCode, viaCopy.ArrayFoundCode);
 }
@@ -90,21 +92,24 @@ TEST(MappedFile, ImportOfAFileShortenedDuringTheScanIsRefusedAndUndone)
     TestSupport::WriteAll(first, ManyCaches(3));
     TestSupport::WriteAll(path, ManyCaches(5000));
 
-    Settings_Reset();
-    Section_Init();
-    MatrixCore core;
-    ASSERT_EQ(core.GPX_ImportFile(first), MatrixCore::ImportResult::Accepted);
-    core.MapFrom = 0;
+    GpxImporter importer;
+    GpxText text;
+    CacheList list;
+    ASSERT_EQ(importer.GPX_ImportFile(first, text, list).Result, ImportResult::Accepted);
+    importer.MapFrom = 0;
     // The clock is read right before the scan starts: shorten the file then.
-    core.Clock = [&] {
+    importer.Clock = [&] {
         QFile::resize(path, 8192);
         return 0.0;
     };
-    EXPECT_EQ(core.GPX_ImportFile(path), MatrixCore::ImportResult::NotRead);
-    EXPECT_EQ(core.ImportCause, QStringLiteral("it changed while it was read"));
-    EXPECT_EQ(core.CountCaches, 3u);
-    EXPECT_EQ(core.ArrayFoundCode.size(), 3u) << "what the file added is gone";
-    EXPECT_FALSE(core.GPX_ImportOK);
-    EXPECT_EQ(core.GPXFile, first);
-    EXPECT_EQ(Settings_Get_String(0, QString::fromLatin1(PrefKey::InitialFileGPX)), QStringLiteral("first.gpx"));
+    bool read = false;
+    const ImportOutcome outcome = importer.GPX_ImportFile(path, text, list, [&](const ImportOutcome&) { read = true; });
+    EXPECT_TRUE(read);
+    EXPECT_EQ(outcome.Result, ImportResult::NotRead);
+    EXPECT_EQ(outcome.ImportCause, QStringLiteral("it changed while it was read"));
+    EXPECT_TRUE(outcome.GPXFile.isEmpty()) << "the file counts as not read";
+    EXPECT_EQ(list.CountCaches, 3u);
+    EXPECT_EQ(list.ArrayFoundCode.size(), 3u) << "what the file added is gone";
+    EXPECT_EQ(list.ArrayDiffTerrCount[2][2], 3u) << "the grid counts what is left";
+    EXPECT_EQ(text.GPX_MemoryLen, 0) << "the text is freed";
 }

@@ -1,5 +1,8 @@
 #include "core/base/textutil.h"
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/cachelist.h"
+#include "core/gpx/scanner.h"
+#include "core/report/pagestyle.h"
+#include "core/report/pagewriter.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>
@@ -35,32 +38,32 @@ QByteArray Header(const char* author = "<author>Groundspeak</author>")
         author, "  <time>2010-05-12T09:51:26.0</time>" });
 }
 
-void Scan(MatrixCore& core, const QByteArray& text)
+GpxScan Scan(CacheList& list, const QByteArray& text)
 {
-    core.GPX_SetMemory(text);
-    core.GPX_ScanContent();
+    return TestSupport::ScanText(list, text);
 }
 
 } // namespace
 
 TEST(Scanner, RecordsWaypointsWithDoubledRatings)
 {
-    MatrixCore core;
-    Scan(core, Header() + Waypoint("GC1", "First", "1.5", "2") + Waypoint("GC2", "Second", "5", "5") + "</gpx>");
+    CacheList list;
+    const GpxScan scan
+        = Scan(list, Header() + Waypoint("GC1", "First", "1.5", "2") + Waypoint("GC2", "Second", "5", "5") + "</gpx>");
 
-    ASSERT_EQ(core.CountCaches, 2u);
-    EXPECT_EQ(core.ArrayFoundCode[0], "GC1");
-    EXPECT_EQ(core.ArrayFoundName[0], "First");
-    EXPECT_EQ(core.ArrayFoundDifficulty[0], 3);
-    EXPECT_EQ(core.ArrayFoundTerrain[0], 4);
-    EXPECT_DOUBLE_EQ(core.ArrayFoundLatitude[0], 52.5);
-    EXPECT_DOUBLE_EQ(core.ArrayFoundLongitude[0], 13.25);
-    EXPECT_EQ(core.ArrayFoundDifficulty[1], 10);
-    EXPECT_EQ(core.ArrayFoundTerrain[1], 10);
+    ASSERT_EQ(list.CountCaches, 2u);
+    EXPECT_EQ(list.ArrayFoundCode[0], "GC1");
+    EXPECT_EQ(list.ArrayFoundName[0], "First");
+    EXPECT_EQ(list.ArrayFoundDifficulty[0], 3);
+    EXPECT_EQ(list.ArrayFoundTerrain[0], 4);
+    EXPECT_DOUBLE_EQ(list.ArrayFoundLatitude[0], 52.5);
+    EXPECT_DOUBLE_EQ(list.ArrayFoundLongitude[0], 13.25);
+    EXPECT_EQ(list.ArrayFoundDifficulty[1], 10);
+    EXPECT_EQ(list.ArrayFoundTerrain[1], 10);
     // The header's <name> is not a cache code, the waypoints' <time> not the date.
-    EXPECT_EQ(core.GPXDate, QStringLiteral("2010-05-12"));
-    EXPECT_EQ(core.GPX_FileType, QStringLiteral("GROUNDSPEAK"));
-    EXPECT_TRUE(core.GPX_ImportOK);
+    EXPECT_EQ(list.GPXDate, QStringLiteral("2010-05-12"));
+    EXPECT_EQ(scan.GPX_FileType, QStringLiteral("GROUNDSPEAK"));
+    EXPECT_TRUE(scan.GPX_ImportOK);
 }
 
 TEST(Scanner, RecognisesTheProducerByItsAuthorLine)
@@ -78,23 +81,24 @@ TEST(Scanner, RecognisesTheProducerByItsAuthorLine)
         { "<desc>no author</desc>", "" },
     };
     for (const auto& c : cases) {
-        MatrixCore core;
-        Scan(core, Header(c.author) + Waypoint("GC1", "A", "1", "1"));
-        EXPECT_EQ(core.GPX_FileType, QString::fromUtf8(c.fileType)) << c.author;
-        EXPECT_EQ(core.GPX_ImportOK, *c.fileType != 0) << c.author;
+        CacheList list;
+        const GpxScan scan = Scan(list, Header(c.author) + Waypoint("GC1", "A", "1", "1"));
+        EXPECT_EQ(scan.GPX_FileType, QString::fromUtf8(c.fileType)) << c.author;
+        EXPECT_EQ(scan.GPX_ImportOK, *c.fileType != 0) << c.author;
         // A rejected file's waypoints are appended all the same.
-        EXPECT_EQ(core.CountCaches, 1u) << c.author;
+        EXPECT_EQ(list.CountCaches, 1u) << c.author;
     }
 
-    MatrixCore core;
-    Scan(core, Header("<desc/>") + "<wpt lat=\"1\" lon=\"2\">\r\n<author>Groundspeak</author>\r\n</wpt>\r\n");
-    EXPECT_FALSE(core.GPX_ImportOK) << "an author line inside a waypoint does not count";
+    CacheList list;
+    const GpxScan scan
+        = Scan(list, Header("<desc/>") + "<wpt lat=\"1\" lon=\"2\">\r\n<author>Groundspeak</author>\r\n</wpt>\r\n");
+    EXPECT_FALSE(scan.GPX_ImportOK) << "an author line inside a waypoint does not count";
 }
 
 TEST(Scanner, CacheNameIsTheCachesOwnNotATravelBugs)
 {
-    MatrixCore core;
-    Scan(core,
+    CacheList list;
+    Scan(list,
         Header()
             + Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>", "<groundspeak:name>Old name</groundspeak:name>",
                 "<groundspeak:name>Cache &amp; Co</groundspeak:name>", "<groundspeak:travelbugs>",
@@ -106,16 +110,16 @@ TEST(Scanner, CacheNameIsTheCachesOwnNotATravelBugs)
                 "<groundspeak:travelbug ref=\"TB2\">", "<groundspeak:name>Bug three</groundspeak:name>", "</wpt>",
                 "<wpt lat=\"1\" lon=\"2\">", "<name>GC3</name>", "<groundspeak:name>Third</groundspeak:name>",
                 "</wpt>" }));
-    ASSERT_EQ(core.CountCaches, 3u);
-    EXPECT_EQ(core.ArrayFoundName[0], "Cache &amp; Co");
-    EXPECT_EQ(core.ArrayFoundName[1], "Cache &amp; Co") << "no name of its own: the one before carries over";
-    EXPECT_EQ(core.ArrayFoundName[2], "Third");
+    ASSERT_EQ(list.CountCaches, 3u);
+    EXPECT_EQ(list.ArrayFoundName[0], "Cache &amp; Co");
+    EXPECT_EQ(list.ArrayFoundName[1], "Cache &amp; Co") << "no name of its own: the one before carries over";
+    EXPECT_EQ(list.ArrayFoundName[2], "Third");
 }
 
 TEST(Scanner, WorkingValuesCarryOverBetweenWaypoints)
 {
-    MatrixCore core;
-    Scan(core,
+    CacheList list;
+    Scan(list,
         Header()
             + Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>", "</wpt>", "<wpt lat=\"3\" lon=\"4\">",
                 "<groundspeak:difficulty>2</groundspeak:difficulty>", "<groundspeak:name>N</groundspeak:name>",
@@ -125,15 +129,15 @@ TEST(Scanner, WorkingValuesCarryOverBetweenWaypoints)
                 "</wpt>",
                 // Still open at the end: not recorded.
                 "<wpt lat=\"9\" lon=\"9\">", "<name>GC5</name>" }));
-    ASSERT_EQ(core.CountCaches, 3u);
-    EXPECT_EQ(core.ArrayFoundCode[0], "GC1");
-    EXPECT_EQ(core.ArrayFoundName[0], "");
-    EXPECT_EQ(core.ArrayFoundDifficulty[0], 0);
-    EXPECT_EQ(core.ArrayFoundCode[1], "GC1");
-    EXPECT_EQ(core.ArrayFoundDifficulty[1], 4);
-    EXPECT_EQ(core.ArrayFoundCode[2], "GC4");
-    EXPECT_EQ(core.ArrayFoundName[2], "N");
-    EXPECT_DOUBLE_EQ(core.ArrayFoundLatitude[2], 5.0) << "the second <wpt> of an open waypoint is ignored";
+    ASSERT_EQ(list.CountCaches, 3u);
+    EXPECT_EQ(list.ArrayFoundCode[0], "GC1");
+    EXPECT_EQ(list.ArrayFoundName[0], "");
+    EXPECT_EQ(list.ArrayFoundDifficulty[0], 0);
+    EXPECT_EQ(list.ArrayFoundCode[1], "GC1");
+    EXPECT_EQ(list.ArrayFoundDifficulty[1], 4);
+    EXPECT_EQ(list.ArrayFoundCode[2], "GC4");
+    EXPECT_EQ(list.ArrayFoundName[2], "N");
+    EXPECT_DOUBLE_EQ(list.ArrayFoundLatitude[2], 5.0) << "the second <wpt> of an open waypoint is ignored";
 }
 
 TEST(Scanner, ReadsRatingsAndPositions)
@@ -168,13 +172,13 @@ TEST(Scanner, ReadsRatingsAndPositions)
         { "-1e999", 0 },
     };
     for (const auto& r : ratings) {
-        MatrixCore core;
+        CacheList list;
         const QByteArray d = QByteArray("<groundspeak:difficulty>") + r.text + "</groundspeak:difficulty>";
         const QByteArray t = QByteArray("<groundspeak:terrain>") + r.text + "</groundspeak:terrain>";
-        Scan(core, Gpx({ "<wpt lat=\"1\" lon=\"2\">", d.constData(), t.constData(), "</wpt>" }));
-        ASSERT_EQ(core.CountCaches, 1u);
-        EXPECT_EQ(core.ArrayFoundDifficulty[0], r.doubled) << r.text;
-        EXPECT_EQ(core.ArrayFoundTerrain[0], r.doubled) << r.text;
+        Scan(list, Gpx({ "<wpt lat=\"1\" lon=\"2\">", d.constData(), t.constData(), "</wpt>" }));
+        ASSERT_EQ(list.CountCaches, 1u);
+        EXPECT_EQ(list.ArrayFoundDifficulty[0], r.doubled) << r.text;
+        EXPECT_EQ(list.ArrayFoundTerrain[0], r.doubled) << r.text;
     }
 
     const struct {
@@ -190,89 +194,89 @@ TEST(Scanner, ReadsRatingsAndPositions)
         { "<wpt >", 0, 0 },
     };
     for (const auto& p : positions) {
-        MatrixCore core;
-        Scan(core, Gpx({ p.wpt, "</wpt>" }));
-        ASSERT_EQ(core.CountCaches, 1u) << p.wpt;
-        EXPECT_DOUBLE_EQ(core.ArrayFoundLatitude[0], p.lat) << p.wpt;
-        EXPECT_DOUBLE_EQ(core.ArrayFoundLongitude[0], p.lon) << p.wpt;
+        CacheList list;
+        Scan(list, Gpx({ p.wpt, "</wpt>" }));
+        ASSERT_EQ(list.CountCaches, 1u) << p.wpt;
+        EXPECT_DOUBLE_EQ(list.ArrayFoundLatitude[0], p.lat) << p.wpt;
+        EXPECT_DOUBLE_EQ(list.ArrayFoundLongitude[0], p.lon) << p.wpt;
     }
 }
 
 TEST(Scanner, ElementsCutByTagLengthsWhateverTheirContent)
 {
-    MatrixCore core;
-    Scan(core,
+    CacheList list;
+    Scan(list,
         Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC&lt;1&gt;</name>",
             "<groundspeak:name>Gr\xC3\xBC\xC3\x9F"
             "e aus K\xC3\xB6ln \xE1\xBC\x92</groundspeak:name>",
             "</wpt>", "<wpt lat=\"1\" lon=\"2\">", "<name>GC</name>",
             // Content over several lines: the cut of a short piece is empty.
             "<groundspeak:name>Long", "</wpt>" }));
-    ASSERT_EQ(core.CountCaches, 2u);
-    EXPECT_EQ(core.ArrayFoundCode[0], "GC&lt;1&gt;");
-    EXPECT_EQ(core.ArrayFoundName[0],
+    ASSERT_EQ(list.CountCaches, 2u);
+    EXPECT_EQ(list.ArrayFoundCode[0], "GC&lt;1&gt;");
+    EXPECT_EQ(list.ArrayFoundName[0],
         "Gr\xC3\xBC\xC3\x9F"
         "e aus K\xC3\xB6ln \xE1\xBC\x92");
-    EXPECT_EQ(core.ArrayFoundName[1], "");
+    EXPECT_EQ(list.ArrayFoundName[1], "");
 }
 
 TEST(Scanner, ScansAppendAndANewListStartsAfresh)
 {
-    MatrixCore core;
-    Scan(core, Header() + Waypoint("GC1", "A", "1", "1") + Waypoint("GC2", "B", "1", "1"));
-    Scan(core,
+    CacheList list;
+    Scan(list, Header() + Waypoint("GC1", "A", "1", "1") + Waypoint("GC2", "B", "1", "1"));
+    Scan(list,
         Gpx({ "<author>Groundspeak</author>", "<time>2020-01-01T00:00:00</time>" }) + Waypoint("GC3", "C", "2", "2"));
-    EXPECT_EQ(core.CountCaches, 3u);
-    EXPECT_EQ(core.GPXDate, QStringLiteral("2010-05-12")) << "the first file's date stays";
+    EXPECT_EQ(list.CountCaches, 3u);
+    EXPECT_EQ(list.GPXDate, QStringLiteral("2010-05-12")) << "the first file's date stays";
 
-    core.StartNewList();
-    Scan(core, Gpx({ "<author>Groundspeak</author>" }) + Waypoint("GC9", "Z", "3", "3"));
-    ASSERT_EQ(core.CountCaches, 1u);
-    EXPECT_EQ(core.ArrayFoundCode.size(), 1u) << "appending at 0 drops the old list";
-    EXPECT_EQ(core.ArrayFoundCode[0], "GC9");
-    EXPECT_EQ(core.GPXDate, QStringLiteral("2010-05-12"));
+    list.StartNewList();
+    Scan(list, Gpx({ "<author>Groundspeak</author>" }) + Waypoint("GC9", "Z", "3", "3"));
+    ASSERT_EQ(list.CountCaches, 1u);
+    EXPECT_EQ(list.ArrayFoundCode.size(), 1u) << "appending at 0 drops the old list";
+    EXPECT_EQ(list.ArrayFoundCode[0], "GC9");
+    EXPECT_EQ(list.GPXDate, QStringLiteral("2010-05-12"));
 
     // A file with an author line and no waypoints is accepted and adds nothing.
-    Scan(core, Header());
-    EXPECT_TRUE(core.GPX_ImportOK);
-    EXPECT_EQ(core.CountCaches, 1u);
+    const GpxScan empty = Scan(list, Header());
+    EXPECT_TRUE(empty.GPX_ImportOK);
+    EXPECT_EQ(list.CountCaches, 1u);
 }
 
 TEST(Scanner, LfOnlyFileIsOnePieceAndRejected)
 {
     QByteArray text = Header() + Waypoint("GC1", "A", "1", "1");
     text.replace("\r\n", "\n");
-    MatrixCore core;
-    Scan(core, text);
-    EXPECT_EQ(core.CountCaches, 0u);
-    EXPECT_FALSE(core.GPX_ImportOK);
+    CacheList list;
+    const GpxScan scan = Scan(list, text);
+    EXPECT_EQ(list.CountCaches, 0u);
+    EXPECT_FALSE(scan.GPX_ImportOK);
 }
 
 TEST(Grid, CountsEveryCacheOnceAndSkipsRatingsBeyondFive)
 {
-    MatrixCore core;
+    CacheList list;
     QByteArray text = Header();
     for (const char* dt : { "1/1", "1/1", "1.5/5", "5/5", "7/1", "1/6", "0/0", "abc/1" }) {
         const QList<QByteArray> p = QByteArray(dt).split('/');
         text += Waypoint("GC", "N", p[0].constData(), p[1].constData());
     }
-    Scan(core, text);
-    ASSERT_EQ(core.CountCaches, 8u);
-    core.CountGrid();
-    EXPECT_EQ(core.ArrayDiffTerrCount[2][2], 2u);
-    EXPECT_EQ(core.ArrayDiffTerrCount[3][10], 1u);
-    EXPECT_EQ(core.ArrayDiffTerrCount[10][10], 1u);
-    EXPECT_EQ(core.ArrayDiffTerrCount[0][0], 1u);
-    EXPECT_EQ(core.ArrayDiffTerrCount[0][2], 1u);
+    Scan(list, text);
+    ASSERT_EQ(list.CountCaches, 8u);
+    list.CountGrid();
+    EXPECT_EQ(list.ArrayDiffTerrCount[2][2], 2u);
+    EXPECT_EQ(list.ArrayDiffTerrCount[3][10], 1u);
+    EXPECT_EQ(list.ArrayDiffTerrCount[10][10], 1u);
+    EXPECT_EQ(list.ArrayDiffTerrCount[0][0], 1u);
+    EXPECT_EQ(list.ArrayDiffTerrCount[0][2], 1u);
     quint32 total = 0;
-    for (const auto& row : core.ArrayDiffTerrCount)
+    for (const auto& row : list.ArrayDiffTerrCount)
         for (quint32 n : row)
             total += n;
     EXPECT_EQ(total, 6u) << "7 and 6 have no cell";
-    EXPECT_EQ(core.CombinationsPresent(), 3);
+    EXPECT_EQ(list.CombinationsPresent(), 3);
 
-    core.CountGrid();
-    EXPECT_EQ(core.ArrayDiffTerrCount[2][2], 2u) << "a recount starts from zero";
+    list.CountGrid();
+    EXPECT_EQ(list.ArrayDiffTerrCount[2][2], 2u) << "a recount starts from zero";
 }
 
 // A rating far out of range must not wrap round into a cell: 129 doubled is
@@ -300,41 +304,46 @@ TEST(Grid, RatingsOutOfRangeAreCountedAndListedNowhere)
     QByteArray text = Header();
     for (const auto& w : waypoints)
         text += Waypoint(w.code, w.code, w.d, w.t);
-    MatrixCore core;
-    Scan(core, text);
-    ASSERT_EQ(core.CountCaches, quint32(std::size(waypoints)));
-    core.Init_Languages();
-    core.DiffTerrMatrix();
+    CacheList list;
+    Scan(list, text);
+    ASSERT_EQ(list.CountCaches, quint32(std::size(waypoints)));
+    // The grid is counted as the list grows: the page writer reads it as it is.
+    PhraseTable phrases;
+    phrases.Init_Languages();
+    PageWriter writer(list, phrases, PageStyle());
+    writer.DiffTerrMatrix();
 
-    MatrixCore::Grid expected {};
+    CacheList::Grid expected {};
     expected[2][2] = 1;
     expected[10][10] = 1;
     expected[0][2] = 1;
     expected[1][2] = 1;
-    EXPECT_EQ(core.ArrayDiffTerrCount, expected);
-    EXPECT_EQ(core.CombinationsPresent(), 2);
+    EXPECT_EQ(list.ArrayDiffTerrCount, expected);
+    EXPECT_EQ(list.CombinationsPresent(), 2);
     for (const auto& w : waypoints) {
         const bool listed = QByteArrayView(w.code) == "GCIN1" || QByteArrayView(w.code) == "GCIN5";
-        EXPECT_EQ(core.StatisticBuffer.contains(QByteArray(">") + w.code + "</a>"), listed) << w.code;
+        EXPECT_EQ(writer.StatisticBuffer.contains(QByteArray(">") + w.code + "</a>"), listed) << w.code;
     }
 }
 
 TEST(Grid, CountsBeyondSixteenBits)
 {
-    MatrixCore core;
+    CacheList list;
     QByteArray text = Gpx({ "<author>Groundspeak</author>" });
     const QByteArray one
         = Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>", "<groundspeak:difficulty>2</groundspeak:difficulty>",
             "<groundspeak:terrain>3</groundspeak:terrain>", "</wpt>" });
     for (int i = 0; i < 70000; ++i)
         text += one;
-    Scan(core, text);
-    EXPECT_EQ(core.CountCaches, 70000u);
-    core.Init_Languages();
-    core.DiffTerrMatrix();
-    EXPECT_EQ(core.ArrayDiffTerrCount[4][6], 70000u);
-    EXPECT_TRUE(core.StatisticBuffer.contains("<a href='#4-6'>70000</a>"));
-    EXPECT_EQ(core.StatisticBuffer.count("<td colspan='11' align='left'>"), 70000);
+    Scan(list, text);
+    EXPECT_EQ(list.CountCaches, 70000u);
+    EXPECT_EQ(list.ArrayDiffTerrCount[4][6], 70000u);
+    PhraseTable phrases;
+    phrases.Init_Languages();
+    PageWriter writer(list, phrases, PageStyle());
+    writer.DiffTerrMatrix();
+    EXPECT_TRUE(writer.StatisticBuffer.contains("<a href='#4-6'>70000</a>"));
+    EXPECT_EQ(writer.StatisticBuffer.count("<td colspan='11' align='left'>"), 70000);
 }
 
 // The real pocket queries: every accepted file gives the counts and codes
@@ -365,20 +374,20 @@ TEST(RealFiles, ScanGivesTheKnownCountsAndGrids)
         const QString path = TestSupport::RealFixture(QString::fromLatin1(c.file));
         if (path.isEmpty())
             GTEST_SKIP() << "real fixtures not found";
-        MatrixCore core;
-        Scan(core, TestSupport::ReadAll(path));
-        EXPECT_EQ(core.CountCaches, c.caches) << c.file;
-        EXPECT_EQ(core.GPX_ImportOK, c.accepted) << c.file;
+        CacheList list;
+        const GpxScan scan = Scan(list, TestSupport::ReadAll(path));
+        EXPECT_EQ(list.CountCaches, c.caches) << c.file;
+        EXPECT_EQ(scan.GPX_ImportOK, c.accepted) << c.file;
         if (c.date) {
-            EXPECT_EQ(core.GPXDate, QString::fromLatin1(c.date)) << c.file;
+            EXPECT_EQ(list.GPXDate, QString::fromLatin1(c.date)) << c.file;
         }
         if (c.gridHeading) {
             TestSupport::GridCounts expected;
             ASSERT_TRUE(TestSupport::ExpectedGrid(QString::fromLatin1(c.gridHeading), expected)) << c.file;
-            core.CountGrid();
+            list.CountGrid();
             for (int d = 2; d <= 10; ++d)
                 for (int t = 2; t <= 10; ++t)
-                    EXPECT_EQ(core.ArrayDiffTerrCount[d][t], expected[d][t]) << c.file << " cell " << d << "/" << t;
+                    EXPECT_EQ(list.ArrayDiffTerrCount[d][t], expected[d][t]) << c.file << " cell " << d << "/" << t;
         }
     }
 }
@@ -388,8 +397,8 @@ TEST(RealFiles, CodesAndNamesOfTheExcerpts)
     const QString path = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone-excerpt.gpx"));
     if (path.isEmpty())
         GTEST_SKIP() << "real fixtures not found";
-    MatrixCore core;
-    Scan(core, TestSupport::ReadAll(path));
+    CacheList list;
+    Scan(list, TestSupport::ReadAll(path));
     const struct {
         const char* code;
         const char* name;
@@ -405,16 +414,16 @@ TEST(RealFiles, CodesAndNamesOfTheExcerpts)
         { "GC219E8", "woody woodpecker (reloaded)", 6, 8 },
         { "GCY1NG", "Hammer &amp; Sichel", 4, 3 },
     };
-    ASSERT_EQ(core.CountCaches, 5u);
+    ASSERT_EQ(list.CountCaches, 5u);
     for (size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(core.ArrayFoundCode[i], expected[i].code);
-        EXPECT_EQ(core.ArrayFoundName[i], expected[i].name);
-        EXPECT_EQ(core.ArrayFoundDifficulty[i], expected[i].d) << expected[i].code;
-        EXPECT_EQ(core.ArrayFoundTerrain[i], expected[i].t) << expected[i].code;
+        EXPECT_EQ(list.ArrayFoundCode[i], expected[i].code);
+        EXPECT_EQ(list.ArrayFoundName[i], expected[i].name);
+        EXPECT_EQ(list.ArrayFoundDifficulty[i], expected[i].d) << expected[i].code;
+        EXPECT_EQ(list.ArrayFoundTerrain[i], expected[i].t) << expected[i].code;
     }
 
     const QString myFinds = TestSupport::RealFixture(QStringLiteral("13746815-excerpt.gpx"));
-    MatrixCore finds;
+    CacheList finds;
     Scan(finds, TestSupport::ReadAll(myFinds));
     ASSERT_EQ(finds.CountCaches, 8u);
     const QList<QByteArray> codes = { "GCCA6", "GC1210", "GC2009", "GC3720", "GC407D", "GCKKTY", "GCQ6VW", "GC5GPPK" };
@@ -433,14 +442,14 @@ TEST(GeneratedFiles, ScanMatchesTheGeneratorsList)
     if (!TestSupport::PqgenAvailable())
         GTEST_SKIP() << "generator not found";
     ASSERT_TRUE(TestSupport::GeneratePq(out, QStringLiteral("caches=400, seed=7, logs=3"), &manifest));
-    MatrixCore core;
-    Scan(core, TestSupport::ReadAll(out));
-    EXPECT_TRUE(core.GPX_ImportOK);
-    ASSERT_EQ(core.CountCaches, quint32(manifest.size()));
+    CacheList list;
+    const GpxScan scan = Scan(list, TestSupport::ReadAll(out));
+    EXPECT_TRUE(scan.GPX_ImportOK);
+    ASSERT_EQ(list.CountCaches, quint32(manifest.size()));
     for (qsizetype i = 0; i < manifest.size(); ++i) {
-        EXPECT_EQ(core.ArrayFoundCode[size_t(i)], manifest[i].code);
-        EXPECT_EQ(core.ArrayFoundName[size_t(i)], manifest[i].name) << manifest[i].code.constData();
-        EXPECT_EQ(core.ArrayFoundDifficulty[size_t(i)], manifest[i].difficulty);
-        EXPECT_EQ(core.ArrayFoundTerrain[size_t(i)], manifest[i].terrain);
+        EXPECT_EQ(list.ArrayFoundCode[size_t(i)], manifest[i].code);
+        EXPECT_EQ(list.ArrayFoundName[size_t(i)], manifest[i].name) << manifest[i].code.constData();
+        EXPECT_EQ(list.ArrayFoundDifficulty[size_t(i)], manifest[i].difficulty);
+        EXPECT_EQ(list.ArrayFoundTerrain[size_t(i)], manifest[i].terrain);
     }
 }

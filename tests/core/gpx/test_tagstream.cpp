@@ -1,3 +1,4 @@
+#include "core/gpx/gpxtext.h"
 #include "core/gpx/tagstream.h"
 
 #include <QRandomGenerator>
@@ -14,21 +15,21 @@ struct Step {
     qint32 cursor; // cursor after the call
 };
 
-std::vector<Step> Drain(MatrixCore& core)
+std::vector<Step> Drain(GpxText& stream)
 {
     std::vector<Step> steps;
-    while (core.GPX_MemoryOffset < core.GPX_MemoryLen) {
-        const QByteArrayView piece = core.GPX_NextLine();
-        steps.push_back({ std::string(piece.data(), size_t(piece.size())), core.GPX_MemoryOffset });
+    while (stream.GPX_MemoryOffset < stream.GPX_MemoryLen) {
+        const QByteArrayView piece = stream.GPX_NextLine();
+        steps.push_back({ std::string(piece.data(), size_t(piece.size())), stream.GPX_MemoryOffset });
     }
     return steps;
 }
 
 std::vector<Step> DrainText(const std::string& text)
 {
-    MatrixCore core;
-    core.GPX_SetMemory(QByteArray(text.data(), qsizetype(text.size())));
-    return Drain(core);
+    GpxText stream;
+    stream.GPX_SetMemory(QByteArray(text.data(), qsizetype(text.size())));
+    return Drain(stream);
 }
 
 // The growing-window procedure exactly as the importer's rules describe it,
@@ -123,14 +124,14 @@ TEST(TagStream, PiecesAndCursorMoves)
 
 TEST(TagStream, CallAtEndReturnsEmptyAndKeepsCursor)
 {
-    MatrixCore core;
-    core.GPX_SetMemory("<a>\r\n");
-    EXPECT_EQ(core.GPX_NextLine(), QByteArrayView("<a>"));
-    EXPECT_EQ(core.GPX_MemoryOffset, 5);
-    EXPECT_TRUE(core.GPX_NextLine().isEmpty());
-    EXPECT_EQ(core.GPX_MemoryOffset, 5);
+    GpxText stream;
+    stream.GPX_SetMemory("<a>\r\n");
+    EXPECT_EQ(stream.GPX_NextLine(), QByteArrayView("<a>"));
+    EXPECT_EQ(stream.GPX_MemoryOffset, 5);
+    EXPECT_TRUE(stream.GPX_NextLine().isEmpty());
+    EXPECT_EQ(stream.GPX_MemoryOffset, 5);
 
-    MatrixCore empty;
+    GpxText empty;
     EXPECT_TRUE(empty.GPX_NextLine().isEmpty());
     EXPECT_EQ(empty.GPX_MemoryOffset, 0);
 }
@@ -139,12 +140,12 @@ TEST(TagStream, NewBufferForgetsTheOldOne)
 {
     // The stream remembers where the last CR LF of a buffer is; a new buffer
     // of the same length without CR LF must not split at "><".
-    MatrixCore core;
-    core.GPX_SetMemory("<a><b>\r\n");
-    EXPECT_EQ(core.GPX_NextLine(), QByteArrayView("<a>"));
-    core.GPX_SetMemory("<a><b>\n\n");
-    EXPECT_EQ(core.GPX_NextLine(), QByteArrayView("<a><b>"));
-    EXPECT_EQ(core.GPX_MemoryOffset, 8);
+    GpxText stream;
+    stream.GPX_SetMemory("<a><b>\r\n");
+    EXPECT_EQ(stream.GPX_NextLine(), QByteArrayView("<a>"));
+    stream.GPX_SetMemory("<a><b>\n\n");
+    EXPECT_EQ(stream.GPX_NextLine(), QByteArrayView("<a><b>"));
+    EXPECT_EQ(stream.GPX_MemoryOffset, 8);
 }
 
 // Random texts made of the bytes that matter, with lines around the window
@@ -181,10 +182,10 @@ TEST(TagStream, VeryLongLineIsOnePiece)
     std::string text(8 * 1024 * 1024, 'x');
     text[100] = '>';
     text[101] = '<';
-    MatrixCore core;
-    core.GPX_SetMemory(QByteArray(text.data(), qsizetype(text.size())));
-    EXPECT_EQ(core.GPX_NextLine().size(), qsizetype(text.size()));
-    EXPECT_EQ(core.GPX_MemoryOffset, core.GPX_MemoryLen);
+    GpxText stream;
+    stream.GPX_SetMemory(QByteArray(text.data(), qsizetype(text.size())));
+    EXPECT_EQ(stream.GPX_NextLine().size(), qsizetype(text.size()));
+    EXPECT_EQ(stream.GPX_MemoryOffset, stream.GPX_MemoryLen);
 }
 
 // Every search variant the processor offers finds the same boundary from
@@ -277,9 +278,9 @@ TEST(TagStream, LastCrLfAmongManyBareLineFeeds)
         const qsizetype expected = ReferenceLastCrLf(text);
         ASSERT_EQ(TagStream::FindLastCrLf(text.data(), qsizetype(text.size())), expected) << what;
         // The stream splits at a "><" only before that position.
-        MatrixCore core;
-        core.GPX_SetMemory(QByteArray("<a><b>") + QByteArray(text.data(), qsizetype(text.size())));
-        const QByteArrayView first = core.GPX_NextLine();
+        GpxText stream;
+        stream.GPX_SetMemory(QByteArray("<a><b>") + QByteArray(text.data(), qsizetype(text.size())));
+        const QByteArrayView first = stream.GPX_NextLine();
         EXPECT_EQ(first == QByteArrayView("<a>"), expected >= 0) << what;
     }
 }

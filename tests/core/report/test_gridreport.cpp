@@ -1,5 +1,7 @@
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/cachelist.h"
+#include "core/gpx/scanner.h"
 #include "core/report/gridreport.h"
+#include "support/testsupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,8 +24,8 @@ struct Wpt {
     double lon = 13.4;
 };
 
-// Appends waypoints to `core` the way the scanner reads them from a file.
-void Add(MatrixCore& core, const QList<Wpt>& list)
+// Appends waypoints to `caches` the way the scanner reads them from a file.
+void Add(CacheList& caches, const QList<Wpt>& list)
 {
     QByteArray text;
     for (const Wpt& w : list) {
@@ -33,8 +35,7 @@ void Add(MatrixCore& core, const QList<Wpt>& list)
             + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + QByteArray::number(w.terrain)
             + "</groundspeak:terrain>\r\n</wpt>\r\n";
     }
-    core.GPX_SetMemory(text);
-    core.GPX_ScanContent();
+    TestSupport::ScanText(caches, text);
 }
 
 // One cache in every combination, `times` over, codes GCxx.
@@ -56,7 +57,7 @@ QList<Wpt> FullGrid(int times, int start = 0)
 TEST(GridFacts, RoundsAndMissingCombinations)
 {
     {
-        MatrixCore none;
+        CacheList none;
         const GridReport::Facts f = GridReport::Summarize(none);
         EXPECT_EQ(f.caches, 0u);
         EXPECT_EQ(f.combinations, 0);
@@ -67,7 +68,7 @@ TEST(GridFacts, RoundsAndMissingCombinations)
         EXPECT_EQ(GridReport::Label(f.missing.back()), QStringLiteral("D5/T5"));
     }
     {
-        MatrixCore one;
+        CacheList one;
         Add(one, FullGrid(1));
         const GridReport::Facts f = GridReport::Summarize(one);
         EXPECT_EQ(f.caches, 81u);
@@ -76,7 +77,7 @@ TEST(GridFacts, RoundsAndMissingCombinations)
         EXPECT_EQ(f.missing.size(), 81u); // all of them again for round 2
     }
     {
-        MatrixCore two;
+        CacheList two;
         Add(two, FullGrid(2));
         Add(two, { { "GCX1", "Extra", 3.5, 2 } });
         const GridReport::Facts f = GridReport::Summarize(two);
@@ -90,7 +91,7 @@ TEST(GridFacts, RoundsAndMissingCombinations)
 
 TEST(GridFacts, RatingsThePageDoesNotShowCountNowhere)
 {
-    MatrixCore core;
+    CacheList core;
     Add(core,
         { { "GC1", "Zero", 0, 2 }, { "GC2", "Half", 0.5, 2 }, { "GC3", "High", 5.5, 2 }, { "GC4", "Far", 2, 129 },
             { "GC5", "Fine", 2, 2 } });
@@ -107,10 +108,10 @@ TEST(GridFacts, RatingsThePageDoesNotShowCountNowhere)
 
 TEST(GridFacts, JsonReadsBackInFull)
 {
-    MatrixCore found;
+    CacheList found;
     Add(found, { { "GCA", "Alpha", 1, 1 }, { "GCB", "Beta", 1, 1 }, { "GCC", "Gamma", 5, 4.5 } });
     GridReport::Facts f = GridReport::Summarize(found);
-    MatrixCore fill;
+    CacheList fill;
     Add(fill, { { "GCF1", "Stra&#223;e &amp; Weg", 1, 1.5, 52.6, 13.4 }, { "GCF2", "Near", 1, 1.5, 52.51, 13.4 } });
     GridReport::AddCandidates(f, found, { &fill }, Position { 52.5, 13.4 }, 3);
 
@@ -153,10 +154,10 @@ TEST(GridFacts, JsonReadsBackInFull)
 
 TEST(GridFacts, CandidatesNearestFirstWithoutFoundOrRepeatedCodes)
 {
-    MatrixCore found;
+    CacheList found;
     Add(found, { { "GCFOUND", "Mine", 2, 2 } });
     GridReport::Facts f = GridReport::Summarize(found);
-    MatrixCore fillA;
+    CacheList fillA;
     Add(fillA,
         {
             { "gcfound", "Already found, other letter case", 1, 1, 52.5, 13.4 },
@@ -167,7 +168,7 @@ TEST(GridFacts, CandidatesNearestFirstWithoutFoundOrRepeatedCodes)
             { "GCPRESENT", "Cell already present", 2, 2, 52.5, 13.4 },
             { "GCOTHER", "Other cell", 5, 5, 40, 10 },
         });
-    MatrixCore fillB;
+    CacheList fillB;
     Add(fillB, { { "gcnear", "Near again", 1, 1, 52.51, 13.4 }, { "GCB", "Second file", 1, 1, 52.55, 13.4 } });
 
     GridReport::AddCandidates(f, found, { &fillA, &fillB }, Position { 52.5, 13.4 }, 3);
@@ -191,7 +192,7 @@ TEST(GridFacts, CandidatesNearestFirstWithoutFoundOrRepeatedCodes)
 
 TEST(GridFacts, HomeDefaultsToTheMeanAndDistancesAreGreatCircles)
 {
-    MatrixCore found;
+    CacheList found;
     Position mean;
     EXPECT_FALSE(GridReport::MeanPosition(found, &mean));
     Add(found, { { "GC1", "A", 1, 1, 50, 10 }, { "GC2", "B", 1, 1, 52, 14 } });
@@ -253,7 +254,7 @@ TEST(GridFacts, NamesAreTextWithReferencesDecoded)
 
 TEST(GridFacts, SummaryAlignsTheGridAndListsWhatIsMissing)
 {
-    MatrixCore found;
+    CacheList found;
     Add(found, FullGrid(1));
     Add(found, { { "GCX", "Extra", 1, 1 } });
     GridReport::Facts f = GridReport::Summarize(found);
@@ -281,7 +282,7 @@ TEST(GridFacts, SummaryAlignsTheGridAndListsWhatIsMissing)
     EXPECT_EQ(labels.first(), QStringLiteral("D1/T1.5"));
     EXPECT_EQ(labels.last(), QStringLiteral("D5/T5"));
 
-    MatrixCore empty;
+    CacheList empty;
     const QString none = QString::fromUtf8(GridReport::SummaryText(GridReport::Summarize(empty)));
     EXPECT_TRUE(none.contains(QStringLiteral("  -")));
     EXPECT_TRUE(none.contains(QStringLiteral("0 of 81 combinations, 0 complete rounds.")));
@@ -301,7 +302,7 @@ double SvgWidth(const QByteArray& svg)
 
 TEST(GridFacts, SvgIsAWellFormedPicture)
 {
-    MatrixCore found;
+    CacheList found;
     Add(found, FullGrid(1));
     Add(found, { { "GC<&>", "Markup <b>", 1, 1 } });
     const QByteArray svg = GridReport::Svg(GridReport::Summarize(found));
@@ -309,7 +310,7 @@ TEST(GridFacts, SvgIsAWellFormedPicture)
     EXPECT_TRUE(svg.contains("81 of 81 combinations"));
     EXPECT_TRUE(svg.contains("#00CC00"));
     EXPECT_FALSE(svg.contains("#CC0000"));
-    MatrixCore empty;
+    CacheList empty;
     const QByteArray red = GridReport::Svg(GridReport::Summarize(empty));
     EXPECT_GT(SvgWidth(red), 400);
     EXPECT_EQ(red.count("#CC0000"), 81);

@@ -1,7 +1,11 @@
-#include "core/gpx/matrixcore.h"
+#include "core/base/appinfo.h"
+#include "core/gpx/cachelist.h"
+#include "core/gpx/scanner.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
+#include "core/report/pagelines.h"
+#include "core/report/pagewriter.h"
 #include "support/testsupport.h"
 
 #include <QLocale>
@@ -11,25 +15,11 @@
 
 namespace {
 
-const QByteArray kRed = "<td style='background: #CC0000;' width='60' align='center'>&nbsp;</td>";
-
-QByteArray Green(const char* anchor, int n)
-{
-    return "<td style='background: #00CC00; color: #000000;' width='60' align='center'><a href='#" + QByteArray(anchor)
-        + "'>" + QByteArray::number(n) + "</a></td>";
-}
-
+// The page's markup comes from PageLines; the golden page in tests/reference
+// holds it byte for byte. These tests check what goes into it.
 QByteArray CacheLine(const QByteArray& code, const QByteArray& name)
 {
-    return "<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='"
-           "http://www.geocaching.com/seek/cache_details.aspx?wp="
-        + code + "' target='_blank'>" + code + "</a></td><td colspan='11' align='left'>" + name + "</td></tr>";
-}
-
-QByteArray ListHeading(const char* anchor, const char* d, const char* t)
-{
-    return "<tr><td style='background: #CCCCCC; font-weight: bold;' align='left' colspan='11'><a name='"
-        + QByteArray(anchor) + "'><h2 align='left'>Difficulty: " + d + " - Terrain: " + t + "</h2></a></td></tr>";
+    return PageLines::CacheLine(AppInfo::CacheDetailsAddress + code, code, name);
 }
 
 // Lines of a buffer whose every line must end in CR LF.
@@ -51,8 +41,7 @@ protected:
     {
         Settings_Reset();
         Section_Init();
-        core.Init_Languages();
-        core.Clock = [this] { return now; };
+        phrases.Init_Languages();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void TearDown() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -60,22 +49,35 @@ protected:
     void Add(const char* code, const char* name, int d, int t)
     {
         // Build the list as the scanner does, through a tiny GPX text.
-        QByteArray text = "<wpt lat=\"1\" lon=\"2\">\r\n<name>" + QByteArray(code) + "</name>\r\n<groundspeak:name>"
-            + name + "</groundspeak:name>\r\n<groundspeak:difficulty>" + QByteArray::number(d / 2.0)
-            + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + QByteArray::number(t / 2.0)
-            + "</groundspeak:terrain>\r\n</wpt>\r\n";
-        core.GPX_SetMemory(text);
-        core.GPX_ScanContent();
+        const QByteArray text = "<wpt lat=\"1\" lon=\"2\">\r\n<name>" + QByteArray(code)
+            + "</name>\r\n<groundspeak:name>" + name + "</groundspeak:name>\r\n<groundspeak:difficulty>"
+            + QByteArray::number(d / 2.0) + "</groundspeak:difficulty>\r\n<groundspeak:terrain>"
+            + QByteArray::number(t / 2.0) + "</groundspeak:terrain>\r\n</wpt>\r\n";
+        TestSupport::ScanText(list, text);
+    }
+
+    // A writer as the window makes one: style from the preferences now.
+    PageWriter Writer()
+    {
+        return PageWriter(list, phrases, PageStyle::FromPreferences(), [this] { return now; });
     }
 
     QList<QByteArray> Section()
     {
-        core.StatisticBuffer.clear();
-        core.DiffTerrMatrix();
-        return Lines(core.StatisticBuffer);
+        PageWriter writer = Writer();
+        writer.DiffTerrMatrix();
+        return Lines(writer.StatisticBuffer);
     }
 
-    MatrixCore core;
+    QList<QByteArray> Header()
+    {
+        PageWriter writer = Writer();
+        writer.Statistic_AddHeader();
+        return Lines(writer.StatisticBuffer);
+    }
+
+    CacheList list;
+    PhraseTable phrases;
     double now = 0;
 };
 
@@ -85,39 +87,28 @@ TEST_F(Page, EmptyListGivesTheFixedSectionWithRedCellsOnly)
 {
     const QList<QByteArray> lines = Section();
     ASSERT_EQ(lines.size(), 117);
-    EXPECT_EQ(lines[0],
-        "<div style='width:750px; background: #666666; font-weight: bold; line-height: 20px; "
-        "font-size: 13px; color: #FFFFFF; border: 1px solid #000000;   text-align: center;'>");
-    EXPECT_EQ(lines[1],
-        "<span style='font-family: Tahoma, Arial, sans-serif; font-size: 14px; font-weight: bold;'>"
-        "Difficulty / terrain matrix</span>");
-    EXPECT_EQ(lines[2], "</div>");
-    EXPECT_EQ(lines[3], "<table width='750' style='text-align: left;'>");
-    EXPECT_EQ(lines[4],
-        "<tr><td style='background: #CCCCCC;'>&nbsp;</td><td style='background: #CCCCCC; "
-        "font-weight: bold;' colspan='9' align='center'>Terrain</td><td style='background: "
-        "#CCCCCC;'>&nbsp;</td></tr>");
-    EXPECT_EQ(lines[5],
-        "<tr><td style='background: #CCCCCC; font-weight: bold;' rowspan='10' width='90' "
-        "align='center'>Difficulty</td>");
-    EXPECT_EQ(lines[6], "<td style='background: #CCCCCC;' width='60'>&nbsp;</td>");
+    EXPECT_EQ(lines[0], PageLines::SectionStart);
+    EXPECT_EQ(lines[1], PageLines::SectionTitleLine("Difficulty / terrain matrix"));
+    EXPECT_EQ(lines[2], PageLines::DivEnd);
+    EXPECT_EQ(lines[3], PageLines::MatrixStart);
+    EXPECT_EQ(lines[4], PageLines::TerrainLine("Terrain"));
+    EXPECT_EQ(lines[5], PageLines::DifficultyLine("Difficulty"));
+    EXPECT_EQ(lines[6], PageLines::Corner);
     const char* labels[] = { "1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5" };
     for (int j = 0; j < 9; ++j) {
-        EXPECT_EQ(lines[7 + j],
-            "<td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>" + QByteArray(labels[j])
-                + "</td>");
+        EXPECT_EQ(lines[7 + j], PageLines::ColumnLabelLine(2 + j));
+        EXPECT_TRUE(lines[7 + j].contains(QByteArray(">") + labels[j] + "<")) << labels[j];
     }
-    EXPECT_EQ(lines[16], "</tr>");
+    EXPECT_EQ(lines[16], PageLines::RowEnd);
     for (int i = 0; i < 9; ++i) {
         const int row = 17 + i * 11;
-        EXPECT_EQ(lines[row],
-            "<tr><td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>" + QByteArray(labels[i])
-                + "</td>");
+        EXPECT_EQ(lines[row], PageLines::RowLabelLine(2 + i));
+        EXPECT_TRUE(lines[row].contains(QByteArray(">") + labels[i] + "<")) << labels[i];
         for (int j = 0; j < 9; ++j)
-            EXPECT_EQ(lines[row + 1 + j], kRed);
-        EXPECT_EQ(lines[row + 10], "</tr>");
+            EXPECT_EQ(lines[row + 1 + j], PageLines::EmptyCell);
+        EXPECT_EQ(lines[row + 10], PageLines::RowEnd);
     }
-    EXPECT_EQ(lines[116], "</table><br /><br />");
+    EXPECT_EQ(lines[116], PageLines::ListsEnd);
 }
 
 TEST_F(Page, OccurringCombinationsAreGreenAndListedInMatrixOrder)
@@ -133,27 +124,29 @@ TEST_F(Page, OccurringCombinationsAreGreenAndListedInMatrixOrder)
     const QList<QByteArray> lines = Section();
     // 117 fixed lines, 3 lists of 2 lines plus one line per cache.
     ASSERT_EQ(lines.size(), 117 + 3 * 2 + 5);
-    EXPECT_EQ(lines[18], Green("2-2", 1)) << "first cell of the first row";
-    EXPECT_EQ(lines[17 + 3 * 11 + 1 + 1], Green("5-3", 3)) << "row 2.5, column 1.5";
-    EXPECT_EQ(lines[17 + 8 * 11 + 9], Green("10-10", 1)) << "last cell of the last row";
-    EXPECT_EQ(lines[17 + 8 * 11 + 8], kRed);
+    EXPECT_EQ(lines[18], PageLines::CountCellLine(2, 2, 1)) << "first cell of the first row";
+    EXPECT_EQ(lines[17 + 3 * 11 + 1 + 1], PageLines::CountCellLine(5, 3, 3)) << "row 2.5, column 1.5";
+    EXPECT_EQ(lines[17 + 8 * 11 + 9], PageLines::CountCellLine(10, 10, 1)) << "last cell of the last row";
+    EXPECT_EQ(lines[17 + 8 * 11 + 8], PageLines::EmptyCell);
+    EXPECT_TRUE(lines[17 + 3 * 11 + 1 + 1].contains("<a href='#5-3'>3</a>"));
 
     const QList<QByteArray> lists = lines.mid(116, 11);
     const QList<QByteArray> expected = {
-        "<tr><td colspan='12'>&nbsp;<br /></td></tr>",
-        ListHeading("2-2", "1", "1"),
+        PageLines::Spacer.toByteArray(),
+        PageLines::HeadingLine(2, 2),
         CacheLine("GC1", "One one"),
-        "<tr><td colspan='12'>&nbsp;<br /></td></tr>",
-        ListHeading("5-3", "2.5", "1.5"),
+        PageLines::Spacer.toByteArray(),
+        PageLines::HeadingLine(5, 3),
         CacheLine("GCC", "C"),
         CacheLine("GCA", "A"),
         CacheLine("GCB", "B"),
-        "<tr><td colspan='12'>&nbsp;<br /></td></tr>",
-        ListHeading("10-10", "5", "5"),
+        PageLines::Spacer.toByteArray(),
+        PageLines::HeadingLine(10, 10),
         CacheLine("GC5", "Five five"),
     };
     EXPECT_EQ(lists, expected);
-    EXPECT_EQ(lines.last(), "</table><br /><br />");
+    EXPECT_TRUE(lists[4].contains("<a name='5-3'><h2 align='left'>Difficulty: 2.5 - Terrain: 1.5</h2>"));
+    EXPECT_EQ(lines.last(), PageLines::ListsEnd);
 
     // Counted again from scratch, not added to.
     EXPECT_EQ(Section(), lines);
@@ -164,50 +157,63 @@ TEST_F(Page, NamesKeepTheirEntitiesButCannotAddMarkup)
     Add("GC1'x", "Hammer &amp; Sichel <i>3 &lt; 4</i> x", 2, 2);
     const QList<QByteArray> lines = Section();
     EXPECT_EQ(lines[118],
-        "<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' ><a href='"
-        "http://www.geocaching.com/seek/cache_details.aspx?wp=GC1%27x' target='_blank'>GC1'x</a></td>"
-        "<td colspan='11' align='left'>Hammer &amp; Sichel &lt;i&gt;3 &lt; 4&lt;/i&gt; x</td></tr>");
+        PageLines::CacheLine("http://www.geocaching.com/seek/cache_details.aspx?wp=GC1%27x", "GC1'x",
+            "Hammer &amp; Sichel &lt;i&gt;3 &lt; 4&lt;/i&gt; x"));
 }
 
 TEST_F(Page, HeaderCarriesPreferencesAndTheFilesDate)
 {
-    const auto header = [this] {
-        core.StatisticBuffer.clear();
-        core.Statistic_AddHeader();
-        return Lines(core.StatisticBuffer);
-    };
-    const QByteArray dateLine = "<span style='font-size: 11px; font-weight: bold;'>Date of gpx file used: ";
+    const auto dateLine
+        = [](const char* date) { return PageLines::DateLine(QByteArray("Date of gpx file used: ") + date); };
 
-    core.GPXDate = QStringLiteral("2010-07-14");
-    QList<QByteArray> lines = header();
+    list.GPXDate = QStringLiteral("2010-07-14");
+    QList<QByteArray> lines = Header();
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], "<table width='100%' border='0'><tr><td align='center'>");
-    EXPECT_EQ(lines[1],
-        "<div align='center' style='width:750px;  background: #e0ffe0; font-family: Tahoma, Arial, "
-        "sans-serif; font-size: 13px; color: #000000; margin: 1px;'>");
-    EXPECT_EQ(lines[2], dateLine + "Wednesday, July 14, 2010</span>");
-    EXPECT_EQ(lines[3], "<br /><br />");
+    EXPECT_EQ(lines[0], PageLines::OuterTableLine("center"));
+    EXPECT_EQ(lines[1], PageLines::WrapperLine("e0ffe0", "000000"));
+    EXPECT_EQ(lines[2], dateLine("Wednesday, July 14, 2010"));
+    EXPECT_EQ(lines[3], PageLines::Breaks);
 
     Settings_Set_String(0, QStringLiteral("Align"), QStringLiteral("left"));
     Settings_Set_String(0, QStringLiteral("ColorText"), QStringLiteral("123abc"));
     Settings_Set_String(0, QStringLiteral("ColorBackground"), QStringLiteral("ffffff"));
-    core.GPXDate.clear();
-    lines = header();
-    EXPECT_EQ(lines[0], "<table width='100%' border='0'><tr><td align='left'>");
-    EXPECT_EQ(lines[1],
-        "<div align='center' style='width:750px;  background: #ffffff; font-family: Tahoma, Arial, "
-        "sans-serif; font-size: 13px; color: #123abc; margin: 1px;'>");
-    EXPECT_EQ(lines[2], dateLine + "unknown date</span>");
+    list.GPXDate.clear();
+    lines = Header();
+    EXPECT_EQ(lines[0], PageLines::OuterTableLine("left"));
+    EXPECT_EQ(lines[1], PageLines::WrapperLine("ffffff", "123abc"));
+    EXPECT_EQ(lines[2], dateLine("unknown date"));
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    core.GPXDate = QStringLiteral("2011-03-05");
-    lines = header();
+    list.GPXDate = QStringLiteral("2011-03-05");
+    lines = Header();
     EXPECT_TRUE(lines[2].contains("M&auml;rz")) << lines[2].constData();
     EXPECT_FALSE(lines[2].contains("\xC3\xA4"));
 
-    core.GPXDate = QStringLiteral("<b>2011-1");
-    lines = header();
-    EXPECT_EQ(lines[2], dateLine + "&lt;b&gt;2011-1 (?)</span>");
+    list.GPXDate = QStringLiteral("<b>2011-1");
+    lines = Header();
+    EXPECT_EQ(lines[2], dateLine("&lt;b&gt;2011-1 (?)"));
+}
+
+// The writer reads no preference itself: what it writes comes from the style
+// it was given, read when it was made.
+TEST_F(Page, StyleIsWhatTheWriterWasGiven)
+{
+    PageStyle style;
+    style.Align = QStringLiteral("right");
+    style.ColorBackground = QStringLiteral("abcdef");
+    style.ColorText = QStringLiteral("fedcba");
+    style.Locale = QLocale(QLocale::French, QLocale::France);
+    list.GPXDate = QStringLiteral("2010-07-14");
+    PageWriter writer(list, phrases, style, [] { return 0.0; });
+    Settings_Set_String(0, QStringLiteral("Align"), QStringLiteral("left"));
+    writer.Statistic_AddHeader();
+    const QList<QByteArray> lines = Lines(writer.StatisticBuffer);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], PageLines::OuterTableLine("right"));
+    EXPECT_EQ(lines[1], PageLines::WrapperLine("abcdef", "fedcba"));
+    EXPECT_TRUE(lines[2].contains("juillet 2010")) << lines[2].constData();
+
+    EXPECT_EQ(PageStyle::FromPreferences().Align, QStringLiteral("left"));
 }
 
 // A preference file is plain text that anybody may have edited; its values
@@ -215,9 +221,9 @@ TEST_F(Page, HeaderCarriesPreferencesAndTheFilesDate)
 TEST_F(Page, PreferenceValuesCannotLeaveTheirAttributes)
 {
     const auto header = [this] {
-        core.StatisticBuffer.clear();
-        core.Statistic_AddHeader();
-        return core.StatisticBuffer;
+        PageWriter writer = Writer();
+        writer.Statistic_AddHeader();
+        return writer.StatisticBuffer;
     };
     const struct {
         const char* value;
@@ -268,8 +274,9 @@ TEST_F(Page, PreferenceFileCannotPutMarkupIntoThePage)
         QStringLiteral("center'>\r\n<script>alert(1)</script><td align='"));
 
     now = 1000;
-    ASSERT_TRUE(core.GeneratePage());
-    const QList<QByteArray> lines = Lines(core.StatisticBuffer);
+    PageWriter writer = Writer();
+    ASSERT_TRUE(writer.GeneratePage());
+    const QList<QByteArray> lines = Lines(writer.StatisticBuffer);
     ASSERT_EQ(lines.size(), 123);
     EXPECT_EQ(lines[0],
         "<table width='100%' border='0'><tr><td align='center&#39;&gt;&lt;script&gt;alert(1)&lt;/"
@@ -278,7 +285,7 @@ TEST_F(Page, PreferenceFileCannotPutMarkupIntoThePage)
         "<div align='center' style='width:750px;  background: #fff;&#39;&gt;&lt;iframe src=&#39;x&#39;"
         "&gt;&lt;/iframe&gt;&lt;p style=&#39;; font-family: Tahoma, Arial, sans-serif; font-size: "
         "13px; color: #000000&quot;x; margin: 1px;'>");
-    EXPECT_FALSE(core.StatisticBuffer.contains("<script") || core.StatisticBuffer.contains("<iframe"));
+    EXPECT_FALSE(writer.StatisticBuffer.contains("<script") || writer.StatisticBuffer.contains("<iframe"));
 }
 
 // Waypoints that are listed nowhere set no room aside in the page; the lists
@@ -288,24 +295,25 @@ TEST_F(Page, RoomSetAsideIsWhatThePageHolds)
     QByteArray text = "<wpt lat=\"1\" lon=\"2\">\r\n<name>GC1</name>\r\n</wpt>\r\n";
     for (int i = 0; i < 200000; ++i)
         text += "<wpt ></wpt>\r\n";
-    core.GPX_SetMemory(text);
-    core.GPX_ScanContent();
-    ASSERT_EQ(core.CountCaches, 200001u);
-    ASSERT_TRUE(core.GeneratePage());
-    EXPECT_EQ(Lines(core.StatisticBuffer).size(), 123);
-    EXPECT_LT(core.StatisticBuffer.capacity(), 64 * 1024);
+    TestSupport::ScanText(list, text);
+    ASSERT_EQ(list.CountCaches, 200001u);
+    PageWriter first = Writer();
+    ASSERT_TRUE(first.GeneratePage());
+    EXPECT_EQ(Lines(first.StatisticBuffer).size(), 123);
+    EXPECT_LT(first.StatisticBuffer.capacity(), 64 * 1024);
 
     // Listed caches whose code and name are lengthened by escaping.
-    core.StartNewList();
+    list.StartNewList();
     for (int i = 0; i < 3000; ++i) {
         const QByteArray code = "GC'" + QByteArray::number(i) + "<>";
         const QByteArray name = QByteArray(i % 97, 'n') + "<b>" + QByteArray::number(i);
         Add(code.constData(), name.constData(), 2 + i % 9, 2 + (i / 9) % 9);
     }
-    ASSERT_TRUE(core.GeneratePage());
-    EXPECT_EQ(core.StatisticBuffer.count("<td colspan='11' align='left'>"), 3000);
-    EXPECT_GE(core.StatisticBuffer.capacity(), core.StatisticBuffer.size());
-    EXPECT_LT(core.StatisticBuffer.capacity() - core.StatisticBuffer.size(), 32 * 1024)
+    PageWriter writer = Writer();
+    ASSERT_TRUE(writer.GeneratePage());
+    EXPECT_EQ(writer.StatisticBuffer.count("<td colspan='11' align='left'>"), 3000);
+    EXPECT_GE(writer.StatisticBuffer.capacity(), writer.StatisticBuffer.size());
+    EXPECT_LT(writer.StatisticBuffer.capacity() - writer.StatisticBuffer.size(), 32 * 1024)
         << "the room was set aside once, not grown by doubling";
 }
 
@@ -317,31 +325,33 @@ TEST_F(Page, FooterShowsTenthsOfSecondsAndTheVersion)
     } cases[] = { { 40000, "0" }, { 49999, "0" }, { 50000, "0.1" }, { 400000, "0.4" }, { 2030000, "2" },
         { 12460000, "12.5" } };
     for (const auto& c : cases) {
-        core.GenerationStart = 1000;
+        PageWriter writer = Writer();
+        writer.GenerationStart = 1000;
         now = 1000 + c.micros;
-        core.StatisticBuffer.clear();
-        core.Statistic_AddFooter();
-        const QList<QByteArray> lines = Lines(core.StatisticBuffer);
+        writer.Statistic_AddFooter();
+        const QList<QByteArray> lines = Lines(writer.StatisticBuffer);
         ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], PageLines::FooterLine(c.text));
         EXPECT_EQ(lines[0],
             "<span style='font-size: 11px;'>Matrix generated in " + QByteArray(c.text)
                 + " seconds with <b>Lorvanik V1.0.0</b> by <a href='http://www.brellwick.com/'>"
                   "Brellwick</a></span>");
-        EXPECT_EQ(lines[1], "</div></td></tr></table>");
-        EXPECT_EQ(core.GenerationFinish, now);
+        EXPECT_EQ(lines[1], PageLines::PageEnd);
+        EXPECT_EQ(writer.GenerationFinish, now);
     }
 }
 
 TEST_F(Page, WholePageOfAnEmptyListAndRegeneration)
 {
-    core.GeneratePage();
-    EXPECT_EQ(Lines(core.StatisticBuffer).size(), 123);
+    PageWriter writer = Writer();
+    writer.GeneratePage();
+    EXPECT_EQ(Lines(writer.StatisticBuffer).size(), 123);
     Add("GC1", "One", 2, 2);
-    core.GeneratePage();
-    const QList<QByteArray> lines = Lines(core.StatisticBuffer);
+    writer.GeneratePage();
+    const QList<QByteArray> lines = Lines(writer.StatisticBuffer);
     EXPECT_EQ(lines.size(), 126) << "only the second page is kept";
-    EXPECT_EQ(lines.first(), "<table width='100%' border='0'><tr><td align='center'>");
-    EXPECT_EQ(lines.last(), "</div></td></tr></table>");
+    EXPECT_EQ(lines.first(), PageLines::OuterTableLine("center"));
+    EXPECT_EQ(lines.last(), PageLines::PageEnd);
 }
 
 TEST(Document, ViewAndFileWrappers)

@@ -1,46 +1,104 @@
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/cachelist.h"
 #include "core/report/htmltext.h"
+#include "core/report/pagelines.h"
+#include "core/report/pagewriter.h"
+#include "core/report/phrases.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-TEST(PhraseTable, QueryAndReplace)
+// The page's texts as the page shows them in English, stated once.
+TEST(PhraseTable, HoldsTheFiveEnglishTexts)
 {
-    MatrixCore core;
-    core.Init_Languages();
+    PhraseTable phrases;
+    phrases.Init_Languages();
     const struct {
         const char* key;
+        const char* text;
+    } english[] = {
+        { "HeaderDate", "Date of gpx file used: #DATE1#" },
+        { "Sec35Header", "Difficulty / terrain matrix" },
+        { "Sec35Terrain", "Terrain" },
+        { "Sec35Difficulty", "Difficulty" },
+        { "D/T", "D/T" },
+    };
+    ASSERT_EQ(phrases.LanguageDict.size(), 1u);
+    EXPECT_EQ(phrases.LanguageDict[0].size(), qsizetype(std::size(english)));
+    for (const auto& e : english) {
+        phrases.LanguageQuery(QString::fromLatin1(e.key));
+        EXPECT_EQ(phrases.LanguageBuffer, QString::fromLatin1(e.text)) << e.key;
+    }
+}
+
+TEST(PhraseTable, ReplaceFillsThePlaceholderWhateverItsLetterCase)
+{
+    PhraseTable phrases;
+    phrases.LanguageDict[0].insert(QStringLiteral("K"), QStringLiteral("a #DATE1# b #date1# c #DATE2"));
+    const struct {
         const char* replaceKey;
         const char* expected;
     } cases[] = {
-        { "HeaderDate", "DATE1", "Date of gpx file used: 12.05.2010" },
-        { "HeaderDate", "date1", "Date of gpx file used: 12.05.2010" },
-        { "HeaderDate", "DATE2", "Date of gpx file used: #DATE1#" },
-        { "Sec35Header", nullptr, "Difficulty / terrain matrix" },
-        { "Sec35Terrain", nullptr, "Terrain" },
-        { "Sec35Difficulty", nullptr, "Difficulty" },
-        { "D/T", nullptr, "D/T" },
+        { "DATE1", "a 12.05.2010 b 12.05.2010 c #DATE2" },
+        { "date1", "a 12.05.2010 b 12.05.2010 c #DATE2" },
+        { "DATE2", "a #DATE1# b #date1# c #DATE2" },
+        { "DATE", "a #DATE1# b #date1# c #DATE2" },
     };
     for (const auto& c : cases) {
-        core.LanguageQuery(QString::fromLatin1(c.key));
-        if (c.replaceKey)
-            core.LanguageReplace(QString::fromLatin1(c.replaceKey), QStringLiteral("12.05.2010"));
-        EXPECT_EQ(core.LanguageBuffer, QString::fromLatin1(c.expected)) << c.key;
+        phrases.LanguageQuery(QStringLiteral("K"));
+        phrases.LanguageReplace(QString::fromLatin1(c.replaceKey), QStringLiteral("12.05.2010"));
+        EXPECT_EQ(phrases.LanguageBuffer, QString::fromLatin1(c.expected)) << c.replaceKey;
     }
 }
 
 TEST(PhraseTable, UnknownKeyFailsAndKeepsTheBuffer)
 {
-    MatrixCore core;
-    core.Init_Languages();
-    core.LanguageQuery(QStringLiteral("Sec35Terrain"));
-    EXPECT_THROW(core.LanguageQuery(QStringLiteral("Nope")), std::out_of_range);
-    EXPECT_EQ(core.LanguageBuffer, QStringLiteral("Terrain"));
+    PhraseTable phrases;
+    phrases.Init_Languages();
+    phrases.LanguageQuery(QStringLiteral("Sec35Terrain"));
+    EXPECT_THROW(phrases.LanguageQuery(QStringLiteral("Nope")), std::out_of_range);
+    EXPECT_EQ(phrases.LanguageBuffer, QStringLiteral("Terrain"));
+    EXPECT_THROW(PhraseTable().LanguageQuery(QStringLiteral("Sec35Terrain")), std::out_of_range)
+        << "empty until Init_Languages";
 
     // Building the table again replaces it rather than adding to it.
-    core.Init_Languages();
-    EXPECT_EQ(core.LanguageDict[0].size(), 5);
+    phrases.LanguageDict[0].insert(QStringLiteral("Extra"), QStringLiteral("x"));
+    phrases.LanguageDict[0].insert(QStringLiteral("Sec35Terrain"), QStringLiteral("changed"));
+    phrases.Init_Languages();
+    EXPECT_FALSE(phrases.LanguageDict[0].contains(QStringLiteral("Extra")));
+    phrases.LanguageQuery(QStringLiteral("Sec35Terrain"));
+    EXPECT_EQ(phrases.LanguageBuffer, QStringLiteral("Terrain"));
+}
+
+// Every text of the page that is not fixed markup comes from the table: a
+// table in another language gives a page in it.
+TEST(PhraseTable, PageTakesItsTextsFromTheTable)
+{
+    PhraseTable phrases;
+    phrases.Init_Languages();
+    QHash<QString, QString>& table = phrases.LanguageDict[0];
+    table[QStringLiteral("HeaderDate")] = QStringLiteral("Stand der Datei: #date1#");
+    table[QStringLiteral("Sec35Header")] = QStringLiteral("Schwierigkeit / Gel\u00e4nde");
+    table[QStringLiteral("Sec35Terrain")] = QStringLiteral("Gel\u00e4nde");
+    table[QStringLiteral("Sec35Difficulty")] = QStringLiteral("Schwierigkeit");
+    table.remove(QStringLiteral("D/T"));
+
+    CacheList list;
+    list.GPXDate = QStringLiteral("x");
+    PageWriter writer(list, phrases, PageStyle(), [] { return 0.0; });
+    ASSERT_TRUE(writer.GeneratePage());
+    const QByteArray& page = writer.StatisticBuffer;
+    EXPECT_TRUE(page.contains(PageLines::DateLine("Stand der Datei: x (?)") + "\r\n"));
+    EXPECT_TRUE(page.contains(PageLines::SectionTitleLine("Schwierigkeit / Gel\xC3\xA4nde") + "\r\n"));
+    EXPECT_TRUE(page.contains(PageLines::TerrainLine("Gel\xC3\xA4nde") + "\r\n"));
+    EXPECT_TRUE(page.contains(PageLines::DifficultyLine("Schwierigkeit") + "\r\n"));
+    for (const char* english : { "Date of gpx file used", "Difficulty / terrain matrix", ">Terrain<", ">Difficulty<" })
+        EXPECT_FALSE(page.contains(english)) << english;
+
+    // A page needs its keys: a table without one is a bug, not a page.
+    table.remove(QStringLiteral("Sec35Terrain"));
+    PageWriter incomplete(list, phrases, PageStyle(), [] { return 0.0; });
+    EXPECT_THROW(incomplete.GeneratePage(), std::out_of_range);
 }
 
 TEST(Escaping, UmlautsAndSharpSBecomeEntities)

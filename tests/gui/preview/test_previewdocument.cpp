@@ -1,11 +1,14 @@
 #include "gui/preview/previewdocument.h"
 
 #include "core/base/appinfo.h"
-#include "core/gpx/matrixcore.h"
+#include "core/gpx/cachelist.h"
+#include "core/gpx/gpxtext.h"
+#include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
 #include "core/report/htmltext.h"
+#include "core/report/pagewriter.h"
 #include "support/testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -101,9 +104,8 @@ protected:
     {
         Settings_Reset();
         Section_Init();
-        core.Init_Languages();
-        core.Clock = [] { return 0.0; };
-        core.GPXDate = QStringLiteral("2010-07-14");
+        phrases.Init_Languages();
+        list.GPXDate = QStringLiteral("2010-07-14");
     }
 
     // One waypoint, read as the scanner reads a file.
@@ -113,20 +115,21 @@ protected:
             + "</groundspeak:name>\r\n<groundspeak:difficulty>" + QByteArray::number(d / 2.0)
             + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + QByteArray::number(t / 2.0)
             + "</groundspeak:terrain>\r\n</wpt>\r\n";
-        core.GPX_SetMemory(text);
-        core.GPX_ScanContent();
+        TestSupport::ScanText(list, text);
     }
 
     QByteArray Page()
     {
-        core.GeneratePage();
-        return core.StatisticBuffer;
+        PageWriter writer(list, phrases, PageStyle::FromPreferences(), [] { return 0.0; });
+        writer.GeneratePage();
+        return writer.StatisticBuffer;
     }
 
     bool PageOfFile(const QString& path, QByteArray* body)
     {
-        core.StartNewList();
-        if (core.GPX_ImportFile(path) != MatrixCore::ImportResult::Accepted)
+        list.StartNewList();
+        GpxText text;
+        if (GpxImporter().GPX_ImportFile(path, text, list).Result != ImportResult::Accepted)
             return false;
         *body = Page();
         return true;
@@ -146,7 +149,8 @@ protected:
         return Page();
     }
 
-    MatrixCore core;
+    CacheList list;
+    PhraseTable phrases;
 };
 
 } // namespace
@@ -184,7 +188,7 @@ TEST_F(Preview, ListsHoldTheSameTextAndLinksAsTheWholePage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         QByteArray body;
-        core.StartNewList();
+        list.StartNewList();
         if (!c.page(&body)) {
             std::printf("  (%s not available)\n", c.label);
             continue;

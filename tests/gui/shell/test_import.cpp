@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -122,7 +123,7 @@ TEST_P(Commands4, ImportsTheChosenFileAndShowsItsPage)
     // A list held from before: "Import new" drops it, "Add other" keeps it.
     dialogs->openAnswers << fileA;
     w->Menu->AppMnuGenerateStats->trigger();
-    ASSERT_EQ(w->Core.CountCaches, 2u);
+    ASSERT_EQ(w->Caches.CountCaches, 2u);
 
     const QString chosen = MakeFile(kind);
     dialogs->openAnswers << chosen;
@@ -130,7 +131,7 @@ TEST_P(Commands4, ImportsTheChosenFileAndShowsItsPage)
 
     EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->MessageTexts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(dialogs->openRequests.size(), 2);
-    EXPECT_EQ(w->Core.CountCaches, command.startsNew ? 3u : 5u);
+    EXPECT_EQ(w->Caches.CountCaches, command.startsNew ? 3u : 5u);
     EXPECT_EQ(app->GPXFile, QFileInfo(chosen).absoluteFilePath());
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("InitialDirGPX")), QFileInfo(chosen).absolutePath());
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("InitialFileGPX")), QFileInfo(chosen).fileName());
@@ -179,7 +180,7 @@ TEST_F(Import, CancelledDialogReportsAndImportNewLeavesAnEmptyList)
     dialogs->openAnswers << QString(); // cancel
     w->_AppMnuGenerateStats_Action();
     EXPECT_EQ(dialogs->MessageTexts(), QStringList { OpenError });
-    EXPECT_EQ(w->Core.CountCaches, 0u);
+    EXPECT_EQ(w->Caches.CountCaches, 0u);
     EXPECT_EQ(sheets.shown, 0);
     EXPECT_EQ(app->StatisticBuffer, page); // the last page stays
     EXPECT_TRUE(w->BtnCreateMatrix->isEnabled());
@@ -187,7 +188,7 @@ TEST_F(Import, CancelledDialogReportsAndImportNewLeavesAnEmptyList)
     // "Add other" now starts from the empty list.
     dialogs->openAnswers << fileB;
     w->_AppMnuAddStats_Action();
-    EXPECT_EQ(w->Core.CountCaches, 3u);
+    EXPECT_EQ(w->Caches.CountCaches, 3u);
     EXPECT_FALSE(app->StatisticBuffer.contains("GCAAA1"));
 }
 
@@ -197,11 +198,11 @@ TEST_F(Import, AddOtherCountsTheCachesOfBothFiles)
     dialogs->openAnswers << fileA << fileB;
     w->BtnCreateMatrix_Action();
     w->BtnCreateMatrix1_Action();
-    EXPECT_EQ(w->Core.CountCaches, 5u);
+    EXPECT_EQ(w->Caches.CountCaches, 5u);
     for (const char* code : { "GCAAA1", "GCAAA2", "GCBBB1", "GCBBB2", "GCBBB3" })
         EXPECT_TRUE(app->StatisticBuffer.contains(code)) << code;
     // 1.5/2 and 2/2 from the first file, three cells from the second.
-    EXPECT_EQ(w->Core.CombinationsPresent(), 5);
+    EXPECT_EQ(w->Caches.CombinationsPresent(), 5);
 }
 
 TEST_F(Import, FilesThatCannotBeReadChangeNothing)
@@ -223,9 +224,65 @@ TEST_F(Import, FilesThatCannotBeReadChangeNothing)
         EXPECT_EQ(app->GPXFile, gpxFile);
         EXPECT_EQ(Settings_Get_String(0, QStringLiteral("InitialDirGPX")), QFileInfo(fileA).absolutePath());
         EXPECT_EQ(Settings_Get_String(0, QStringLiteral("InitialFileGPX")), QStringLiteral("A.gpx"));
-        EXPECT_EQ(w->Core.CountCaches, 2u);
+        EXPECT_EQ(w->Caches.CountCaches, 2u);
     }
     EXPECT_EQ(sheets.shown, 0);
+}
+
+// Cuts a file short when the progress sheet shows: the file has been read
+// then, and its scan is about to start.
+class ShrinkOnSheet : public QObject {
+public:
+    explicit ShrinkOnSheet(const QString& path)
+        : path_(path)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShrinkOnSheet() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<WndGenerateStatus*>(watched))
+            QFile::resize(path_, 8192);
+        return false;
+    }
+
+private:
+    QString path_;
+};
+
+// A file that was read and then given up (here: it changed under the scan)
+// ends as one that cannot be read: the next dialog opens where it did before.
+TEST_F(Import, FileGivenUpAfterReadingLeavesTheNextDialogsFolder)
+{
+    WndMatrix* w = Main();
+    dialogs->openAnswers << fileA;
+    w->BtnCreateMatrix_Action();
+    const QString gpxFile = app->GPXFile;
+
+    // Large enough to be mapped rather than copied.
+    QByteArray text = PocketQuery(FileB);
+    const QByteArray waypoints = text.mid(text.indexOf("<wpt"));
+    while (text.size() <= (qint64(32) << 20))
+        text += waypoints;
+    const QString large = Write(QStringLiteral("large/L.gpx"), text);
+    text.clear();
+
+    ShrinkOnSheet shrink(large);
+    dialogs->openAnswers << large;
+    w->BtnCreateMatrix1_Action();
+    EXPECT_EQ(dialogs->MessageTexts(), QStringList { OpenError });
+    EXPECT_EQ(app->GPXFile, gpxFile);
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("InitialDirGPX")), QFileInfo(fileA).absolutePath());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("InitialFileGPX")), QStringLiteral("A.gpx"));
+    EXPECT_EQ(w->Caches.CountCaches, 2u);
+    EXPECT_EQ(WndGenerateStatus::Current(), nullptr);
+
+    dialogs->openAnswers << QString();
+    w->BtnCreateMatrix1_Action();
+    ASSERT_EQ(dialogs->openRequests.size(), 3);
+    EXPECT_EQ(dialogs->openRequests[2].Directory, QFileInfo(fileA).absolutePath());
 }
 
 TEST_F(Import, RejectedFileIsReportedOverTheSheetAndMakesNoPage)
@@ -244,7 +301,7 @@ TEST_F(Import, RejectedFileIsReportedOverTheSheetAndMakesNoPage)
     // The file was read: its folder and name are remembered, its waypoints kept.
     EXPECT_EQ(app->GPXFile, notPq);
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("InitialDirGPX")), QFileInfo(notPq).absolutePath());
-    EXPECT_EQ(w->Core.CountCaches, 3u);
+    EXPECT_EQ(w->Caches.CountCaches, 3u);
     EXPECT_TRUE(w->BtnCreateMatrix->isEnabled());
 }
 
@@ -325,7 +382,7 @@ TEST_F(Import, FilesFromTheCommandLineOrDroppedNeedNoDialog)
     WndMatrix* w = Main();
     w->ImportFiles({ fileA, fileB }, true);
     EXPECT_TRUE(dialogs->openRequests.isEmpty());
-    EXPECT_EQ(w->Core.CountCaches, 5u);
+    EXPECT_EQ(w->Caches.CountCaches, 5u);
     EXPECT_NE(WndPreview::Existing(), nullptr);
 
     auto drop = [&](QPushButton* button, const QStringList& files) {
@@ -343,10 +400,10 @@ TEST_F(Import, FilesFromTheCommandLineOrDroppedNeedNoDialog)
     };
     // Dropped on "Add other": added.
     drop(w->BtnCreateMatrix1, { fileA });
-    EXPECT_EQ(w->Core.CountCaches, 7u);
+    EXPECT_EQ(w->Caches.CountCaches, 7u);
     // Dropped on "Import new": a new list of those files.
     drop(w->BtnCreateMatrix, { fileB, fileA });
-    EXPECT_EQ(w->Core.CountCaches, 5u);
+    EXPECT_EQ(w->Caches.CountCaches, 5u);
     EXPECT_TRUE(dialogs->openRequests.isEmpty());
     EXPECT_TRUE(dialogs->messages.isEmpty());
 

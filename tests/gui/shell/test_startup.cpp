@@ -164,7 +164,7 @@ TEST_F(Startup, OpeningNotesTheDateLoadsPhrasesAndArmsTheTimerOnce)
     WndMatrix* w = Main();
     EXPECT_GE(w->DateToday, before.addSecs(-1));
     EXPECT_LE(w->DateToday, QDateTime::currentDateTime());
-    EXPECT_NO_THROW(w->Core.LanguageQuery(QStringLiteral("Sec35Header")));
+    EXPECT_NO_THROW(w->Phrases.LanguageQuery(QStringLiteral("Sec35Header")));
     EXPECT_TRUE(w->TmrUpdate->isSingleShot());
     EXPECT_EQ(w->TmrUpdate->interval(), 500);
     EXPECT_TRUE(w->TmrUpdate->isActive());

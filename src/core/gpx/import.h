@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/base/clock.h"
+#include "core/gpx/gpxfile.h"
+
+#include <QString>
+
+#include <functional>
+
+class CacheList;
+class GpxText;
+
+enum class ImportResult { NotRead, Rejected, Accepted };
+
+// How an import ended.
+struct ImportOutcome {
+    ImportResult Result = ImportResult::NotRead;
+    // What is known of why the file was not accepted, for messages that name
+    // the cause (e.g. the archive member looked for, a folder given as a
+    // file, lines that end in LF alone, memory that ran out); empty when
+    // nothing more is known or the file was accepted.
+    QString ImportCause;
+    // The file read (plain file or archive), absolute, with its folder and
+    // name; empty when the import ended as NotRead.
+    QString GPXFile;
+    QString Folder;
+    QString FileName;
+    // Reading of the clock just before the scan; the page's footer counts
+    // from it.
+    double GenerationStart = 0;
+};
+
+// Reads a pocket query (plain, or the member of a zip archive named like it)
+// into a GPX text and scans it into a cache list.
+class GpxImporter {
+public:
+    // Plain files from this size on are mapped rather than copied.
+    qint64 MapFrom = GpxFile::MapThreshold;
+    MicrosecondClock Clock = &Microseconds;
+
+    // Runs once the file is read, just before the scan, with the outcome's
+    // file and start filled in (the window remembers the folder and shows its
+    // progress sheet there).
+    using FileRead = std::function<void(const ImportOutcome& read)>;
+
+    // Reads `path` into `text` and scans it into `list`. Memory that runs out
+    // on the way, or a mapped file that changes under the scan, ends the
+    // import as NotRead with the list and its date as they were before and
+    // the text freed; nothing is thrown.
+    ImportOutcome GPX_ImportFile(
+        const QString& path, GpxText& text, CacheList& list, const FileRead& fileRead = {}) const;
+
+    // What the user is told of a file that was not read, and of one that was
+    // read but is no pocket query (the window and the exporter say the same).
+    static QString LocErrorOpenGPX();
+    static QString LocIncorrectFile();
+};

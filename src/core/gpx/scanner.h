@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class CacheList;
+class GpxText;
+
+// What a scan found out about its file.
+struct GpxScan {
+    // "GROUNDSPEAK" or "BUILDGPX" from the file's author line; empty when it
+    // has none the scanner knows.
+    QString GPX_FileType;
+    // True when the file is a pocket query: the only verdict of the scan.
+    bool GPX_ImportOK = false;
+};
+
+// Reads `text` from its cursor to its end and appends its waypoints to
+// `list`; sets the list's GPXDate when it has none yet. Memory that runs out
+// throws std::bad_alloc with the caches appended so far kept.
+GpxScan GPX_ScanContent(GpxText& text, CacheList& list);

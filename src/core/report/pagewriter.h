@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/base/clock.h"
+#include "core/report/pagestyle.h"
+#include "core/report/phrases.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+class CacheList;
+
+// Writes the statistics page of a cache list: header with the file's date,
+// the difficulty/terrain matrix with the list of every combination that has
+// caches, and the footer with the time the generation took. Reads nothing but
+// what it is given.
+class PageWriter {
+public:
+    PageWriter(const CacheList& list, PhraseTable phrases, PageStyle style, MicrosecondClock clock = &Microseconds);
+
+    // Body of the statistics page, UTF-8, every line ending in CR LF.
+    QByteArray StatisticBuffer;
+
+    // Clock readings: where the generation started (the import sets it just
+    // before its scan) and where the footer was written.
+    double GenerationStart = 0;
+    double GenerationFinish = 0;
+
+    void Statistic_AddLine(QByteArrayView line);
+    void Statistic_SectionHeader(QByteArrayView title);
+    void DiffTerrMatrix();
+    void Statistic_AddHeader();
+    void Statistic_AddFooter();
+
+    // Empties StatisticBuffer and writes header, matrix section and footer.
+    // False when memory ran out on the way: StatisticBuffer is then empty.
+    bool GeneratePage();
+
+private:
+    const CacheList& list_;
+    PhraseTable phrases_;
+    PageStyle style_;
+    MicrosecondClock clock_;
+};
