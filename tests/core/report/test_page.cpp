@@ -216,47 +216,83 @@ TEST_F(Page, StyleIsWhatTheWriterWasGiven)
     EXPECT_EQ(PageStyle::FromPreferences().Align, QStringLiteral("left"));
 }
 
-// A preference file is plain text that anybody may have edited; its values
-// go into attributes of every page and must stay inside them.
-TEST_F(Page, PreferenceValuesCannotLeaveTheirAttributes)
+// A preference file is plain text that anybody may have edited: only values
+// the page can use reach it, anything else gives way to the default.
+TEST_F(Page, OnlyValidPreferenceValuesReachThePage)
 {
-    const auto header = [this] {
+    const struct {
+        const char* key;
+        const char* value;
+        const char* used;
+    } cases[] = {
+        { PrefKey::Align, "left", "left" }, { PrefKey::Align, "RIGHT", "RIGHT" },
+        { PrefKey::Align, "justify", "justify" }, { PrefKey::Align, "middle", "center" },
+        { PrefKey::Align, "left' onmouseover='alert(1)", "center" }, { PrefKey::Align, "l\re\nf\r\nt", "center" },
+        { PrefKey::Align, "", "center" }, { PrefKey::ColorBackground, "A0b1C2", "A0b1C2" },
+        { PrefKey::ColorBackground, "e0ffe0; background-image: url(file:///etc/passwd)", "e0ffe0" },
+        { PrefKey::ColorBackground, "fff", "e0ffe0" }, { PrefKey::ColorBackground, "#e0ffe0", "e0ffe0" },
+        { PrefKey::ColorBackground, "gggggg", "e0ffe0" }, { PrefKey::ColorText, "123abc", "123abc" },
+        { PrefKey::ColorText, "000000\"><iframe src=x>", "000000" },
+        { PrefKey::ColorText, "ff\r\n<script>x</script>\r\n", "000000" },
+        { PrefKey::ColorText, "\xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xA5\xD9\xA6", "000000" }, // digits, not ASCII
+    };
+    for (const auto& c : cases) {
+        Settings_Reset();
+        Section_Init();
+        Settings_Set_String(0, QString::fromLatin1(c.key), QString::fromUtf8(c.value));
+        SCOPED_TRACE(std::string(c.key) + " = " + QByteArray(c.value).toPercentEncoding().toStdString());
+        const PageStyle style = PageStyle::FromPreferences();
+        const QString used = QString::fromUtf8(c.used);
+        const QString align = qstrcmp(c.key, PrefKey::Align) == 0 ? used : QStringLiteral("center");
+        const QString background = qstrcmp(c.key, PrefKey::ColorBackground) == 0 ? used : QStringLiteral("e0ffe0");
+        const QString text = qstrcmp(c.key, PrefKey::ColorText) == 0 ? used : QStringLiteral("000000");
+        EXPECT_EQ(style.Align, align);
+        EXPECT_EQ(style.ColorBackground, background);
+        EXPECT_EQ(style.ColorText, text);
+
         PageWriter writer = Writer();
         writer.Statistic_AddHeader();
-        return writer.StatisticBuffer;
-    };
+        const QList<QByteArray> lines = Lines(writer.StatisticBuffer);
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_EQ(lines[0], PageLines::OuterTableLine(align.toUtf8()));
+        EXPECT_EQ(lines[1], PageLines::WrapperLine(background.toUtf8(), text.toUtf8()));
+    }
+}
+
+// The writer still keeps any value it is given inside its attribute.
+TEST_F(Page, StyleValuesCannotLeaveTheirAttributes)
+{
     const struct {
         const char* value;
         const char* written;
     } cases[] = {
-        { "center", "center" },
-        { "e0ffe0", "e0ffe0" },
         { "left' onmouseover='alert(1)", "left&#39; onmouseover=&#39;alert(1)" },
         { "x'><script>alert(1)</script>", "x&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;" },
         { "000000\"><iframe src=x>", "000000&quot;&gt;&lt;iframe src=x&gt;" },
         { "a&b", "a&amp;b" },
         { "ff\r\n<script>x</script>\r\n", "ff&lt;script&gt;x&lt;/script&gt;" },
-        { "l\re\nf\r\nt", "left" },
     };
-    const qsizetype quotes = header().count('\'');
-    const char* keys[] = { PrefKey::Align, PrefKey::ColorBackground, PrefKey::ColorText };
+    const auto header = [this](const PageStyle& style) {
+        PageWriter writer(list, phrases, style, [] { return 0.0; });
+        writer.Statistic_AddHeader();
+        return writer.StatisticBuffer;
+    };
+    const qsizetype quotes
+        = header(PageStyle { QStringLiteral("center"), QStringLiteral("e0ffe0"), QStringLiteral("000000"), QLocale() })
+              .count('\'');
     for (const auto& c : cases) {
-        for (const char* key : keys) {
-            Settings_Reset();
-            Section_Init();
-            Settings_Set_String(0, QString::fromLatin1(key), QString::fromUtf8(c.value));
-            const QByteArray page = header();
-            SCOPED_TRACE(std::string(key) + " = " + QByteArray(c.value).toPercentEncoding().toStdString());
-            EXPECT_TRUE(page.contains(c.written));
-            EXPECT_EQ(page.count('\n'), 4) << "no value adds a line";
-            EXPECT_FALSE(page.contains("<script") || page.contains("<iframe"));
-            EXPECT_EQ(page.count('\''), quotes) << "no value adds or ends a quote";
-        }
+        SCOPED_TRACE(QByteArray(c.value).toPercentEncoding().toStdString());
+        const QString value = QString::fromUtf8(c.value);
+        const QByteArray page = header(PageStyle { value, value, value, QLocale() });
+        EXPECT_EQ(page.count(c.written), 3);
+        EXPECT_EQ(page.count('\n'), 4) << "no value adds a line";
+        EXPECT_FALSE(page.contains("<script") || page.contains("<iframe"));
+        EXPECT_EQ(page.count('\''), quotes) << "no value adds or ends a quote";
     }
 }
 
 // The same through a preference file, where CR and LF are written as
-// "$$13$$" and "$$10$$" and come back as they were.
+// "$$13$$" and "$$10$$" and come back as they were: the page gets the defaults.
 TEST_F(Page, PreferenceFileCannotPutMarkupIntoThePage)
 {
     QTemporaryDir dir;
@@ -278,13 +314,8 @@ TEST_F(Page, PreferenceFileCannotPutMarkupIntoThePage)
     ASSERT_TRUE(writer.GeneratePage());
     const QList<QByteArray> lines = Lines(writer.StatisticBuffer);
     ASSERT_EQ(lines.size(), 123);
-    EXPECT_EQ(lines[0],
-        "<table width='100%' border='0'><tr><td align='center&#39;&gt;&lt;script&gt;alert(1)&lt;/"
-        "script&gt;&lt;td align=&#39;'>");
-    EXPECT_EQ(lines[1],
-        "<div align='center' style='width:750px;  background: #fff;&#39;&gt;&lt;iframe src=&#39;x&#39;"
-        "&gt;&lt;/iframe&gt;&lt;p style=&#39;; font-family: Tahoma, Arial, sans-serif; font-size: "
-        "13px; color: #000000&quot;x; margin: 1px;'>");
+    EXPECT_EQ(lines[0], PageLines::OuterTableLine("center"));
+    EXPECT_EQ(lines[1], PageLines::WrapperLine("e0ffe0", "000000"));
     EXPECT_FALSE(writer.StatisticBuffer.contains("<script") || writer.StatisticBuffer.contains("<iframe"));
 }
 
