@@ -3,6 +3,7 @@
 #include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
 #include "core/gpx/mappedfile.h"
+#include "support/pocketquery.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -14,13 +15,10 @@ namespace {
 
 QByteArray ManyCaches(int n)
 {
-    QByteArray text = "<author>Groundspeak</author>\r\n";
-    for (int i = 0; i < n; ++i) {
-        text += "<wpt lat=\"1\" lon=\"2\">\r\n<name>GC" + QByteArray::number(i)
-            + "</name>\r\n<groundspeak:difficulty>1</groundspeak:difficulty>\r\n"
-              "<groundspeak:terrain>1</groundspeak:terrain>\r\n</wpt>\r\n";
-    }
-    return text;
+    QList<TestSupport::PqCache> caches;
+    for (int i = 0; i < n; ++i)
+        caches.append({ "GC" + QByteArray::number(i), "Cache", "1", "1", 1, 2 });
+    return TestSupport::PocketQuery(caches);
 }
 
 } // namespace

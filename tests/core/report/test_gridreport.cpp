@@ -1,6 +1,7 @@
 #include "core/gpx/cachelist.h"
 #include "core/gpx/scanner.h"
 #include "core/report/gridreport.h"
+#include "support/pocketquery.h"
 #include "support/testsupport.h"
 
 #include <QJsonArray>
@@ -29,11 +30,8 @@ void Add(CacheList& caches, const QList<Wpt>& list)
 {
     QByteArray text;
     for (const Wpt& w : list) {
-        text += "<wpt lat=\"" + QByteArray::number(w.lat, 'f', 6) + "\" lon=\"" + QByteArray::number(w.lon, 'f', 6)
-            + "\">\r\n<name>" + QByteArray(w.code) + "</name>\r\n<groundspeak:name>" + w.name
-            + "</groundspeak:name>\r\n<groundspeak:difficulty>" + QByteArray::number(w.difficulty)
-            + "</groundspeak:difficulty>\r\n<groundspeak:terrain>" + QByteArray::number(w.terrain)
-            + "</groundspeak:terrain>\r\n</wpt>\r\n";
+        text += TestSupport::Waypoint(
+            { w.code, w.name, QByteArray::number(w.difficulty), QByteArray::number(w.terrain), w.lat, w.lon });
     }
     TestSupport::ScanText(caches, text);
 }

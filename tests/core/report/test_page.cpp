@@ -6,6 +6,7 @@
 #include "core/report/document.h"
 #include "core/report/pagelines.h"
 #include "core/report/pagewriter.h"
+#include "support/pocketquery.h"
 #include "support/testsupport.h"
 
 #include <QLocale>
@@ -49,10 +50,8 @@ protected:
     void Add(const char* code, const char* name, int d, int t)
     {
         // Build the list as the scanner does, through a tiny GPX text.
-        const QByteArray text = "<wpt lat=\"1\" lon=\"2\">\r\n<name>" + QByteArray(code)
-            + "</name>\r\n<groundspeak:name>" + name + "</groundspeak:name>\r\n<groundspeak:difficulty>"
-            + QByteArray::number(d / 2.0) + "</groundspeak:difficulty>\r\n<groundspeak:terrain>"
-            + QByteArray::number(t / 2.0) + "</groundspeak:terrain>\r\n</wpt>\r\n";
+        const QByteArray text
+            = TestSupport::Waypoint({ code, name, QByteArray::number(d / 2.0), QByteArray::number(t / 2.0), 1, 2 });
         TestSupport::ScanText(list, text);
     }
 
