@@ -57,18 +57,29 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-bool WriteZip(const QString& path, const QByteArray& memberName, const QByteArray& bytes)
+bool WriteZip(const QString& path, const QList<ZipMember>& members)
 {
     zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!archive)
         return false;
-    zip_fileinfo info = {};
-    const bool written = zipOpenNewFileInZip64(archive, memberName.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                             Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0)
-            == ZIP_OK
-        && zipWriteInFileInZip(archive, bytes.constData(), unsigned(bytes.size())) == ZIP_OK
-        && zipCloseFileInZip(archive) == ZIP_OK;
-    return zipClose(archive, nullptr) == ZIP_OK && written;
+    bool ok = true;
+    for (const ZipMember& m : members) {
+        zip_fileinfo info = {};
+        const bool large = m.data.size() * m.repeat >= qint64(0xFFFFFFFF);
+        ok = ok
+            && zipOpenNewFileInZip64(archive, m.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                   m.stored ? 0 : Z_DEFLATED, m.stored ? 0 : Z_BEST_SPEED, large ? 1 : 0)
+                == ZIP_OK;
+        for (qint64 i = 0; ok && i < m.repeat; ++i)
+            ok = zipWriteInFileInZip(archive, m.data.constData(), unsigned(m.data.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(archive) == ZIP_OK;
+    }
+    return zipClose(archive, nullptr) == ZIP_OK && ok;
+}
+
+bool WriteZip(const QString& path, const QByteArray& memberName, const QByteArray& bytes)
+{
+    return WriteZip(path, QList<ZipMember> { { memberName, bytes } });
 }
 
 bool PqgenAvailable()

@@ -29,8 +29,18 @@ QString Reference(const QString& name);
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
 
-// Writes a zip archive holding `bytes` deflated as its only member, named
-// `memberName`; false when it cannot be written.
+// A member of a zip archive the tests write: `data` written `repeat` times
+// over (large members need no buffer of their size), deflated or stored.
+struct ZipMember {
+    QByteArray name; // as stored, UTF-8
+    QByteArray data;
+    bool stored = false;
+    qint64 repeat = 1;
+};
+
+// Writes a zip archive holding `members` in order; false when it cannot be written.
+bool WriteZip(const QString& path, const QList<ZipMember>& members);
+// The same with `bytes` deflated as the only member, named `memberName`.
 bool WriteZip(const QString& path, const QByteArray& memberName, const QByteArray& bytes);
 
 // Runs the pocket-query generator with `arguments` (output options included);

@@ -17,29 +17,8 @@ using GpxFile::ReadText;
 
 namespace {
 
-struct Member {
-    QByteArray name; // as stored, UTF-8
-    QByteArray data;
-    bool stored = false; // kept uncompressed instead of deflated
-};
-
-bool WriteZip(const QString& path, const std::vector<Member>& members)
-{
-    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!archive)
-        return false;
-    bool ok = true;
-    for (const Member& m : members) {
-        zip_fileinfo info = {};
-        ok = ok
-            && zipOpenNewFileInZip64(archive, m.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                   m.stored ? 0 : Z_DEFLATED, m.stored ? 0 : Z_DEFAULT_COMPRESSION, 0)
-                == ZIP_OK
-            && zipWriteInFileInZip(archive, m.data.constData(), unsigned(m.data.size())) == ZIP_OK
-            && zipCloseFileInZip(archive) == ZIP_OK;
-    }
-    return zipClose(archive, nullptr) == ZIP_OK && ok;
-}
+using TestSupport::WriteZip;
+using Member = TestSupport::ZipMember;
 
 // Reads `path` into a buffer that holds something already, as the importer's does.
 bool Read(const QString& path, QByteArray& text)
@@ -172,7 +151,7 @@ TEST_F(GpxFileTest, ArchiveYieldsOnlyTheMemberNamedLikeIt)
     const struct {
         const char* title;
         const char* archive;
-        std::vector<Member> members;
+        QList<Member> members;
         bool found;
         QByteArray expected;
     } cases[] = {

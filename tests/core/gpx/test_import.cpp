@@ -31,17 +31,7 @@ const QByteArray kAccepted = "<author>Groundspeak</author>\r\n<time>2009-09-09T0
 // `data`, so that large members need no buffer of their size.
 bool WriteZip(const QString& path, const QByteArray& member, const QByteArray& data, int repeat = 1)
 {
-    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!archive)
-        return false;
-    zip_fileinfo info = {};
-    bool ok = zipOpenNewFileInZip64(
-                  archive, member.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1)
-        == ZIP_OK;
-    for (int i = 0; ok && i < repeat; ++i)
-        ok = zipWriteInFileInZip(archive, data.constData(), unsigned(data.size())) == ZIP_OK;
-    ok = ok && zipCloseFileInZip(archive) == ZIP_OK;
-    return zipClose(archive, nullptr) == ZIP_OK && ok;
+    return TestSupport::WriteZip(path, { { member, data, false, repeat } });
 }
 
 class Import : public ::testing::Test {
