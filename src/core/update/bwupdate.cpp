@@ -165,11 +165,6 @@ bool ReadDescriptor(const QByteArray& text)
     return seen;
 }
 
-QUrl ServerBase()
-{
-    return Base();
-}
-
 void SetServerBase(const QUrl& base)
 {
     Base() = base;

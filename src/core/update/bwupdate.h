@@ -43,7 +43,6 @@ bool ReadDescriptor(const QByteArray& text);
 
 // Address of the descriptor: the server base ("http://" + the update host)
 // followed by DescriptorPath. Tests point the base at a server of their own.
-QUrl ServerBase();
 void SetServerBase(const QUrl& base);
 QUrl DescriptorURL();
 
