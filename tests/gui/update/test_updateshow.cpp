@@ -64,7 +64,7 @@ protected:
         const QByteArray origin = base.isEmpty() ? server.BaseUrl().toString().toLatin1() : base;
         bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + origin
             + "/notes.php\nDownloadURL=" + origin + "/get/Lorvanik.zip\nDownloadName=" + name + "\n");
-        bwUpdate::UpdateVerify("[MAC]\n");
+        bwUpdate::UpdateVerify("[MAC]\n", route);
         WndUpdateShow* window = WndUpdateShow::Existing();
         EXPECT_NE(window, nullptr);
         return window;
@@ -83,6 +83,8 @@ protected:
     QString Temp(const char* name) const { return QDir(temp).filePath(QString::fromLatin1(name)); }
 
     HttpTestServer server;
+    // How the window's requests travel: directly unless a test says otherwise.
+    ProxySettings route;
     QByteArray notesPath;
     QString desktop;
     QString temp;
@@ -130,7 +132,7 @@ TEST_F(UpdateShow, AnnouncesTheVersionAndShowsTheReleaseNotes)
 
     // A second announcement shows the same window without refilling it.
     bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
-    bwUpdate::UpdateVerify("[MAC]\n");
+    bwUpdate::UpdateVerify("[MAC]\n", route);
     EXPECT_EQ(WndUpdateShow::Existing(), w);
     EXPECT_TRUE(w->SttVersionInfo->text().contains(QStringLiteral("1.1")));
 }
@@ -304,7 +306,7 @@ TEST_F(UpdateShow, TwoDescriptorsInOneRunMixTheirValues)
 {
     bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL="
         + server.BaseUrl().toString().toLatin1() + "/get/Lorvanik.zip\nDownloadName=Lorvanik.zip\n");
-    bwUpdate::UpdateVerify("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
+    bwUpdate::UpdateVerify("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n", route);
     WndUpdateShow* w = WndUpdateShow::Existing();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SttVersionInfo->text().startsWith(QStringLiteral("Available version: 1.2,")));
@@ -327,10 +329,9 @@ TEST_F(UpdateShow, NotesAndDownloadTravelThroughTheProxyWithItsAuthorisation)
     file.body = Payload();
     proxy.Route("/get/Lorvanik.zip", file);
 
-    Settings_Set_Boolean(0, QStringLiteral("ProxyAuthentification"), true);
-    app->ProxyUsername = QStringLiteral("walker");
-    app->ProxyPassword = QStringLiteral("pw");
-    bwUpdate::SetProxy(QStringLiteral("127.0.0.1"), proxy.Port(), true);
+    route = { QStringLiteral("127.0.0.1"), proxy.Port(), true, true, QStringLiteral("walker"), QStringLiteral("pw") };
+    // What the application object holds plays no part: the route is handed over.
+    app->ProxyUsername = QStringLiteral("someone else");
     WndUpdateShow* w = Announce("Lorvanik.zip", "http://update.invalid");
     Download(w);
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
