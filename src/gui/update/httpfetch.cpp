@@ -29,6 +29,20 @@ QByteArray ProxyAuthorization(const ProxySettings& route)
     return "Basic " + (route.user + QLatin1Char(':') + route.password).toUtf8().toBase64();
 }
 
+// A short write is tried again for the rest: the next one goes on or fails
+// with the system's reason in the sink's errorString().
+bool WriteAll(QIODevice* sink, const QByteArray& data)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 written = sink->write(data.constData() + done, data.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 } // namespace
 
 HttpFetch::HttpFetch(QObject* parent)
@@ -129,8 +143,8 @@ void HttpFetch::OnReadyRead()
         return;
     const QByteArray data = reply->readAll();
     if (sink_) {
-        if (sink_->write(data) != data.size())
-            Fail(OutOfMemory);
+        if (!WriteAll(sink_, data))
+            Fail(WriteFailed);
         return;
     }
     if (bodyLimit_ >= 0 && body_.size() + data.size() > bodyLimit_) {

@@ -26,6 +26,9 @@ public:
     static constexpr int UnresolvedHost = 103;
     static constexpr int InvalidSocketState = 106;
     static constexpr int OutOfMemory = 108;
+    // Not the socket's: the sink refused the data (a full disk, a file-size
+    // limit); the sink's errorString() tells why.
+    static constexpr int WriteFailed = 109;
 
     static constexpr int DefaultTimeoutMs = 30000;
 

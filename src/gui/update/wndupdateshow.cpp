@@ -243,7 +243,8 @@ bool WndUpdateShow::OpenDownloadFile()
     if (existing.exists() && (existing.ownerId() != ::getuid() || !QFile::remove(path)))
         return false;
     dlFile.setFileName(path);
-    return dlFile.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    // Unbuffered: a write that fails does so at once, with the system's reason.
+    return dlFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
 }
 
 void WndUpdateShow::BtnDownload_Action()
@@ -320,13 +321,15 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
         CancelDownload();
         return;
     }
-    const bool flushed = dlFile.flush();
+    if (!dlFile.flush()) {
+        WriteFailed(dlFile.errorString());
+        return;
+    }
     dlFile.close();
 
     // An error page is no new version: it never reaches the desktop.
-    if (status != 200 || !flushed) {
-        SttDownload->setText(
-            bwUpdate::FailureText(Loc("Connection failed"), flushed ? status : HttpFetch::OutOfMemory));
+    if (status != 200) {
+        SttDownload->setText(bwUpdate::FailureText(Loc("Connection failed"), status));
         PgbDownload->setRange(0, 100);
         PgbDownload->setValue(0);
         ResetButton();
@@ -357,10 +360,27 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
 
 void WndUpdateShow::dlSocket_Error(int code)
 {
+    if (code == HttpFetch::WriteFailed) {
+        WriteFailed(dlFile.errorString());
+        return;
+    }
     SttDownload->setText(bwUpdate::FailureText(Loc("Connection failed"), code));
     PgbDownload->setRange(0, 100);
     PgbDownload->setValue(0);
     ResetButton();
     dlSocket->Abort();
     dlFile.close();
+}
+
+void WndUpdateShow::WriteFailed(const QString& reason)
+{
+    dlSocket->Abort();
+    SttDownload->setText(bwUpdate::FailureText(
+        Loc("Connection failed"), HttpFetch::WriteFailed, Loc("Can't write the download: ") + reason));
+    PgbDownload->setRange(0, 100);
+    PgbDownload->setValue(0);
+    ResetButton();
+    // Nothing can use a download cut short, and it may be what filled the disk.
+    dlFile.close();
+    dlFile.remove();
 }

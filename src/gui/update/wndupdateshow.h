@@ -51,6 +51,9 @@ private:
     void Event_Open();
     bool OpenDownloadFile();
     void ResetButton();
+    // The download could not be written: the system's reason in the status
+    // line, and the partial file removed.
+    void WriteFailed(const QString& reason);
 
     void dlSocket_Connected();
     void dlSocket_HeadersReceived(int status);

@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace ShellTest;
 
 namespace {
@@ -34,6 +37,33 @@ QByteArray Payload()
         bytes += char('A' + i % 23);
     return bytes;
 }
+
+// While it lives, no file of this process grows past `bytes`: a write beyond
+// fails with the system's reason, as on a full disk, instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set = false;
+
+private:
+    rlimit previous_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 class UpdateShow : public ShellFixture {
 protected:
@@ -300,6 +330,29 @@ TEST_F(UpdateShow, StalledDownloadEndsAsALostConnection)
     EXPECT_EQ(w->PgbDownload->value(), 0);
     EXPECT_TRUE(w->BtnDownload->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+}
+
+TEST_F(UpdateShow, DownloadThatCannotBeWrittenSaysWhyAndLeavesNoPart)
+{
+    WndUpdateShow* w = Announce();
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.set);
+        Download(w);
+    }
+    EXPECT_EQ(
+        w->SttDownload->text(), QStringLiteral("Connection failed (109: Can't write the download: File too large)"));
+    EXPECT_EQ(w->PgbDownload->maximum(), 100);
+    EXPECT_EQ(w->PgbDownload->value(), 0);
+    EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
+    EXPECT_TRUE(w->BtnDownload->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    // With room again, the next download goes through.
+    Download(w);
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
 }
 
 TEST_F(UpdateShow, TwoDescriptorsInOneRunMixTheirValues)
