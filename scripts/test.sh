@@ -21,7 +21,7 @@ run_suite() {
 }
 
 echo "== Tree"
-"$root/scripts/check-tree.sh" || true
+"$root/scripts/check-tree.sh"
 
 echo "== Build of every target and tests"
 run_suite "$root/build-test" "--target all bench_preview lorvanik-screenshots" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -121,7 +121,12 @@ QString GetErrorText(qint32 code)
 
 QString FailureText(const QString& connectionFailed, qint32 code)
 {
-    return connectionFailed + QStringLiteral(" (") + QString::number(code) + QStringLiteral(": ") + GetErrorText(code)
+    return FailureText(connectionFailed, code, GetErrorText(code));
+}
+
+QString FailureText(const QString& connectionFailed, qint32 code, const QString& text)
+{
+    return connectionFailed + QStringLiteral(" (") + QString::number(code) + QStringLiteral(": ") + text
         + QLatin1Char(')');
 }
 
@@ -163,11 +168,6 @@ bool ReadDescriptor(const QByteArray& text)
             DownloadName = value;
     }
     return seen;
-}
-
-QUrl ServerBase()
-{
-    return Base();
 }
 
 void SetServerBase(const QUrl& base)

@@ -33,8 +33,10 @@ void SetProxy(const QString& host, qint32 port, bool useProxy);
 QString UserAgent();
 // Text of a socket error code (102..108) or an HTTP status; empty for others.
 QString GetErrorText(qint32 code);
-// "Connection failed (code: text)" as both windows show a failure.
+// "Connection failed (code: text)" as both windows show a failure; the text
+// is GetErrorText's unless one is given.
 QString FailureText(const QString& connectionFailed, qint32 code);
+QString FailureText(const QString& connectionFailed, qint32 code, const QString& text);
 bool VersionIsNew();
 
 // Reads an update descriptor into the values above: the entries of its
@@ -43,7 +45,6 @@ bool ReadDescriptor(const QByteArray& text);
 
 // Address of the descriptor: the server base ("http://" + the update host)
 // followed by DescriptorPath. Tests point the base at a server of their own.
-QUrl ServerBase();
 void SetServerBase(const QUrl& base);
 QUrl DescriptorURL();
 

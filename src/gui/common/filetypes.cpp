@@ -22,22 +22,19 @@ namespace myFileType {
 
 const FileType& GPX()
 {
-    static const FileType type { QStringLiteral("gpx/xml"), QStringLiteral(".gpx"), QStringLiteral("????"),
-        QStringLiteral("????") };
+    static const FileType type { QStringLiteral("gpx/xml"), QStringLiteral(".gpx") };
     return type;
 }
 
 const FileType& HTML()
 {
-    static const FileType type { QStringLiteral("text/html"), QStringLiteral(".html"), QStringLiteral("HTML"),
-        QStringLiteral("????") };
+    static const FileType type { QStringLiteral("text/html"), QStringLiteral(".html") };
     return type;
 }
 
 const FileType& ZIP()
 {
-    static const FileType type { QStringLiteral("application/zip"), QStringLiteral(".zip"), QStringLiteral("ZIP "),
-        QStringLiteral("SITx") };
+    static const FileType type { QStringLiteral("application/zip"), QStringLiteral(".zip") };
     return type;
 }
 

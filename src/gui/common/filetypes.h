@@ -7,8 +7,6 @@
 struct FileType {
     QString Name; // MIME-like name, e.g. "gpx/xml"
     QString Extension; // with the dot, e.g. ".gpx"
-    QString MacType; // four-character codes kept for files moved to a Mac
-    QString MacCreator;
 
     // Name filter for a file dialog, e.g. "gpx/xml (*.gpx *.GPX)". File names
     // on Linux are case-sensitive, so the usual spellings are listed.

@@ -7,7 +7,6 @@
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
 #include "gui/preview/previewdocument.h"
-#include "gui/shell/app.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -42,6 +41,12 @@ std::function<bool()>& EngineProbe()
     return probe;
 }
 
+QString& LastGPXFile()
+{
+    static QString path;
+    return path;
+}
+
 } // namespace
 
 WndPreview* WndPreview::Instance()
@@ -65,6 +70,11 @@ PreviewLoader* WndPreview::Loader() const
 void WndPreview::SetEngineProbe(std::function<bool()> probe)
 {
     EngineProbe() = std::move(probe);
+}
+
+void WndPreview::SetGPXFile(const QString& path)
+{
+    LastGPXFile() = path;
 }
 
 WndPreview::WndPreview(QWidget* parent)
@@ -199,15 +209,14 @@ void WndPreview::BtnClose_Action()
 
 void WndPreview::BtnHTMLSave_Action()
 {
-    App* app = App::Instance();
     const QString key = QString::fromLatin1(PrefKey::InitialDirHTML);
 
     Dialogs::FileRequest request;
     const QString folder = Settings_Get_String(0, key);
     if (!folder.isEmpty())
         request.Directory = folder;
-    else if (app && !app->GPXFile.isEmpty())
-        request.Directory = QFileInfo(app->GPXFile).absolutePath();
+    else if (!LastGPXFile().isEmpty())
+        request.Directory = QFileInfo(LastGPXFile()).absolutePath();
     else
         request.Directory = QDir::currentPath();
     request.Prompt = Loc("Where to save the generated matrix?");
@@ -223,8 +232,7 @@ void WndPreview::BtnHTMLSave_Action()
     // Written beside the target and renamed over it: an existing file is only
     // ever replaced by a complete page.
     QString error;
-    const QByteArray& body = app ? app->StatisticBuffer : myText;
-    if (!HTMLDocument::Save(HTMLFile, body, &error)) {
+    if (!HTMLDocument::Save(HTMLFile, myText, &error)) {
         // The system's reason, when there is one, helps more than the bare message.
         Dialogs::Message(this, Messages::WithCause(HTMLDocument::LocErrorCreateHTML(), error));
     }

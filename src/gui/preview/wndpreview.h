@@ -29,9 +29,13 @@ public:
     // window without one. Qt's rich text engine is always there.
     static void SetEngineProbe(std::function<bool()> probe);
 
+    // The GPX or zip file imported last: the save dialog opens in its folder
+    // while no folder is remembered. It outlives the window, like the file.
+    static void SetGPXFile(const QString& path);
+
     // True while the view can show pages.
     bool FlagEngine = true;
-    // The page body handed over last.
+    // The page body handed over last; it is what a save writes.
     QByteArray myText;
     // The file chosen in the last save dialog; empty when it was cancelled.
     QString HTMLFile;

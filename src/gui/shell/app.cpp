@@ -6,9 +6,11 @@
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 #include "gui/common/dialogs.h"
+#include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwwndabout.h"
 #include "gui/shell/wndmatrix.h"
+#include "gui/update/bwupdatewindows.h"
 #include "gui/update/wndupdateshow.h"
 
 #include <QApplication>
@@ -77,6 +79,7 @@ App::~App()
         SignalFds[0] = SignalFds[1] = -1;
     }
     Messages::SetHandler({});
+    WndPreview::SetGPXFile(QString());
     TheApp = nullptr;
 }
 
@@ -102,6 +105,21 @@ void App::Event_Open()
     Settings_File_Import();
 
     main_ = new WndMatrix;
+    // What the window reports is kept here, where the other windows find it.
+    connect(main_, &WndMatrix::QuitRequested, this, &App::Quit);
+    connect(main_, &WndMatrix::AboutRequested, this, &App::_MnuAbout_Action);
+    connect(main_, &WndMatrix::GPXFileChanged, this, [this](const QString& path) {
+        GPXFile = path;
+        WndPreview::SetGPXFile(path);
+    });
+    connect(main_, &WndMatrix::PageChanged, this, [this](const QByteArray& body) { StatisticBuffer = body; });
+    connect(main_, &WndMatrix::ProxyCredentialsChanged, this, [this](const QString& user, const QString& password) {
+        ProxyUsername = user;
+        ProxyPassword = password;
+    });
+    connect(main_->Updater, &UpdateChecker::Answered, this, [this] { bwUpdateSuccess(true); });
+    connect(main_->Updater, &UpdateChecker::Ended, this, [this] { bwUpdateSuccess(false); });
+    main_->Event_Open();
     main_->show();
 }
 
@@ -134,12 +152,7 @@ void App::bwUpdateSuccess(bool success)
         Settings_Set_String(0, QString::fromLatin1(PrefKey::UpdateLastCheck),
             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     if (main_)
-        main_->BtnCheckUpdate->setEnabled(!success);
-}
-
-void App::ShowError(const QString& text)
-{
-    Dialogs::Message(main_, text, Dialogs::Icon::Caution);
+        main_->Preferences->BtnCheckUpdate->setEnabled(!success);
 }
 
 void App::Quit()

@@ -44,8 +44,6 @@ public:
     // "Check now" stays off; the check window closed (false): "Check now" is
     // on again.
     void bwUpdateSuccess(bool success);
-    // A caution alert with one OK button and no title.
-    void ShowError(const QString& text);
 
     // Ends the program: the shut-down, then the event loop returns 0.
     void Quit();

@@ -4,29 +4,24 @@
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
-#include "core/prefs/simplecrypt.h"
 #include "core/prefs/updateschedule.h"
 #include "core/report/pagewriter.h"
 #include "core/update/bwupdate.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
+#include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
-#include "gui/shell/app.h"
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndgeneratestatus.h"
 #include "gui/update/bwupdatewindows.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -35,7 +30,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cmath>
 #include <new>
 
 namespace {
@@ -108,10 +102,10 @@ WndMatrix::WndMatrix(QWidget* parent)
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     Menu = new MnuMain(this);
     setMenuBar(Menu);
+    Updater = new UpdateChecker(this);
     CreateControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     AddMenuHandlers();
-    Event_Open();
 }
 
 WndMatrix::~WndMatrix() = default;
@@ -139,58 +133,9 @@ void WndMatrix::CreateControls()
     PnlMain->addWidget(page);
     page->setGeometry(0, 0, 516, 246);
 
-    GroupBox7 = new QGroupBox(Loc("Preferences:"));
-    place(GroupBox7, "GroupBox7", page, 18, 16, 300, 226);
-
-    Chk_00_UpdateCheck = new QCheckBox(Loc("Automatically check for updates"));
-    place(Chk_00_UpdateCheck, "Chk_00_UpdateCheck", GroupBox7, 26, 42, 283, 20);
-    Chk_00_UpdateCheck_Open();
-
-    Chk_00_ProxyEnabled = new QCheckBox(Loc("Use a proxy for connections"));
-    place(Chk_00_ProxyEnabled, "Chk_00_ProxyEnabled", GroupBox7, 26, 100, 283, 20);
-    Chk_00_ProxyEnabled_Open();
-
-    Edf_00_ProxyURL = new QLineEdit;
-    place(Edf_00_ProxyURL, "Edf_00_ProxyURL", GroupBox7, 48, 124, 194, 24);
-    Edf_00_ProxyURL_Open();
-
-    Pum_00_UpdateInterval = new QComboBox;
-    place(Pum_00_UpdateInterval, "Pum_00_UpdateInterval", GroupBox7, 47, 70, 143, 24);
-    Pum_00_UpdateInterval->addItems({ Loc("Daily"), Loc("Weekly"), Loc("Monthly") });
-    Pum_00_UpdateInterval->setCurrentIndex(0);
-    Pum_00_UpdateInterval_Open();
-
-    BtnCheckUpdate = new QPushButton(Loc("Check now"));
-    place(BtnCheckUpdate, "BtnCheckUpdate", GroupBox7, 207, 69, 101, 24);
-
-    Edf_00_ProxyPort = new QLineEdit;
-    place(Edf_00_ProxyPort, "Edf_00_ProxyPort", GroupBox7, 259, 124, 50, 24);
-    Edf_00_ProxyPort->setMaxLength(5);
-    Edf_00_ProxyPort->installEventFilter(this);
-    Edf_00_ProxyPort_Open();
-
-    StaticText21 = new QLabel(QStringLiteral(":"));
-    place(StaticText21, "StaticText21", GroupBox7, 246, 125, 12, 20);
-    StaticText21->setAlignment(Qt::AlignCenter);
-
-    Chk_00_ProxyAuthentification = new QCheckBox(Loc("Proxy requires authentification"));
-    place(Chk_00_ProxyAuthentification, "Chk_00_ProxyAuthentification", GroupBox7, 26, 154, 283, 20);
-    Chk_00_ProxyAuthentification_Open();
-
-    StaticText22 = new QLabel(Loc("Username:"));
-    place(StaticText22, "StaticText22", GroupBox7, 47, 182, 86, 20);
-    StaticText22->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    StaticText23 = new QLabel(Loc("Password:"));
-    place(StaticText23, "StaticText23", GroupBox7, 48, 212, 86, 20);
-    StaticText23->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    EdfProxyUsername = new QLineEdit;
-    place(EdfProxyUsername, "EdfProxyUsername", GroupBox7, 138, 181, 170, 24);
-
-    EdfProxyPassword = new QLineEdit;
-    place(EdfProxyPassword, "EdfProxyPassword", GroupBox7, 138, 211, 170, 24);
-    EdfProxyPassword->setEchoMode(QLineEdit::Password);
+    Preferences = new PnlPreferences(page);
+    place(Preferences, "PnlPreferences", page, PnlPreferences::Place.left(), PnlPreferences::Place.top(),
+        PnlPreferences::Place.width(), PnlPreferences::Place.height());
 
     TmrUpdate = new QTimer(this);
     TmrUpdate->setObjectName(QStringLiteral("TmrUpdate"));
@@ -211,53 +156,23 @@ void WndMatrix::CreateControls()
         button->setAutoDefault(false);
     }
 
-    setTabOrder(Chk_00_UpdateCheck, Chk_00_ProxyEnabled);
-    setTabOrder(Chk_00_ProxyEnabled, Edf_00_ProxyURL);
-    setTabOrder(Edf_00_ProxyURL, Pum_00_UpdateInterval);
-    setTabOrder(Pum_00_UpdateInterval, BtnCheckUpdate);
-    setTabOrder(BtnCheckUpdate, Edf_00_ProxyPort);
-    setTabOrder(Edf_00_ProxyPort, Chk_00_ProxyAuthentification);
-    setTabOrder(Chk_00_ProxyAuthentification, EdfProxyUsername);
-    setTabOrder(EdfProxyUsername, EdfProxyPassword);
-    setTabOrder(EdfProxyPassword, BtnCreateMatrix);
+    // The panel orders its own controls.
+    setTabOrder(Preferences->EdfProxyPassword, BtnCreateMatrix);
     setTabOrder(BtnCreateMatrix, BtnCreateMatrix1);
 
-    // Handlers are connected once the controls hold their stored values.
-    connect(Chk_00_UpdateCheck, &QCheckBox::toggled, this, &WndMatrix::Chk_00_UpdateCheck_Action);
-    connect(Chk_00_ProxyEnabled, &QCheckBox::toggled, this, &WndMatrix::Chk_00_ProxyEnabled_Action);
-    connect(Edf_00_ProxyURL, &QLineEdit::textChanged, this, &WndMatrix::Edf_00_ProxyURL_TextChange);
-    connect(Pum_00_UpdateInterval, &QComboBox::currentIndexChanged, this, &WndMatrix::Pum_00_UpdateInterval_Change);
-    connect(BtnCheckUpdate, &QPushButton::clicked, this, &WndMatrix::BtnCheckUpdate_Action);
-    connect(Edf_00_ProxyPort, &QLineEdit::textChanged, this, &WndMatrix::Edf_00_ProxyPort_TextChange);
-    connect(Chk_00_ProxyAuthentification, &QCheckBox::toggled, this, &WndMatrix::Chk_00_ProxyAuthentification_Action);
-    connect(EdfProxyUsername, &QLineEdit::textChanged, this, &WndMatrix::EdfProxyUsername_TextChange);
-    connect(EdfProxyPassword, &QLineEdit::textChanged, this, &WndMatrix::EdfProxyPassword_TextChange);
+    connect(Preferences->BtnCheckUpdate, &QPushButton::clicked, this, &WndMatrix::BtnCheckUpdate_Action);
+    connect(Preferences, &PnlPreferences::ProxyCredentialsChanged, this, &WndMatrix::ProxyCredentialsChanged);
     connect(TmrUpdate, &QTimer::timeout, this, &WndMatrix::TmrUpdate_Action);
     connect(BtnCreateMatrix, &QPushButton::clicked, this, &WndMatrix::BtnCreateMatrix_Action);
     connect(BtnCreateMatrix1, &QPushButton::clicked, this, &WndMatrix::BtnCreateMatrix1_Action);
-
-    // Dependent controls are enabled exactly when their check box is ticked,
-    // from the start.
-    Pum_00_UpdateInterval->setEnabled(Chk_00_UpdateCheck->isChecked());
-    for (QWidget* w : { static_cast<QWidget*>(Edf_00_ProxyURL), static_cast<QWidget*>(Edf_00_ProxyPort),
-             static_cast<QWidget*>(Chk_00_ProxyAuthentification) })
-        w->setEnabled(Chk_00_ProxyEnabled->isChecked());
-    EdfProxyUsername->setEnabled(Chk_00_ProxyAuthentification->isChecked());
-    EdfProxyPassword->setEnabled(Chk_00_ProxyAuthentification->isChecked());
 }
 
 void WndMatrix::AddMenuHandlers()
 {
     connect(Menu->AppMnuGenerateStats, &QAction::triggered, this, [this] { _AppMnuGenerateStats_Action(); });
     connect(Menu->AppMnuAddStats, &QAction::triggered, this, [this] { _AppMnuAddStats_Action(); });
-    connect(Menu->FileQuit, &QAction::triggered, this, [] {
-        if (App* app = App::Instance())
-            app->Quit();
-    });
-    connect(Menu->MnuAbout, &QAction::triggered, this, [] {
-        if (App* app = App::Instance())
-            app->_MnuAbout_Action();
-    });
+    connect(Menu->FileQuit, &QAction::triggered, this, &WndMatrix::QuitRequested);
+    connect(Menu->MnuAbout, &QAction::triggered, this, &WndMatrix::AboutRequested);
 }
 
 void WndMatrix::Event_Open()
@@ -265,16 +180,7 @@ void WndMatrix::Event_Open()
     DateToday = QDateTime::currentDateTime();
     Phrases.Init_Languages();
 
-    const QString username = Settings_Get_String(0, Key(PrefKey::ProxyUsername));
-    EdfProxyUsername->setText(username);
-    const QString stored = Settings_Get_String(0, Key(PrefKey::ProxyPassword));
-    // A password typed into the file by hand is the clear password itself.
-    const QString password = Tools::IsScrambled(stored) ? Tools::SimpleCrypt(stored) : stored;
-    EdfProxyPassword->setText(password);
-    if (App* app = App::Instance()) {
-        app->ProxyUsername = username;
-        app->ProxyPassword = password;
-    }
+    Preferences->OpenCredentials();
 
     TmrUpdate->setSingleShot(true);
     TmrUpdate->start();
@@ -283,14 +189,11 @@ void WndMatrix::Event_Open()
 void WndMatrix::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (App* app = App::Instance())
-        app->Quit();
+    emit QuitRequested();
 }
 
 bool WndMatrix::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edf_00_ProxyPort && event->type() == QEvent::KeyPress)
-        return Edf_00_ProxyPort_KeyDown(static_cast<QKeyEvent*>(event));
     if (watched == BtnCreateMatrix || watched == BtnCreateMatrix1) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);
@@ -390,8 +293,7 @@ void WndMatrix::ImportChosen(const QString& path)
             return;
         }
         GenerationStart = outcome.GenerationStart;
-        if (App* app = App::Instance())
-            app->GPXFile = outcome.GPXFile;
+        emit GPXFileChanged(outcome.GPXFile);
         if (outcome.Result == ImportResult::Accepted)
             Import_Done();
         else
@@ -413,10 +315,8 @@ void WndMatrix::Import_Done()
 
 void WndMatrix::CreateMatrix()
 {
-    App* app = App::Instance();
     BtnCreateMatrix->setEnabled(false);
-    if (app)
-        app->StatisticBuffer.clear();
+    emit PageChanged(QByteArray());
     WndGenerateStatus::ShowWithin(this);
     PageWriter writer(Caches, Phrases, PageStyle::FromPreferences());
     writer.GenerationStart = GenerationStart;
@@ -429,109 +329,16 @@ void WndMatrix::CreateMatrix()
     }
     // The page moves to the application object; the writer keeps no copy.
     QByteArray page = std::exchange(writer.StatisticBuffer, QByteArray());
-    if (app)
-        app->StatisticBuffer = page;
+    emit PageChanged(page);
     WndPreview::Instance()->SetSource(page);
     BtnCreateMatrix->setEnabled(true);
 }
 
-// ---- Preferences panel --------------------------------------------------------
-
-void WndMatrix::Chk_00_UpdateCheck_Open()
-{
-    Chk_00_UpdateCheck->setChecked(Settings_Get_Boolean(0, Key(PrefKey::UpdateCheck)));
-}
-
-void WndMatrix::Chk_00_UpdateCheck_Action()
-{
-    Settings_Set_Boolean(0, Key(PrefKey::UpdateCheck), Chk_00_UpdateCheck->isChecked());
-    Pum_00_UpdateInterval->setEnabled(Chk_00_UpdateCheck->isChecked());
-}
-
-void WndMatrix::Chk_00_ProxyEnabled_Open()
-{
-    Chk_00_ProxyEnabled->setChecked(Settings_Get_Boolean(0, Key(PrefKey::ProxyEnabled)));
-}
-
-void WndMatrix::Chk_00_ProxyEnabled_Action()
-{
-    const bool on = Chk_00_ProxyEnabled->isChecked();
-    Settings_Set_Boolean(0, Key(PrefKey::ProxyEnabled), on);
-    Edf_00_ProxyURL->setEnabled(on);
-    Edf_00_ProxyPort->setEnabled(on);
-    Chk_00_ProxyAuthentification->setEnabled(on);
-}
-
-void WndMatrix::Edf_00_ProxyURL_Open()
-{
-    Edf_00_ProxyURL->setText(Settings_Get_String(0, Key(PrefKey::ProxyURL)));
-}
-
-void WndMatrix::Edf_00_ProxyURL_TextChange()
-{
-    Settings_Set_String(0, Key(PrefKey::ProxyURL), Edf_00_ProxyURL->text());
-}
-
-void WndMatrix::Pum_00_UpdateInterval_Open()
-{
-    const QString interval = Settings_Get_String(0, Key(PrefKey::UpdateInterval));
-    if (Text::EqualsCI(interval, u"Daily"))
-        Pum_00_UpdateInterval->setCurrentIndex(0);
-    else if (Text::EqualsCI(interval, u"Weekly"))
-        Pum_00_UpdateInterval->setCurrentIndex(1);
-    else
-        Pum_00_UpdateInterval->setCurrentIndex(2);
-}
-
-void WndMatrix::Pum_00_UpdateInterval_Change()
-{
-    static const char* const words[] = { "Daily", "Weekly", "Monthly" };
-    const int row = Pum_00_UpdateInterval->currentIndex();
-    if (row < 0 || row > 2)
-        return;
-    Settings_Set_String(0, Key(PrefKey::UpdateInterval), QString::fromLatin1(words[row]));
-}
+// ---- Update check -------------------------------------------------------------
 
 void WndMatrix::BtnCheckUpdate_Action()
 {
     Check_AppUpdate();
-}
-
-void WndMatrix::Edf_00_ProxyPort_Open()
-{
-    Edf_00_ProxyPort->setText(Settings_Get_String(0, Key(PrefKey::ProxyPort)));
-}
-
-void WndMatrix::Edf_00_ProxyPort_TextChange()
-{
-    Settings_Set_String(0, Key(PrefKey::ProxyPort), Edf_00_ProxyPort->text());
-}
-
-void WndMatrix::Chk_00_ProxyAuthentification_Open()
-{
-    Chk_00_ProxyAuthentification->setChecked(Settings_Get_Boolean(0, Key(PrefKey::ProxyAuthentification)));
-}
-
-void WndMatrix::Chk_00_ProxyAuthentification_Action()
-{
-    const bool on = Chk_00_ProxyAuthentification->isChecked();
-    Settings_Set_Boolean(0, Key(PrefKey::ProxyAuthentification), on);
-    EdfProxyUsername->setEnabled(on);
-    EdfProxyPassword->setEnabled(on);
-}
-
-void WndMatrix::EdfProxyUsername_TextChange()
-{
-    Settings_Set_String(0, Key(PrefKey::ProxyUsername), EdfProxyUsername->text());
-    if (App* app = App::Instance())
-        app->ProxyUsername = EdfProxyUsername->text();
-}
-
-void WndMatrix::EdfProxyPassword_TextChange()
-{
-    // The password reaches the preference file only at shut-down, scrambled.
-    if (App* app = App::Instance())
-        app->ProxyPassword = EdfProxyPassword->text();
 }
 
 void WndMatrix::TmrUpdate_Action()
@@ -545,25 +352,8 @@ void WndMatrix::TmrUpdate_Action()
 
 void WndMatrix::Check_AppUpdate()
 {
-    bwUpdate::SetProxy(Settings_Get_String(0, Key(PrefKey::ProxyURL)), Settings_Get_Integer(0, Key(PrefKey::ProxyPort)),
-        Settings_Get_Boolean(0, Key(PrefKey::ProxyEnabled)));
-    BtnCheckUpdate->setEnabled(false);
-    bwUpdate::UpdateCheck(this);
-}
-
-bool WndMatrix::Edf_00_ProxyPort_KeyDown(const QKeyEvent* key)
-{
-    // Shortcuts and keys that insert nothing (Backspace, Delete, the arrows,
-    // Home, End, Tab) edit or move; they pass.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString text = key->text();
-    bool inserts = false;
-    for (const QChar c : text)
-        inserts = inserts || c.isPrint();
-    if (!inserts)
-        return false;
-    // A key passes when its text reads back as the same number: the digits.
-    const double number = std::trunc(Text::NumberAtStart(QStringView(text)));
-    return QString::number(qint64(number)) != text;
+    const ProxySettings proxy = Preferences->Proxy();
+    bwUpdate::SetProxy(proxy.host, proxy.port, proxy.enabled);
+    Preferences->BtnCheckUpdate->setEnabled(false);
+    Updater->UpdateCheck(this, proxy);
 }

@@ -8,15 +8,12 @@
 #include <QMainWindow>
 
 class MnuMain;
-class QCheckBox;
-class QComboBox;
+class PnlPreferences;
 class QGroupBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class UpdateChecker;
 
 // The main window: the preferences panel, the two import buttons and the
 // import commands of the File menu. It owns the GPX text, the cache list with
@@ -41,24 +38,15 @@ public:
     // Content area, 520 x 250; control positions are given in its coordinates.
     QWidget* Client;
     QStackedWidget* PnlMain;
-    QGroupBox* GroupBox7;
-    QCheckBox* Chk_00_UpdateCheck;
-    QCheckBox* Chk_00_ProxyEnabled;
-    QLineEdit* Edf_00_ProxyURL;
-    QComboBox* Pum_00_UpdateInterval;
-    QPushButton* BtnCheckUpdate;
-    QLineEdit* Edf_00_ProxyPort;
-    QLabel* StaticText21;
-    QCheckBox* Chk_00_ProxyAuthentification;
-    QLabel* StaticText22;
-    QLabel* StaticText23;
-    QLineEdit* EdfProxyUsername;
-    QLineEdit* EdfProxyPassword;
+    // GroupBox7 and the preference controls in it.
+    PnlPreferences* Preferences;
     QTimer* TmrUpdate;
     QGroupBox* GroupBox1;
     QPushButton* BtnCreateMatrix;
     QPushButton* BtnCreateMatrix1;
     MnuMain* Menu;
+    // Runs the update checks that "Check now" and the timer start.
+    UpdateChecker* Updater;
 
     // The timer's single shot after opening.
     static constexpr int UpdateTimerDelayMs = 500;
@@ -78,27 +66,30 @@ public:
     void Import_Done();
     void CreateMatrix();
 
-    // ---- Preferences panel --------------------------------------------------
-    void Chk_00_UpdateCheck_Open();
-    void Chk_00_UpdateCheck_Action();
-    void Chk_00_ProxyEnabled_Open();
-    void Chk_00_ProxyEnabled_Action();
-    void Edf_00_ProxyURL_Open();
-    void Edf_00_ProxyURL_TextChange();
-    void Pum_00_UpdateInterval_Open();
-    void Pum_00_UpdateInterval_Change();
+    // ---- Update check -------------------------------------------------------
     void BtnCheckUpdate_Action();
-    void Edf_00_ProxyPort_Open();
-    void Edf_00_ProxyPort_TextChange();
-    // True when the key is swallowed: only digits are typed into the port,
-    // editing and moving keys pass.
-    bool Edf_00_ProxyPort_KeyDown(const QKeyEvent* key);
-    void Chk_00_ProxyAuthentification_Open();
-    void Chk_00_ProxyAuthentification_Action();
-    void EdfProxyUsername_TextChange();
-    void EdfProxyPassword_TextChange();
     void TmrUpdate_Action();
+    // Hands the proxy of the panel to the update module and starts a check;
+    // "Check now" is off until the check window has closed.
     void Check_AppUpdate();
+
+    // ---- Window events ------------------------------------------------------
+    // The window's opening, once whoever listens to its signals is connected:
+    // notes the date, loads the phrases, fills in the proxy credentials and
+    // arms the update timer.
+    void Event_Open();
+
+signals:
+    // What belongs to the application object is asked for or reported here.
+    void QuitRequested();
+    void AboutRequested();
+    // The GPX or zip file read last, once it is read (also when it is no
+    // pocket query).
+    void GPXFileChanged(const QString& path);
+    // The body of the statistics page; empty while a new one is generated.
+    void PageChanged(const QByteArray& body);
+    // The proxy user name and clear password, at opening and on every edit.
+    void ProxyCredentialsChanged(const QString& user, const QString& password);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,7 +98,6 @@ protected:
 private:
     void CreateControls();
     void AddMenuHandlers();
-    void Event_Open();
     // Steps of the import once a file is chosen (empty: nothing chosen).
     void ImportChosen(const QString& path);
 };

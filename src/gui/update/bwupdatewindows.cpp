@@ -1,29 +1,32 @@
 #include "gui/update/bwupdatewindows.h"
 
 #include "core/update/bwupdate.h"
-#include "gui/shell/app.h"
 #include "gui/update/wndupdatecheck.h"
 #include "gui/update/wndupdateshow.h"
 
-namespace bwUpdate {
-
-void UpdateCheck(QWidget* parent)
+UpdateChecker::UpdateChecker(QObject* parent)
+    : QObject(parent)
 {
-    WndUpdateCheck* window = WndUpdateCheck::Instance(parent);
+}
+
+void UpdateChecker::UpdateCheck(QWidget* parent, const ProxySettings& route)
+{
+    WndUpdateCheck* window = WndUpdateCheck::Instance(parent, route);
+    connect(window, &WndUpdateCheck::Answered, this, &UpdateChecker::Answered, Qt::UniqueConnection);
+    connect(window, &WndUpdateCheck::Ended, this, &UpdateChecker::Ended, Qt::UniqueConnection);
     window->show();
     window->raise();
     window->InitUpdateCheck();
 }
 
-void UpdateVerify(const QByteArray& descriptor)
+namespace bwUpdate {
+
+void UpdateVerify(const QByteArray& descriptor, const ProxySettings& route)
 {
-    // Any answer with status 200 is a successful check, whatever it holds.
-    if (App* app = App::Instance())
-        app->bwUpdateSuccess(true);
     const bool seen = ReadDescriptor(descriptor);
     if (!seen || !VersionIsNew())
         return;
-    WndUpdateShow* window = WndUpdateShow::Instance();
+    WndUpdateShow* window = WndUpdateShow::Instance(route);
     window->show();
     window->raise();
 }

@@ -1,10 +1,5 @@
 #include "gui/update/httpfetch.h"
 
-#include "core/prefs/defaults.h"
-#include "core/prefs/settings.h"
-#include "core/update/bwupdate.h"
-#include "gui/shell/app.h"
-
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -19,33 +14,42 @@ int& DefaultTimeoutValue()
     return value;
 }
 
-} // namespace
-
-NetworkRoute NetworkRoute::Current()
+QNetworkProxy ProxyOf(const ProxySettings& route)
 {
-    NetworkRoute route;
-    route.useProxy = bwUpdate::ProxyFlag;
-    route.proxyHost = bwUpdate::ProxyURL;
-    route.proxyPort = bwUpdate::ProxyPort;
-    route.authenticate = Settings_Get_Boolean(0, QString::fromLatin1(PrefKey::ProxyAuthentification));
-    if (App* app = App::Instance()) {
-        route.user = app->ProxyUsername;
-        route.password = app->ProxyPassword;
+    if (!route.enabled)
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    // A port no proxy can listen on: the request fails like any unreachable proxy.
+    const quint16 port = route.port > 0 && route.port < 65536 ? quint16(route.port) : 0;
+    return QNetworkProxy(QNetworkProxy::HttpProxy, route.host, port);
+}
+
+// "Basic " + Base64 of user ":" password.
+QByteArray ProxyAuthorization(const ProxySettings& route)
+{
+    return "Basic " + (route.user + QLatin1Char(':') + route.password).toUtf8().toBase64();
+}
+
+// A short write is tried again for the rest: the next one goes on or fails
+// with the system's reason in the sink's errorString().
+bool WriteAll(QIODevice* sink, const QByteArray& data)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 written = sink->write(data.constData() + done, data.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
     }
-    return route;
+    return true;
 }
 
-QByteArray NetworkRoute::ProxyAuthorization() const
-{
-    return "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
-}
+} // namespace
 
 HttpFetch::HttpFetch(QObject* parent)
     : QObject(parent)
     , manager_(new QNetworkAccessManager(this))
     , timeoutMs_(DefaultTimeoutValue())
 {
-    manager_->setProxy(QNetworkProxy::NoProxy);
 }
 
 HttpFetch::~HttpFetch()
@@ -53,26 +57,14 @@ HttpFetch::~HttpFetch()
     Abort();
 }
 
-void HttpFetch::SetRoute(const NetworkRoute& route)
+void HttpFetch::SetRoute(const ProxySettings& route)
 {
     route_ = route;
-    if (route.useProxy && route.proxyPort > 0 && route.proxyPort < 65536)
-        manager_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, route.proxyHost, quint16(route.proxyPort)));
-    else if (route.useProxy)
-        // A port no proxy can listen on: the request fails like any unreachable proxy.
-        manager_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, route.proxyHost, 0));
-    else
-        manager_->setProxy(QNetworkProxy::NoProxy);
 }
 
 void HttpFetch::SetUserAgent(const QString& agent)
 {
     userAgent_ = agent;
-}
-
-void HttpFetch::SetTimeout(int milliseconds)
-{
-    timeoutMs_ = milliseconds;
 }
 
 void HttpFetch::SetBodyLimit(qint64 bytes)
@@ -85,11 +77,6 @@ void HttpFetch::SetDefaultTimeout(int milliseconds)
     DefaultTimeoutValue() = milliseconds;
 }
 
-int HttpFetch::DefaultTimeout()
-{
-    return DefaultTimeoutValue();
-}
-
 void HttpFetch::Get(const QUrl& url, QIODevice* sink)
 {
     Abort();
@@ -97,6 +84,8 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
     body_.clear();
     headersSeen_ = false;
 
+    // The route as it is now, for this request.
+    manager_->setProxy(ProxyOf(route_));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -108,8 +97,8 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent_);
     // The proxy's credentials are for the proxy alone: never sent to a server
     // that is asked directly.
-    if (route_.useProxy && route_.authenticate)
-        request.setRawHeader("Proxy-Authorization", route_.ProxyAuthorization());
+    if (route_.enabled && route_.authenticate)
+        request.setRawHeader("Proxy-Authorization", ProxyAuthorization(route_));
 
     QNetworkReply* reply = manager_->get(request);
     reply_ = reply;
@@ -147,11 +136,6 @@ void HttpFetch::Abort()
     sink_ = nullptr;
 }
 
-bool HttpFetch::IsRunning() const
-{
-    return reply_ != nullptr;
-}
-
 void HttpFetch::OnReadyRead()
 {
     QNetworkReply* reply = reply_.data();
@@ -159,8 +143,8 @@ void HttpFetch::OnReadyRead()
         return;
     const QByteArray data = reply->readAll();
     if (sink_) {
-        if (sink_->write(data) != data.size())
-            Fail(OutOfMemory);
+        if (!WriteAll(sink_, data))
+            Fail(WriteFailed);
         return;
     }
     if (bodyLimit_ >= 0 && body_.size() + data.size() > bodyLimit_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/prefs/proxysettings.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -9,23 +11,6 @@
 class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
-
-// How the update service's requests travel: directly, or through the HTTP
-// proxy of the preferences, with or without its Basic authorisation.
-struct NetworkRoute {
-    bool useProxy = false;
-    QString proxyHost;
-    qint32 proxyPort = 0;
-    bool authenticate = false;
-    QString user;
-    QString password;
-
-    // The proxy values of the update module, the "ProxyAuthentification"
-    // preference and the credentials of the application object.
-    static NetworkRoute Current();
-    // "Basic " + Base64 of user ":" password.
-    QByteArray ProxyAuthorization() const;
-};
 
 // One HTTP GET at a time, asynchronous on the main thread, as the update
 // service needs it: redirections are not followed, a request that makes no
@@ -41,29 +26,31 @@ public:
     static constexpr int UnresolvedHost = 103;
     static constexpr int InvalidSocketState = 106;
     static constexpr int OutOfMemory = 108;
+    // Not the socket's: the sink refused the data (a full disk, a file-size
+    // limit); the sink's errorString() tells why.
+    static constexpr int WriteFailed = 109;
 
     static constexpr int DefaultTimeoutMs = 30000;
 
     explicit HttpFetch(QObject* parent = nullptr);
     ~HttpFetch() override;
 
-    void SetRoute(const NetworkRoute& route);
+    // The way every later request travels: directly, or through the proxy
+    // with its Basic authorisation when the route asks for it.
+    void SetRoute(const ProxySettings& route);
     void SetUserAgent(const QString& agent);
-    // Time without progress after which a request is given up.
-    void SetTimeout(int milliseconds);
     // Largest body kept in memory; a larger one ends the request as a failure.
     void SetBodyLimit(qint64 bytes);
 
-    // Time limit of every new fetch (tests shorten it).
+    // Time without progress after which the requests of fetches made from now
+    // on are given up (tests shorten it).
     static void SetDefaultTimeout(int milliseconds);
-    static int DefaultTimeout();
 
     // Starts a GET of `url`; a running one is dropped first. The body is kept
     // for PageReceived, or written to `sink` as it arrives when one is given.
     void Get(const QUrl& url, QIODevice* sink = nullptr);
     // Stops the running request; no signal follows.
     void Abort();
-    bool IsRunning() const;
 
 signals:
     // The request went out on a connection.
@@ -85,7 +72,7 @@ private:
     QIODevice* sink_ = nullptr;
     QByteArray body_;
     QString userAgent_;
-    NetworkRoute route_;
+    ProxySettings route_;
     int timeoutMs_;
     qint64 bodyLimit_ = -1;
     bool headersSeen_ = false;

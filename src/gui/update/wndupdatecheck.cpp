@@ -2,7 +2,6 @@
 
 #include "core/base/textutil.h"
 #include "core/update/bwupdate.h"
-#include "gui/shell/app.h"
 #include "gui/update/bwupdatewindows.h"
 #include "gui/update/httpfetch.h"
 
@@ -29,11 +28,11 @@ QPointer<WndUpdateCheck>& TheWindow()
 
 } // namespace
 
-WndUpdateCheck* WndUpdateCheck::Instance(QWidget* parent)
+WndUpdateCheck* WndUpdateCheck::Instance(QWidget* parent, const ProxySettings& route)
 {
     QPointer<WndUpdateCheck>& window = TheWindow();
     if (!window)
-        window = new WndUpdateCheck(parent);
+        window = new WndUpdateCheck(parent, route);
     return window;
 }
 
@@ -42,8 +41,9 @@ WndUpdateCheck* WndUpdateCheck::Existing()
     return TheWindow();
 }
 
-WndUpdateCheck::WndUpdateCheck(QWidget* parent)
+WndUpdateCheck::WndUpdateCheck(QWidget* parent, const ProxySettings& route)
     : QDialog(parent, parent ? Qt::Sheet : Qt::Dialog)
+    , route_(route)
 {
     setObjectName(QStringLiteral("WndUpdateCheck"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -84,9 +84,9 @@ WndUpdateCheck::WndUpdateCheck(QWidget* parent)
 
 void WndUpdateCheck::Event_Open()
 {
-    // The proxy and its authorisation as they are now; a check that reuses
-    // this window keeps them.
-    UpdateSocket->SetRoute(NetworkRoute::Current());
+    // The proxy and its authorisation as they were handed over; a check that
+    // reuses this window keeps them.
+    UpdateSocket->SetRoute(route_);
 }
 
 void WndUpdateCheck::InitUpdateCheck()
@@ -111,7 +111,8 @@ void WndUpdateCheck::UpdateSocket_PageReceived(int status, const QByteArray& bod
     PgbStatus->setRange(0, 100);
     if (status == 200) {
         PgbStatus->setValue(100);
-        bwUpdate::UpdateVerify(body);
+        emit Answered();
+        bwUpdate::UpdateVerify(body, route_);
         UpdateSocket->Abort();
         if (!bwUpdate::VersionIsNew())
             SttStatus->setText(Loc("No Update found"));
@@ -132,8 +133,7 @@ void WndUpdateCheck::UpdateSocket_Error(int code)
 
 void WndUpdateCheck::TmrClose_Action()
 {
-    if (App* app = App::Instance())
-        app->bwUpdateSuccess(false);
+    emit Ended();
     closing_ = true;
     close();
 }

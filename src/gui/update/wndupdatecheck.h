@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/prefs/proxysettings.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -20,9 +22,9 @@ public:
     // Largest descriptor read; a larger answer ends the check as a failure.
     static constexpr qint64 DescriptorLimit = 1 << 20;
 
-    // The open check window, created (with the proxy of the update module)
-    // when there is none.
-    static WndUpdateCheck* Instance(QWidget* parent);
+    // The open check window, created when there is none; a new one asks the
+    // server along `route`, an open one keeps the route it was made with.
+    static WndUpdateCheck* Instance(QWidget* parent, const ProxySettings& route);
     static WndUpdateCheck* Existing();
 
     QLabel* SttStatus;
@@ -39,15 +41,23 @@ public:
     void UpdateSocket_Error(int code);
     void TmrClose_Action();
 
+signals:
+    // The server answered with status 200: a successful check, whatever the
+    // answer holds.
+    void Answered();
+    // The window closes itself, after an answer or a failure alike.
+    void Ended();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit WndUpdateCheck(QWidget* parent);
+    WndUpdateCheck(QWidget* parent, const ProxySettings& route);
     void Event_Open();
     void ShowFailure(int code);
 
     QString UpdateAction;
+    ProxySettings route_;
     bool closing_ = false;
 };

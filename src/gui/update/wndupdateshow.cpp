@@ -3,7 +3,6 @@
 #include "core/base/appinfo.h"
 #include "core/update/bwupdate.h"
 #include "gui/common/dialogs.h"
-#include "gui/shell/app.h"
 #include "gui/update/httpfetch.h"
 
 #include <QApplication>
@@ -62,15 +61,6 @@ protected:
     }
 };
 
-// An error as the application shows its errors, or on this window without one.
-void ShowError(QWidget* window, const QString& text)
-{
-    if (App* app = App::Instance())
-        app->ShowError(text);
-    else
-        Dialogs::Message(window, text, Dialogs::Icon::Caution);
-}
-
 void SetPixelSize(QWidget* widget, int pixels)
 {
     QFont font = widget->font();
@@ -80,11 +70,11 @@ void SetPixelSize(QWidget* widget, int pixels)
 
 } // namespace
 
-WndUpdateShow* WndUpdateShow::Instance()
+WndUpdateShow* WndUpdateShow::Instance(const ProxySettings& route)
 {
     QPointer<WndUpdateShow>& window = TheWindow();
     if (!window)
-        window = new WndUpdateShow;
+        window = new WndUpdateShow(route);
     return window;
 }
 
@@ -93,10 +83,11 @@ WndUpdateShow* WndUpdateShow::Existing()
     return TheWindow();
 }
 
-WndUpdateShow::WndUpdateShow(QWidget* parent)
-    : QWidget(parent,
+WndUpdateShow::WndUpdateShow(const ProxySettings& route)
+    : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , route_(route)
 {
     setObjectName(QStringLiteral("WndUpdateShow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -181,12 +172,11 @@ void WndUpdateShow::Event_Open()
         + Loc("this version: ") + QLatin1Char(' ') + QString::fromLatin1(AppInfo::LongVersion));
 
     // Notes and download travel the way the check did, proxy and all.
-    const NetworkRoute route = NetworkRoute::Current();
     const QString agent = QStringLiteral("Vembrook/") + QString::fromLatin1(AppInfo::ShortVersion);
-    NotesSocket->SetRoute(route);
+    NotesSocket->SetRoute(route_);
     NotesSocket->SetUserAgent(agent);
     NotesSocket->Get(QUrl(bwUpdate::ReleaseNotesAddress()));
-    dlSocket->SetRoute(route);
+    dlSocket->SetRoute(route_);
     dlSocket->SetUserAgent(agent);
 }
 
@@ -253,7 +243,8 @@ bool WndUpdateShow::OpenDownloadFile()
     if (existing.exists() && (existing.ownerId() != ::getuid() || !QFile::remove(path)))
         return false;
     dlFile.setFileName(path);
-    return dlFile.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    // Unbuffered: a write that fails does so at once, with the system's reason.
+    return dlFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
 }
 
 void WndUpdateShow::BtnDownload_Action()
@@ -269,7 +260,7 @@ void WndUpdateShow::BtnDownload_Action()
     FlagCancel = false;
 
     if (!OpenDownloadFile()) {
-        ShowError(this, Loc("Error: Can't create file inside temp folder."));
+        Dialogs::Message(this, Loc("Error: Can't create file inside temp folder."), Dialogs::Icon::Caution);
         ResetButton();
         BtnDownload->setEnabled(true);
         return;
@@ -330,13 +321,15 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
         CancelDownload();
         return;
     }
-    const bool flushed = dlFile.flush();
+    if (!dlFile.flush()) {
+        WriteFailed(dlFile.errorString());
+        return;
+    }
     dlFile.close();
 
     // An error page is no new version: it never reaches the desktop.
-    if (status != 200 || !flushed) {
-        SttDownload->setText(
-            bwUpdate::FailureText(Loc("Connection failed"), flushed ? status : HttpFetch::OutOfMemory));
+    if (status != 200) {
+        SttDownload->setText(bwUpdate::FailureText(Loc("Connection failed"), status));
         PgbDownload->setRange(0, 100);
         PgbDownload->setValue(0);
         ResetButton();
@@ -360,16 +353,34 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
         Dialogs::Message(this, Loc("The new version was downloaded to your desktop."));
         return;
     }
-    ShowError(this,
-        Loc("Error: Can't move download to the desktop. The new version should be available in your temp folder."));
+    Dialogs::Message(this,
+        Loc("Error: Can't move download to the desktop. The new version should be available in your temp folder."),
+        Dialogs::Icon::Caution);
 }
 
 void WndUpdateShow::dlSocket_Error(int code)
 {
+    if (code == HttpFetch::WriteFailed) {
+        WriteFailed(dlFile.errorString());
+        return;
+    }
     SttDownload->setText(bwUpdate::FailureText(Loc("Connection failed"), code));
     PgbDownload->setRange(0, 100);
     PgbDownload->setValue(0);
     ResetButton();
     dlSocket->Abort();
     dlFile.close();
+}
+
+void WndUpdateShow::WriteFailed(const QString& reason)
+{
+    dlSocket->Abort();
+    SttDownload->setText(bwUpdate::FailureText(
+        Loc("Connection failed"), HttpFetch::WriteFailed, Loc("Can't write the download: ") + reason));
+    PgbDownload->setRange(0, 100);
+    PgbDownload->setValue(0);
+    ResetButton();
+    // Nothing can use a download cut short, and it may be what filled the disk.
+    dlFile.close();
+    dlFile.remove();
 }

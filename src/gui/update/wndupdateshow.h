@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/prefs/proxysettings.h"
+
 #include <QFile>
 #include <QWidget>
 
@@ -17,8 +19,9 @@ class WndUpdateShow : public QWidget {
 
 public:
     // The open update window, created (and filled from the update module)
-    // when there is none.
-    static WndUpdateShow* Instance();
+    // when there is none; a new one fetches along `route`, an open one keeps
+    // the route it was made with.
+    static WndUpdateShow* Instance(const ProxySettings& route);
     static WndUpdateShow* Existing();
 
     QWidget* Canvas1;
@@ -36,8 +39,6 @@ public:
     void BtnClose_Action();
     void CancelDownload();
 
-    // Where the download is written while it runs.
-    QString DownloadPath() const { return dlFile.fileName(); }
     bool IsDownloading() const { return CancelButton; }
 
 protected:
@@ -46,10 +47,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit WndUpdateShow(QWidget* parent = nullptr);
+    explicit WndUpdateShow(const ProxySettings& route);
     void Event_Open();
     bool OpenDownloadFile();
     void ResetButton();
+    // The download could not be written: the system's reason in the status
+    // line, and the partial file removed.
+    void WriteFailed(const QString& reason);
 
     void dlSocket_Connected();
     void dlSocket_HeadersReceived(int status);
@@ -60,4 +64,5 @@ private:
     bool CancelButton = false;
     bool FlagCancel = false;
     QFile dlFile;
+    ProxySettings route_;
 };

@@ -99,6 +99,11 @@ TEST(UpdateTexts, UserAgentErrorTextsAndFailureLine)
         QStringLiteral("Connection failed (404: Not Found)"));
     EXPECT_EQ(
         bwUpdate::FailureText(QStringLiteral("Connection failed"), 418), QStringLiteral("Connection failed (418: )"));
+    // A text of its own in place of the code's.
+    EXPECT_EQ(bwUpdate::FailureText(QStringLiteral("Connection failed"), 109, QStringLiteral("Disk full")),
+        QStringLiteral("Connection failed (109: Disk full)"));
+    EXPECT_EQ(bwUpdate::FailureText(QStringLiteral("Connection failed"), 404, QStringLiteral("Gone away")),
+        QStringLiteral("Connection failed (404: Gone away)"));
 }
 
 TEST(UpdateTexts, BytesAndPercent)

@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -415,6 +416,36 @@ TEST_F(Import, FilesFromTheCommandLineOrDroppedNeedNoDialog)
     EXPECT_FALSE(enter.isAccepted());
 }
 
+TEST_F(Import, WindowReportsTheFileReadAndThePageMade)
+{
+    WndMatrix* w = Main();
+    QSignalSpy files(w, &WndMatrix::GPXFileChanged);
+    QSignalSpy pages(w, &WndMatrix::PageChanged);
+    dialogs->openAnswers << fileA;
+    w->BtnCreateMatrix_Action();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0][0].toString(), QFileInfo(fileA).absoluteFilePath());
+    // Emptied while the new page is made, then the page itself.
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0][0].toByteArray().isEmpty());
+    const QByteArray page = pages[1][0].toByteArray();
+    EXPECT_TRUE(page.contains("GCAAA2"));
+    EXPECT_EQ(app->StatisticBuffer, page);
+    EXPECT_EQ(WndPreview::Existing()->myText, page);
+
+    // A file that is read but is no pocket query: reported, no page.
+    const QString notPq = Write(QStringLiteral("single/GC2.gpx"), PocketQuery(FileB, ""));
+    dialogs->openAnswers << notPq;
+    w->BtnCreateMatrix1_Action();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[1][0].toString(), notPq);
+    EXPECT_EQ(pages.size(), 2);
+    // Nothing chosen: nothing reported.
+    w->BtnCreateMatrix1_Action();
+    EXPECT_EQ(files.size(), 2);
+    EXPECT_EQ(pages.size(), 2);
+}
+
 // ---- Preview links -------------------------------------------------------------
 
 TEST_F(Import, CacheLinksOpenInTheBrowserAndMatrixLinksScrollTheView)
@@ -536,6 +567,18 @@ TEST_F(Saving, WritesTheExportersDocumentAndRemembersTheFolder)
     EXPECT_EQ(dialogs->saveRequests[1].SuggestedName, QStringLiteral("matrix.html"));
     EXPECT_EQ(TestSupport::ReadAll(second), saved);
     EXPECT_EQ(preview->HTMLFile, second);
+}
+
+TEST_F(Saving, WritesThePageItShowsWhateverTheApplicationObjectHolds)
+{
+    const QByteArray shown = preview->myText;
+    ASSERT_TRUE(shown.contains("GCAAA1"));
+    app->StatisticBuffer = "<p>Something else</p>\r\n";
+    const QString out = dir.filePath(QStringLiteral("shown.html"));
+    dialogs->saveAnswers << out;
+    preview->BtnHTMLSave_Action();
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_EQ(TestSupport::ReadAll(out), HTMLDocument::ForFile(shown));
 }
 
 TEST_F(Saving, CancelledDialogWritesNothing)

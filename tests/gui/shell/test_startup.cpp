@@ -3,6 +3,8 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
+#include "gui/prefs/pnlpreferences.h"
+#include "gui/shell/bwwndabout.h"
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndmatrix.h"
 
@@ -42,19 +44,19 @@ TEST_F(Startup, FirstRunShowsDefaultsAndWritesEveryKeyAtQuit)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(dialogs->messages.isEmpty());
-    EXPECT_FALSE(w->Chk_00_UpdateCheck->isChecked());
-    EXPECT_FALSE(w->Chk_00_ProxyEnabled->isChecked());
-    EXPECT_FALSE(w->Chk_00_ProxyAuthentification->isChecked());
-    EXPECT_EQ(w->Pum_00_UpdateInterval->currentIndex(), 1); // "Weekly"
-    EXPECT_EQ(w->Edf_00_ProxyURL->text(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(w->Edf_00_ProxyPort->text(), QStringLiteral("8080"));
-    EXPECT_EQ(w->EdfProxyUsername->text(), QString());
-    EXPECT_EQ(w->EdfProxyPassword->text(), QString());
-    EXPECT_EQ(w->EdfProxyPassword->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(w->Preferences->Chk_00_UpdateCheck->isChecked());
+    EXPECT_FALSE(w->Preferences->Chk_00_ProxyEnabled->isChecked());
+    EXPECT_FALSE(w->Preferences->Chk_00_ProxyAuthentification->isChecked());
+    EXPECT_EQ(w->Preferences->Pum_00_UpdateInterval->currentIndex(), 1); // "Weekly"
+    EXPECT_EQ(w->Preferences->Edf_00_ProxyURL->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(w->Preferences->Edf_00_ProxyPort->text(), QStringLiteral("8080"));
+    EXPECT_EQ(w->Preferences->EdfProxyUsername->text(), QString());
+    EXPECT_EQ(w->Preferences->EdfProxyPassword->text(), QString());
+    EXPECT_EQ(w->Preferences->EdfProxyPassword->echoMode(), QLineEdit::Password);
     // Dependent controls follow their check boxes from the start.
-    EXPECT_FALSE(w->Pum_00_UpdateInterval->isEnabled());
-    EXPECT_FALSE(w->Edf_00_ProxyURL->isEnabled());
-    EXPECT_FALSE(w->EdfProxyUsername->isEnabled());
+    EXPECT_FALSE(w->Preferences->Pum_00_UpdateInterval->isEnabled());
+    EXPECT_FALSE(w->Preferences->Edf_00_ProxyURL->isEnabled());
+    EXPECT_FALSE(w->Preferences->EdfProxyUsername->isEnabled());
 
     EXPECT_FALSE(QFileInfo::exists(PrefPath()));
     app->Quit();
@@ -77,8 +79,8 @@ TEST_F(Startup, RefusedPreferenceFileIsReportedBeforeTheWindowAndLeftUntouched)
     EXPECT_EQ(dialogs->messages[0].text, ErrorInvalidPref());
     EXPECT_FALSE(dialogs->messages[0].mainWindowExists);
     // The program goes on with the defaults.
-    EXPECT_EQ(Main()->Edf_00_ProxyPort->text(), QStringLiteral("8080"));
-    Main()->Edf_00_ProxyPort->setText(QStringLiteral("3128"));
+    EXPECT_EQ(Main()->Preferences->Edf_00_ProxyPort->text(), QStringLiteral("8080"));
+    Main()->Preferences->Edf_00_ProxyPort->setText(QStringLiteral("3128"));
     app->Quit();
     EXPECT_EQ(PrefFile(), invalid);
 }
@@ -93,16 +95,16 @@ TEST_F(Startup, StoredValuesFillThePanelAndComeBackAtQuit)
     Start();
     WndMatrix* w = Main();
     EXPECT_TRUE(dialogs->messages.isEmpty());
-    EXPECT_TRUE(w->Chk_00_UpdateCheck->isChecked());
-    EXPECT_EQ(w->Pum_00_UpdateInterval->currentIndex(), 0);
-    EXPECT_TRUE(w->Pum_00_UpdateInterval->isEnabled());
-    EXPECT_TRUE(w->Chk_00_ProxyEnabled->isChecked());
-    EXPECT_EQ(w->Edf_00_ProxyURL->text(), QStringLiteral("proxy.example.org"));
-    EXPECT_EQ(w->Edf_00_ProxyPort->text(), QStringLiteral("3128"));
-    EXPECT_TRUE(w->Chk_00_ProxyAuthentification->isChecked());
-    EXPECT_TRUE(w->EdfProxyPassword->isEnabled());
-    EXPECT_EQ(w->EdfProxyUsername->text(), QStringLiteral("walker"));
-    EXPECT_EQ(w->EdfProxyPassword->text(), QStringLiteral("s3cret pass"));
+    EXPECT_TRUE(w->Preferences->Chk_00_UpdateCheck->isChecked());
+    EXPECT_EQ(w->Preferences->Pum_00_UpdateInterval->currentIndex(), 0);
+    EXPECT_TRUE(w->Preferences->Pum_00_UpdateInterval->isEnabled());
+    EXPECT_TRUE(w->Preferences->Chk_00_ProxyEnabled->isChecked());
+    EXPECT_EQ(w->Preferences->Edf_00_ProxyURL->text(), QStringLiteral("proxy.example.org"));
+    EXPECT_EQ(w->Preferences->Edf_00_ProxyPort->text(), QStringLiteral("3128"));
+    EXPECT_TRUE(w->Preferences->Chk_00_ProxyAuthentification->isChecked());
+    EXPECT_TRUE(w->Preferences->EdfProxyPassword->isEnabled());
+    EXPECT_EQ(w->Preferences->EdfProxyUsername->text(), QStringLiteral("walker"));
+    EXPECT_EQ(w->Preferences->EdfProxyPassword->text(), QStringLiteral("s3cret pass"));
     EXPECT_EQ(app->ProxyUsername, QStringLiteral("walker"));
     EXPECT_EQ(app->ProxyPassword, QStringLiteral("s3cret pass"));
 
@@ -117,7 +119,7 @@ TEST_F(Startup, PasswordTypedIntoTheFileIsTakenAsItIsAndStoredScrambled)
     Write(QStringLiteral("config/Lorvanik.pref"), PrefText({ "ProxyPassword: plain-typed" }));
     Start();
     EXPECT_EQ(app->ProxyPassword, QStringLiteral("plain-typed"));
-    EXPECT_EQ(Main()->EdfProxyPassword->text(), QStringLiteral("plain-typed"));
+    EXPECT_EQ(Main()->Preferences->EdfProxyPassword->text(), QStringLiteral("plain-typed"));
     app->Quit();
     const QString stored = PrefValue("ProxyPassword");
     EXPECT_TRUE(Tools::IsScrambled(stored));
@@ -128,16 +130,16 @@ TEST_F(Startup, PanelEditsReachTheStoreAndThePasswordOnlyAtShutDown)
 {
     Start();
     WndMatrix* w = Main();
-    w->Chk_00_ProxyEnabled->setChecked(true);
-    EXPECT_TRUE(w->Edf_00_ProxyURL->isEnabled());
-    EXPECT_TRUE(w->Edf_00_ProxyPort->isEnabled());
-    EXPECT_TRUE(w->Chk_00_ProxyAuthentification->isEnabled());
-    w->Chk_00_ProxyAuthentification->setChecked(true);
-    EXPECT_TRUE(w->EdfProxyUsername->isEnabled());
-    w->Edf_00_ProxyURL->setText(QStringLiteral("10.0.0.1"));
-    w->Pum_00_UpdateInterval->setCurrentIndex(2);
-    w->EdfProxyUsername->setText(QStringLiteral("ann"));
-    w->EdfProxyPassword->setText(QStringLiteral("pw"));
+    w->Preferences->Chk_00_ProxyEnabled->setChecked(true);
+    EXPECT_TRUE(w->Preferences->Edf_00_ProxyURL->isEnabled());
+    EXPECT_TRUE(w->Preferences->Edf_00_ProxyPort->isEnabled());
+    EXPECT_TRUE(w->Preferences->Chk_00_ProxyAuthentification->isEnabled());
+    w->Preferences->Chk_00_ProxyAuthentification->setChecked(true);
+    EXPECT_TRUE(w->Preferences->EdfProxyUsername->isEnabled());
+    w->Preferences->Edf_00_ProxyURL->setText(QStringLiteral("10.0.0.1"));
+    w->Preferences->Pum_00_UpdateInterval->setCurrentIndex(2);
+    w->Preferences->EdfProxyUsername->setText(QStringLiteral("ann"));
+    w->Preferences->EdfProxyPassword->setText(QStringLiteral("pw"));
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("ProxyURL")), QStringLiteral("10.0.0.1"));
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateInterval")), QStringLiteral("Monthly"));
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("ProxyUsername")), QStringLiteral("ann"));
@@ -146,9 +148,9 @@ TEST_F(Startup, PanelEditsReachTheStoreAndThePasswordOnlyAtShutDown)
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("ProxyPassword")), QString());
 
     // Unticking disables the dependents; their values stay.
-    w->Chk_00_ProxyEnabled->setChecked(false);
-    EXPECT_FALSE(w->Edf_00_ProxyURL->isEnabled());
-    EXPECT_FALSE(w->Chk_00_ProxyAuthentification->isEnabled());
+    w->Preferences->Chk_00_ProxyEnabled->setChecked(false);
+    EXPECT_FALSE(w->Preferences->Edf_00_ProxyURL->isEnabled());
+    EXPECT_FALSE(w->Preferences->Chk_00_ProxyAuthentification->isEnabled());
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("ProxyURL")), QStringLiteral("10.0.0.1"));
 
     app->Quit();
@@ -157,6 +159,8 @@ TEST_F(Startup, PanelEditsReachTheStoreAndThePasswordOnlyAtShutDown)
     EXPECT_EQ(PrefValue("ProxyAuthentification"), QStringLiteral("YES"));
 }
 
+// The timer is armed for one shot, half a second after opening; what its turn
+// does is the schedule's (TmrUpdate_Action, see the update check tests).
 TEST_F(Startup, OpeningNotesTheDateLoadsPhrasesAndArmsTheTimerOnce)
 {
     const QDateTime before = QDateTime::currentDateTime();
@@ -168,11 +172,40 @@ TEST_F(Startup, OpeningNotesTheDateLoadsPhrasesAndArmsTheTimerOnce)
     EXPECT_TRUE(w->TmrUpdate->isSingleShot());
     EXPECT_EQ(w->TmrUpdate->interval(), 500);
     EXPECT_TRUE(w->TmrUpdate->isActive());
-    QSignalSpy fired(w->TmrUpdate, &QTimer::timeout);
-    EXPECT_TRUE(fired.wait(2000));
-    QTest::qWait(700);
-    EXPECT_EQ(fired.count(), 1);
-    EXPECT_FALSE(w->TmrUpdate->isActive());
+}
+
+// ---- What the window reports ----------------------------------------------------
+
+TEST_F(Startup, WindowWithoutTheApplicationObjectReportsThroughItsSignals)
+{
+    Section_Init();
+    Settings_Set_String(0, QStringLiteral("ProxyUsername"), QStringLiteral("walker"));
+    Settings_Set_String(0, QStringLiteral("ProxyPassword"), Tools::SimpleCrypt(QStringLiteral("pw")));
+    WndMatrix w;
+    QSignalSpy quit(&w, &WndMatrix::QuitRequested);
+    QSignalSpy about(&w, &WndMatrix::AboutRequested);
+    QSignalSpy credentials(&w, &WndMatrix::ProxyCredentialsChanged);
+    // The opening reports what it filled in.
+    w.Event_Open();
+    ASSERT_FALSE(credentials.isEmpty());
+    EXPECT_EQ(credentials.last(), (QVariantList { QStringLiteral("walker"), QStringLiteral("pw") }));
+    EXPECT_EQ(w.Preferences->EdfProxyUsername->text(), QStringLiteral("walker"));
+    credentials.clear();
+    w.Preferences->EdfProxyUsername->setText(QStringLiteral("ann"));
+    w.Preferences->EdfProxyPassword->setText(QStringLiteral("s3cret"));
+    ASSERT_EQ(credentials.size(), 2);
+    EXPECT_EQ(credentials[0], (QVariantList { QStringLiteral("ann"), QStringLiteral("pw") }));
+    EXPECT_EQ(credentials[1], (QVariantList { QStringLiteral("ann"), QStringLiteral("s3cret") }));
+
+    // Asked for, not done: nobody listens.
+    w.Menu->MnuAbout->trigger();
+    EXPECT_EQ(about.count(), 1);
+    EXPECT_EQ(bwWndAbout::Existing(), nullptr);
+    w.Menu->FileQuit->trigger();
+    w.show();
+    w.close();
+    EXPECT_EQ(quit.count(), 2);
+    EXPECT_FALSE(w.isVisible());
 }
 
 // ---- Quitting -------------------------------------------------------------------
@@ -193,8 +226,8 @@ TEST_P(Quitting, StoresTheScrambledPasswordAndWritesThePreferences)
 {
     Start();
     QSignalSpy quit(app.get(), &App::QuitRequested);
-    Main()->Chk_00_UpdateCheck->setChecked(true);
-    Main()->EdfProxyPassword->setText(QStringLiteral("hunter2"));
+    Main()->Preferences->Chk_00_UpdateCheck->setChecked(true);
+    Main()->Preferences->EdfProxyPassword->setText(QStringLiteral("hunter2"));
     GetParam().quit(*app);
     for (int i = 0; i < 50 && !app->IsShutDown(); ++i)
         QTest::qWait(10);
@@ -231,7 +264,7 @@ TEST_F(Startup, EndOfTheEventLoopFromOutsideRunsTheSameShutDown)
     // What the session manager does at log-out: the application is told to
     // quit while its event loop runs.
     Start();
-    Main()->EdfProxyPassword->setText(QStringLiteral("logout"));
+    Main()->Preferences->EdfProxyPassword->setText(QStringLiteral("logout"));
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(app->IsShutDown());
@@ -306,19 +339,20 @@ TEST_F(Startup, ControlsSitAtTheirWindowCoordinates)
     }
     EXPECT_EQ(
         w->BtnCreateMatrix->mapTo(w->Client, w->BtnCreateMatrix->rect().center() + QPoint(1, 1)), QPoint(420, 174));
-    EXPECT_EQ(w->Edf_00_ProxyPort->maxLength(), 5);
+    EXPECT_EQ(w->Preferences->Edf_00_ProxyPort->maxLength(), 5);
     const QStringList items { QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly") };
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(w->Pum_00_UpdateInterval->itemText(i), items[i]);
+        EXPECT_EQ(w->Preferences->Pum_00_UpdateInterval->itemText(i), items[i]);
 }
 
 TEST_F(Startup, TabOrderFollowsThePanelThenTheImportButtons)
 {
     Start();
     WndMatrix* w = Main();
-    const QList<QWidget*> order { w->Chk_00_UpdateCheck, w->Chk_00_ProxyEnabled, w->Edf_00_ProxyURL,
-        w->Pum_00_UpdateInterval, w->BtnCheckUpdate, w->Edf_00_ProxyPort, w->Chk_00_ProxyAuthentification,
-        w->EdfProxyUsername, w->EdfProxyPassword, w->BtnCreateMatrix, w->BtnCreateMatrix1 };
+    const QList<QWidget*> order { w->Preferences->Chk_00_UpdateCheck, w->Preferences->Chk_00_ProxyEnabled,
+        w->Preferences->Edf_00_ProxyURL, w->Preferences->Pum_00_UpdateInterval, w->Preferences->BtnCheckUpdate,
+        w->Preferences->Edf_00_ProxyPort, w->Preferences->Chk_00_ProxyAuthentification,
+        w->Preferences->EdfProxyUsername, w->Preferences->EdfProxyPassword, w->BtnCreateMatrix, w->BtnCreateMatrix1 };
     for (qsizetype i = 0; i + 1 < order.size(); ++i) {
         QWidget* next = order[i]->nextInFocusChain();
         // Focus proxies and inner parts of a control may sit in between.
@@ -383,8 +417,8 @@ TEST_F(Startup, EditItemsWorkOnTheFocusedField)
 {
     Start();
     WndMatrix* w = Main();
-    w->Chk_00_ProxyEnabled->setChecked(true);
-    QLineEdit* field = w->Edf_00_ProxyURL;
+    w->Preferences->Chk_00_ProxyEnabled->setChecked(true);
+    QLineEdit* field = w->Preferences->Edf_00_ProxyURL;
     field->setText(QStringLiteral("proxy.local"));
     field->selectAll();
     EXPECT_TRUE(MnuMain::CanEdit(field, MnuMain::EditCommand::Copy));
@@ -399,13 +433,13 @@ TEST_F(Startup, EditItemsWorkOnTheFocusedField)
     EXPECT_EQ(field->text(), QStringLiteral("proxy.local"));
 
     // The masked password gives nothing away.
-    w->Chk_00_ProxyAuthentification->setChecked(true);
-    w->EdfProxyPassword->setText(QStringLiteral("secret"));
-    w->EdfProxyPassword->selectAll();
-    EXPECT_FALSE(MnuMain::CanEdit(w->EdfProxyPassword, MnuMain::EditCommand::Copy));
-    EXPECT_FALSE(MnuMain::CanEdit(w->EdfProxyPassword, MnuMain::EditCommand::Cut));
+    w->Preferences->Chk_00_ProxyAuthentification->setChecked(true);
+    w->Preferences->EdfProxyPassword->setText(QStringLiteral("secret"));
+    w->Preferences->EdfProxyPassword->selectAll();
+    EXPECT_FALSE(MnuMain::CanEdit(w->Preferences->EdfProxyPassword, MnuMain::EditCommand::Copy));
+    EXPECT_FALSE(MnuMain::CanEdit(w->Preferences->EdfProxyPassword, MnuMain::EditCommand::Cut));
     // Nothing to edit on a check box.
-    EXPECT_FALSE(MnuMain::CanEdit(w->Chk_00_UpdateCheck, MnuMain::EditCommand::Paste));
+    EXPECT_FALSE(MnuMain::CanEdit(w->Preferences->Chk_00_UpdateCheck, MnuMain::EditCommand::Paste));
 }
 
 } // namespace

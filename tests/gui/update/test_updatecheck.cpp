@@ -4,7 +4,9 @@
 #include "core/base/appinfo.h"
 #include "core/prefs/settings.h"
 #include "core/update/bwupdate.h"
+#include "gui/prefs/pnlpreferences.h"
 #include "gui/shell/wndmatrix.h"
+#include "gui/update/bwupdatewindows.h"
 #include "gui/update/httpfetch.h"
 #include "gui/update/wndupdatecheck.h"
 #include "gui/update/wndupdateshow.h"
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 using namespace ShellTest;
@@ -62,7 +65,13 @@ protected:
     // then about to close itself.
     WndUpdateCheck* CheckNow()
     {
-        Main()->BtnCheckUpdate->click();
+        Main()->Preferences->BtnCheckUpdate->click();
+        return Outcome();
+    }
+
+    // Waits for the outcome of the running check.
+    WndUpdateCheck* Outcome()
+    {
         WndUpdateCheck* window = WndUpdateCheck::Existing();
         EXPECT_NE(window, nullptr);
         if (!window)
@@ -83,7 +92,7 @@ protected:
         window->TmrClose_Action();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(WndUpdateCheck::Existing(), nullptr);
-        EXPECT_TRUE(Main()->BtnCheckUpdate->isEnabled());
+        EXPECT_TRUE(Main()->Preferences->BtnCheckUpdate->isEnabled());
     }
 
     HttpTestServer server;
@@ -93,8 +102,8 @@ TEST_F(UpdateCheck, SheetStartsItsRequestAfterATenthOfASecond)
 {
     server.Route(DescriptorPath, Answer(200, Same));
     Start();
-    Main()->BtnCheckUpdate->click();
-    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    Main()->Preferences->BtnCheckUpdate->click();
+    EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
     WndUpdateCheck* window = WndUpdateCheck::Existing();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -134,7 +143,7 @@ TEST_F(UpdateCheck, NoNewerBuildIsReportedAndTheDateRecorded)
     EXPECT_EQ(window->PgbStatus->maximum(), 100);
     EXPECT_EQ(window->PgbStatus->value(), 100);
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
-    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
     EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
     CloseCheckWindow(window);
 }
@@ -260,7 +269,7 @@ protected:
             "ProxyPort: " + QByteArray::number(proxy.Port()),
             "ProxyAuthentification: " + QByteArray(authenticate ? "YES" : "NO"), "ProxyUsername: " + user });
         Start();
-        Main()->EdfProxyPassword->setText(QString::fromUtf8(password));
+        Main()->Preferences->EdfProxyPassword->setText(QString::fromUtf8(password));
     }
 
     HttpTestServer proxy { HttpTestServer::Mode::Proxy };
@@ -322,19 +331,47 @@ TEST_F(ThroughProxy, SwitchedOffTheServerIsAskedDirectlyAndNeverSeesTheCredentia
     CloseCheckWindow(window);
 }
 
+TEST_F(ThroughProxy, UpdateWindowFetchesItsNotesTheWayTheCheckWent)
+{
+    proxy.RequireProxyAuth("walker", "pw");
+    proxy.Route(DescriptorPath, Answer(200, Newer));
+    const QByteArray notes = "/notes?major=" + QByteArray::number(AppInfo::MajorVersion)
+        + "&minor=" + QByteArray::number(AppInfo::MinorVersion) + "&stage=" + QByteArray::number(AppInfo::StageCode)
+        + "&bugfx=" + QByteArray::number(AppInfo::BugVersion);
+    proxy.Route(notes, Answer(200, "<p>Notes through the proxy</p>"));
+    UseProxy(true, true, "walker", "pw");
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    WndUpdateShow* show = WndUpdateShow::Existing();
+    ASSERT_NE(show, nullptr);
+    for (int i = 0; i < 500 && !show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("proxy")); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(show->HTMLReleaseNotes->toPlainText(), QStringLiteral("Notes through the proxy"));
+    const HttpTestServer::Request request = proxy.LastTo(notes);
+    EXPECT_EQ(request.target, "http://update.invalid" + notes);
+    EXPECT_EQ(request.Header("Proxy-Authorization"), "Basic " + QByteArray("walker:pw").toBase64());
+    EXPECT_TRUE(server.requests.isEmpty());
+    CloseCheckWindow(window);
+}
+
 // ---- Schedule at start-up ------------------------------------------------------
 
-TEST_F(UpdateCheck, DueCheckRunsHalfASecondAfterStartAndOnlyThen)
+TEST_F(UpdateCheck, DueCheckRunsOnTheTimersOneShotAfterStartAndOnlyThen)
 {
     server.Route(DescriptorPath, Answer(200, Same));
     const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
     SetPrefs({ "UpdateCheck: YES", "UpdateInterval: Daily", "UpdateLastCheck: " + yesterday.toLatin1() });
     Start();
     EXPECT_EQ(WndUpdateCheck::Existing(), nullptr);
-    QSignalSpy fired(Main()->TmrUpdate, &QTimer::timeout);
-    ASSERT_TRUE(fired.wait(3000));
+    // Armed for one shot, half a second after opening; its turn without the wait.
+    QTimer* timer = Main()->TmrUpdate;
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 500);
+    timer->stop();
+    Main()->TmrUpdate_Action();
     ASSERT_NE(WndUpdateCheck::Existing(), nullptr);
-    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
     QSignalSpy received(&server, &HttpTestServer::RequestReceived);
     EXPECT_TRUE(received.wait(10000));
 }
@@ -361,7 +398,7 @@ TEST_F(UpdateCheck, ScheduleFollowsTheStoredDaysAndTheSwitch)
         w->TmrUpdate_Action();
         EXPECT_EQ(WndUpdateCheck::Existing() != nullptr, c.due) << c.interval << " " << c.daysAgo;
         delete WndUpdateCheck::Existing();
-        w->BtnCheckUpdate->setEnabled(true);
+        w->Preferences->BtnCheckUpdate->setEnabled(true);
     }
 }
 
@@ -369,22 +406,55 @@ TEST_F(UpdateCheck, CheckNowHandsTheProxySettingsToTheModule)
 {
     SetPrefs({ "ProxyEnabled: YES", "ProxyURL: proxy.example.org", "ProxyPort: 3128" });
     Start();
-    Main()->BtnCheckUpdate->click();
+    Main()->Preferences->BtnCheckUpdate->click();
     EXPECT_EQ(bwUpdate::ProxyURL, QStringLiteral("proxy.example.org"));
     EXPECT_EQ(bwUpdate::ProxyPort, 3128);
     EXPECT_TRUE(bwUpdate::ProxyFlag);
-    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
+}
+
+TEST_F(UpdateCheck, ApplicationObjectRecordsWhatTheCheckReports)
+{
+    Start();
+    UpdateChecker* checker = Main()->Updater;
+    QPushButton* checkNow = Main()->Preferences->BtnCheckUpdate;
+    checkNow->setEnabled(false);
+    emit checker->Ended();
+    EXPECT_TRUE(checkNow->isEnabled());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
+    emit checker->Answered();
+    EXPECT_FALSE(checkNow->isEnabled());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+}
+
+TEST_F(UpdateCheck, ReusedCheckWindowReportsEachOutcomeOnce)
+{
+    server.Route(DescriptorPath, Answer(200, Same));
+    Start();
+    QSignalSpy answered(Main()->Updater, &UpdateChecker::Answered);
+    QSignalSpy ended(Main()->Updater, &UpdateChecker::Ended);
+    // A second check while the window is open reuses it.
+    Main()->Check_AppUpdate();
+    Main()->Check_AppUpdate();
+    WndUpdateCheck* window = Outcome();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(server.requests.size(), 1);
+    CloseCheckWindow(window);
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(ended.count(), 1);
 }
 
 TEST_F(UpdateCheck, SuccessRecordsTheDateFailureOnlyEnablesTheButton)
 {
     Start();
-    Main()->BtnCheckUpdate->setEnabled(true);
+    Main()->Preferences->BtnCheckUpdate->setEnabled(true);
     app->bwUpdateSuccess(false);
-    EXPECT_TRUE(Main()->BtnCheckUpdate->isEnabled());
+    EXPECT_TRUE(Main()->Preferences->BtnCheckUpdate->isEnabled());
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
     app->bwUpdateSuccess(true);
-    EXPECT_FALSE(Main()->BtnCheckUpdate->isEnabled());
+    EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
 }
 

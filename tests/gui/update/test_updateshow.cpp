@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace ShellTest;
 
 namespace {
@@ -34,6 +37,33 @@ QByteArray Payload()
         bytes += char('A' + i % 23);
     return bytes;
 }
+
+// While it lives, no file of this process grows past `bytes`: a write beyond
+// fails with the system's reason, as on a full disk, instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set = false;
+
+private:
+    rlimit previous_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 class UpdateShow : public ShellFixture {
 protected:
@@ -64,7 +94,7 @@ protected:
         const QByteArray origin = base.isEmpty() ? server.BaseUrl().toString().toLatin1() : base;
         bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + origin
             + "/notes.php\nDownloadURL=" + origin + "/get/Lorvanik.zip\nDownloadName=" + name + "\n");
-        bwUpdate::UpdateVerify("[MAC]\n");
+        bwUpdate::UpdateVerify("[MAC]\n", route);
         WndUpdateShow* window = WndUpdateShow::Existing();
         EXPECT_NE(window, nullptr);
         return window;
@@ -83,6 +113,8 @@ protected:
     QString Temp(const char* name) const { return QDir(temp).filePath(QString::fromLatin1(name)); }
 
     HttpTestServer server;
+    // How the window's requests travel: directly unless a test says otherwise.
+    ProxySettings route;
     QByteArray notesPath;
     QString desktop;
     QString temp;
@@ -130,7 +162,7 @@ TEST_F(UpdateShow, AnnouncesTheVersionAndShowsTheReleaseNotes)
 
     // A second announcement shows the same window without refilling it.
     bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
-    bwUpdate::UpdateVerify("[MAC]\n");
+    bwUpdate::UpdateVerify("[MAC]\n", route);
     EXPECT_EQ(WndUpdateShow::Existing(), w);
     EXPECT_TRUE(w->SttVersionInfo->text().contains(QStringLiteral("1.1")));
 }
@@ -300,11 +332,34 @@ TEST_F(UpdateShow, StalledDownloadEndsAsALostConnection)
     EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
 }
 
+TEST_F(UpdateShow, DownloadThatCannotBeWrittenSaysWhyAndLeavesNoPart)
+{
+    WndUpdateShow* w = Announce();
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.set);
+        Download(w);
+    }
+    EXPECT_EQ(
+        w->SttDownload->text(), QStringLiteral("Connection failed (109: Can't write the download: File too large)"));
+    EXPECT_EQ(w->PgbDownload->maximum(), 100);
+    EXPECT_EQ(w->PgbDownload->value(), 0);
+    EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
+    EXPECT_TRUE(w->BtnDownload->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    // With room again, the next download goes through.
+    Download(w);
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+}
+
 TEST_F(UpdateShow, TwoDescriptorsInOneRunMixTheirValues)
 {
     bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL="
         + server.BaseUrl().toString().toLatin1() + "/get/Lorvanik.zip\nDownloadName=Lorvanik.zip\n");
-    bwUpdate::UpdateVerify("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
+    bwUpdate::UpdateVerify("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n", route);
     WndUpdateShow* w = WndUpdateShow::Existing();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SttVersionInfo->text().startsWith(QStringLiteral("Available version: 1.2,")));
@@ -327,10 +382,9 @@ TEST_F(UpdateShow, NotesAndDownloadTravelThroughTheProxyWithItsAuthorisation)
     file.body = Payload();
     proxy.Route("/get/Lorvanik.zip", file);
 
-    Settings_Set_Boolean(0, QStringLiteral("ProxyAuthentification"), true);
-    app->ProxyUsername = QStringLiteral("walker");
-    app->ProxyPassword = QStringLiteral("pw");
-    bwUpdate::SetProxy(QStringLiteral("127.0.0.1"), proxy.Port(), true);
+    route = { QStringLiteral("127.0.0.1"), proxy.Port(), true, true, QStringLiteral("walker"), QStringLiteral("pw") };
+    // What the application object holds plays no part: the route is handed over.
+    app->ProxyUsername = QStringLiteral("someone else");
     WndUpdateShow* w = Announce("Lorvanik.zip", "http://update.invalid");
     Download(w);
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());

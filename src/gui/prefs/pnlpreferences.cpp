@@ -1,0 +1,333 @@
+#include "gui/prefs/pnlpreferences.h"
+
+#include "core/base/textutil.h"
+#include "core/prefs/defaults.h"
+#include "core/prefs/settings.h"
+#include "core/prefs/simplecrypt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// The texts belong to the main window's table of texts.
+QString Loc(const char* english)
+{
+    return QCoreApplication::translate("WndMatrix", english);
+}
+
+QString Key(const char* key)
+{
+    return QString::fromLatin1(key);
+}
+
+// The words stored for the rows of the interval pop-up, whatever the rows read.
+constexpr const char* IntervalWords[] = { "Daily", "Weekly", "Monthly" };
+
+} // namespace
+
+PnlPreferences::PnlPreferences(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PnlPreferences"));
+    resize(Place.size());
+    CreateControls();
+}
+
+PnlPreferences::~PnlPreferences() = default;
+
+void PnlPreferences::CreateControls()
+{
+    GroupBox7 = new QGroupBox(Loc("Preferences:"), this);
+    GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
+    GroupBox7->setGeometry(QRect(QPoint(), Place.size()));
+
+    auto place = [this](QWidget* widget, const char* name, int left, int top, int width, int height) {
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setParent(GroupBox7);
+        widget->setGeometry(left - Place.left(), top - Place.top(), width, height);
+    };
+
+    Chk_00_UpdateCheck = new QCheckBox(Loc("Automatically check for updates"));
+    place(Chk_00_UpdateCheck, "Chk_00_UpdateCheck", 26, 42, 283, 20);
+    Chk_00_ProxyEnabled = new QCheckBox(Loc("Use a proxy for connections"));
+    place(Chk_00_ProxyEnabled, "Chk_00_ProxyEnabled", 26, 100, 283, 20);
+    Edf_00_ProxyURL = new QLineEdit;
+    place(Edf_00_ProxyURL, "Edf_00_ProxyURL", 48, 124, 194, 24);
+    Pum_00_UpdateInterval = new QComboBox;
+    place(Pum_00_UpdateInterval, "Pum_00_UpdateInterval", 47, 70, 143, 24);
+    Pum_00_UpdateInterval->addItems({ Loc("Daily"), Loc("Weekly"), Loc("Monthly") });
+    Pum_00_UpdateInterval->setCurrentIndex(0);
+    BtnCheckUpdate = new QPushButton(Loc("Check now"));
+    place(BtnCheckUpdate, "BtnCheckUpdate", 207, 69, 101, 24);
+    Edf_00_ProxyPort = new QLineEdit;
+    place(Edf_00_ProxyPort, "Edf_00_ProxyPort", 259, 124, 50, 24);
+    Edf_00_ProxyPort->setMaxLength(5);
+    Edf_00_ProxyPort->installEventFilter(this);
+    StaticText21 = new QLabel(QStringLiteral(":"));
+    place(StaticText21, "StaticText21", 246, 125, 12, 20);
+    StaticText21->setAlignment(Qt::AlignCenter);
+    Chk_00_ProxyAuthentification = new QCheckBox(Loc("Proxy requires authentification"));
+    place(Chk_00_ProxyAuthentification, "Chk_00_ProxyAuthentification", 26, 154, 283, 20);
+    StaticText22 = new QLabel(Loc("Username:"));
+    place(StaticText22, "StaticText22", 47, 182, 86, 20);
+    StaticText22->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StaticText23 = new QLabel(Loc("Password:"));
+    place(StaticText23, "StaticText23", 48, 212, 86, 20);
+    StaticText23->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EdfProxyUsername = new QLineEdit;
+    place(EdfProxyUsername, "EdfProxyUsername", 138, 181, 170, 24);
+    EdfProxyPassword = new QLineEdit;
+    place(EdfProxyPassword, "EdfProxyPassword", 138, 211, 170, 24);
+    EdfProxyPassword->setEchoMode(QLineEdit::Password);
+
+    // Which preference each control holds, and how.
+    bindings_ = {
+        { Chk_00_UpdateCheck, PrefKey::UpdateCheck, Kind::CheckBox, { Pum_00_UpdateInterval } },
+        { Chk_00_ProxyEnabled, PrefKey::ProxyEnabled, Kind::CheckBox,
+            { Edf_00_ProxyURL, Edf_00_ProxyPort, Chk_00_ProxyAuthentification } },
+        { Edf_00_ProxyURL, PrefKey::ProxyURL, Kind::TextField, {} },
+        { Pum_00_UpdateInterval, PrefKey::UpdateInterval, Kind::PopUp, {} },
+        { Edf_00_ProxyPort, PrefKey::ProxyPort, Kind::TextField, {} },
+        { Chk_00_ProxyAuthentification, PrefKey::ProxyAuthentification, Kind::CheckBox,
+            { EdfProxyUsername, EdfProxyPassword } },
+        { EdfProxyUsername, PrefKey::ProxyUsername, Kind::TextField, {} },
+        { EdfProxyPassword, PrefKey::ProxyPassword, Kind::Password, {} },
+    };
+
+    // The controls' Open handlers; user name and password wait for the
+    // window's opening.
+    Chk_00_UpdateCheck_Open();
+    Chk_00_ProxyEnabled_Open();
+    Edf_00_ProxyURL_Open();
+    Pum_00_UpdateInterval_Open();
+    Edf_00_ProxyPort_Open();
+    Chk_00_ProxyAuthentification_Open();
+
+    setTabOrder(Chk_00_UpdateCheck, Chk_00_ProxyEnabled);
+    setTabOrder(Chk_00_ProxyEnabled, Edf_00_ProxyURL);
+    setTabOrder(Edf_00_ProxyURL, Pum_00_UpdateInterval);
+    setTabOrder(Pum_00_UpdateInterval, BtnCheckUpdate);
+    setTabOrder(BtnCheckUpdate, Edf_00_ProxyPort);
+    setTabOrder(Edf_00_ProxyPort, Chk_00_ProxyAuthentification);
+    setTabOrder(Chk_00_ProxyAuthentification, EdfProxyUsername);
+    setTabOrder(EdfProxyUsername, EdfProxyPassword);
+
+    // Handlers are connected once the controls hold their stored values.
+    connect(Chk_00_UpdateCheck, &QCheckBox::toggled, this, &PnlPreferences::Chk_00_UpdateCheck_Action);
+    connect(Chk_00_ProxyEnabled, &QCheckBox::toggled, this, &PnlPreferences::Chk_00_ProxyEnabled_Action);
+    connect(Edf_00_ProxyURL, &QLineEdit::textChanged, this, &PnlPreferences::Edf_00_ProxyURL_TextChange);
+    connect(
+        Pum_00_UpdateInterval, &QComboBox::currentIndexChanged, this, &PnlPreferences::Pum_00_UpdateInterval_Change);
+    connect(Edf_00_ProxyPort, &QLineEdit::textChanged, this, &PnlPreferences::Edf_00_ProxyPort_TextChange);
+    connect(
+        Chk_00_ProxyAuthentification, &QCheckBox::toggled, this, &PnlPreferences::Chk_00_ProxyAuthentification_Action);
+    connect(EdfProxyUsername, &QLineEdit::textChanged, this, &PnlPreferences::EdfProxyUsername_TextChange);
+    connect(EdfProxyPassword, &QLineEdit::textChanged, this, &PnlPreferences::EdfProxyPassword_TextChange);
+
+    // Dependent controls are enabled exactly when their check box is ticked,
+    // from the start.
+    for (const Binding& binding : std::as_const(bindings_))
+        EnableDependents(binding);
+}
+
+const PnlPreferences::Binding& PnlPreferences::BindingOf(const QWidget* control) const
+{
+    for (const Binding& binding : bindings_) {
+        if (binding.control == control)
+            return binding;
+    }
+    Q_UNREACHABLE();
+}
+
+void PnlPreferences::Load(const QWidget* control)
+{
+    const Binding& binding = BindingOf(control);
+    const QString key = Key(binding.key);
+    switch (binding.kind) {
+    case Kind::CheckBox:
+        static_cast<QCheckBox*>(binding.control)->setChecked(Settings_Get_Boolean(0, key));
+        break;
+    case Kind::TextField:
+        static_cast<QLineEdit*>(binding.control)->setText(Settings_Get_String(0, key));
+        break;
+    case Kind::PopUp: {
+        // Anything but the first two words selects the last row.
+        const QString word = Settings_Get_String(0, key);
+        const int last = int(std::size(IntervalWords)) - 1;
+        int row = last;
+        for (int i = 0; i < last && row == last; ++i) {
+            if (Text::EqualsCI(word, QString::fromLatin1(IntervalWords[i])))
+                row = i;
+        }
+        static_cast<QComboBox*>(binding.control)->setCurrentIndex(row);
+        break;
+    }
+    case Kind::Password: {
+        const QString stored = Settings_Get_String(0, key);
+        // A password typed into the file by hand is the clear password itself.
+        static_cast<QLineEdit*>(binding.control)
+            ->setText(Tools::IsScrambled(stored) ? Tools::SimpleCrypt(stored) : stored);
+        break;
+    }
+    }
+}
+
+void PnlPreferences::Store(const QWidget* control)
+{
+    const Binding& binding = BindingOf(control);
+    const QString key = Key(binding.key);
+    switch (binding.kind) {
+    case Kind::CheckBox:
+        Settings_Set_Boolean(0, key, static_cast<QCheckBox*>(binding.control)->isChecked());
+        EnableDependents(binding);
+        break;
+    case Kind::TextField:
+        Settings_Set_String(0, key, static_cast<QLineEdit*>(binding.control)->text());
+        break;
+    case Kind::PopUp: {
+        const int row = static_cast<QComboBox*>(binding.control)->currentIndex();
+        if (row >= 0 && row < int(std::size(IntervalWords)))
+            Settings_Set_String(0, key, QString::fromLatin1(IntervalWords[row]));
+        break;
+    }
+    case Kind::Password:
+        // The password reaches the preference file only at shut-down, scrambled.
+        break;
+    }
+}
+
+void PnlPreferences::EnableDependents(const Binding& binding)
+{
+    const bool on = binding.kind == Kind::CheckBox && static_cast<QCheckBox*>(binding.control)->isChecked();
+    for (QWidget* dependent : binding.dependents)
+        dependent->setEnabled(on);
+}
+
+void PnlPreferences::ReportCredentials()
+{
+    emit ProxyCredentialsChanged(EdfProxyUsername->text(), EdfProxyPassword->text());
+}
+
+void PnlPreferences::OpenCredentials()
+{
+    Load(EdfProxyUsername);
+    Load(EdfProxyPassword);
+    ReportCredentials();
+}
+
+ProxySettings PnlPreferences::Proxy() const
+{
+    ProxySettings proxy;
+    proxy.host = Settings_Get_String(0, Key(PrefKey::ProxyURL));
+    proxy.port = Settings_Get_Integer(0, Key(PrefKey::ProxyPort));
+    proxy.enabled = Settings_Get_Boolean(0, Key(PrefKey::ProxyEnabled));
+    proxy.authenticate = Settings_Get_Boolean(0, Key(PrefKey::ProxyAuthentification));
+    proxy.user = EdfProxyUsername->text();
+    proxy.password = EdfProxyPassword->text();
+    return proxy;
+}
+
+void PnlPreferences::Chk_00_UpdateCheck_Open()
+{
+    Load(Chk_00_UpdateCheck);
+}
+
+void PnlPreferences::Chk_00_UpdateCheck_Action()
+{
+    Store(Chk_00_UpdateCheck);
+}
+
+void PnlPreferences::Chk_00_ProxyEnabled_Open()
+{
+    Load(Chk_00_ProxyEnabled);
+}
+
+void PnlPreferences::Chk_00_ProxyEnabled_Action()
+{
+    Store(Chk_00_ProxyEnabled);
+}
+
+void PnlPreferences::Edf_00_ProxyURL_Open()
+{
+    Load(Edf_00_ProxyURL);
+}
+
+void PnlPreferences::Edf_00_ProxyURL_TextChange()
+{
+    Store(Edf_00_ProxyURL);
+}
+
+void PnlPreferences::Pum_00_UpdateInterval_Open()
+{
+    Load(Pum_00_UpdateInterval);
+}
+
+void PnlPreferences::Pum_00_UpdateInterval_Change()
+{
+    Store(Pum_00_UpdateInterval);
+}
+
+void PnlPreferences::Edf_00_ProxyPort_Open()
+{
+    Load(Edf_00_ProxyPort);
+}
+
+void PnlPreferences::Edf_00_ProxyPort_TextChange()
+{
+    Store(Edf_00_ProxyPort);
+}
+
+void PnlPreferences::Chk_00_ProxyAuthentification_Open()
+{
+    Load(Chk_00_ProxyAuthentification);
+}
+
+void PnlPreferences::Chk_00_ProxyAuthentification_Action()
+{
+    Store(Chk_00_ProxyAuthentification);
+}
+
+void PnlPreferences::EdfProxyUsername_TextChange()
+{
+    Store(EdfProxyUsername);
+    ReportCredentials();
+}
+
+void PnlPreferences::EdfProxyPassword_TextChange()
+{
+    Store(EdfProxyPassword);
+    ReportCredentials();
+}
+
+bool PnlPreferences::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edf_00_ProxyPort && event->type() == QEvent::KeyPress)
+        return Edf_00_ProxyPort_KeyDown(static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PnlPreferences::Edf_00_ProxyPort_KeyDown(const QKeyEvent* key)
+{
+    // Shortcuts and keys that insert nothing (Backspace, Delete, the arrows,
+    // Home, End, Tab) edit or move; they pass.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    bool inserts = false;
+    for (const QChar c : text)
+        inserts = inserts || c.isPrint();
+    if (!inserts)
+        return false;
+    // A key passes when its text reads back as the same number: the digits.
+    const double number = std::trunc(Text::NumberAtStart(QStringView(text)));
+    return QString::number(qint64(number)) != text;
+}
