@@ -15,53 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
-
 namespace ShellTest {
-
-QByteArray PocketQuery(const QList<Cache>& caches, const char* author)
-{
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                      "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\" version=\"1.0\" creator=\"Groundspeak Pocket "
-                      "Query\">\r\n"
-                      "  <name>Pocket Query</name>\r\n";
-    if (*author)
-        text += "  <author>" + QByteArray(author) + "</author>\r\n";
-    text += "  <time>2011-09-03T07:31:28.3300000Z</time>\r\n";
-    for (const Cache& c : caches) {
-        text += "  <wpt lat=\"52.5\" lon=\"13.4\">\r\n"
-                "    <name>"
-            + QByteArray(c.code)
-            + "</name>\r\n"
-              "    <groundspeak:cache id=\"1\" available=\"True\" archived=\"False\">\r\n"
-              "      <groundspeak:name>"
-            + QByteArray(c.name)
-            + "</groundspeak:name>\r\n"
-              "      <groundspeak:difficulty>"
-            + QByteArray(c.difficulty)
-            + "</groundspeak:difficulty>\r\n"
-              "      <groundspeak:terrain>"
-            + QByteArray(c.terrain)
-            + "</groundspeak:terrain>\r\n"
-              "    </groundspeak:cache>\r\n"
-              "  </wpt>\r\n";
-    }
-    text += "</gpx>";
-    return text;
-}
-
-void WriteZip(const QString& path, const QString& memberName, const QByteArray& bytes)
-{
-    zipFile zf = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zf, nullptr);
-    zip_fileinfo info = {};
-    ASSERT_EQ(zipOpenNewFileInZip(zf, memberName.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                  Z_DEFLATED, Z_DEFAULT_COMPRESSION),
-        ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zf, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
-    ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
-    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
-}
 
 FakeDialogs::FakeDialogs()
     : previous_(Dialogs::SetResponder(this))

@@ -2,6 +2,7 @@
 
 #include "gui/common/dialogs.h"
 #include "gui/shell/app.h"
+#include "support/pocketquery.h"
 #include "support/testsupport.h"
 
 #include <QByteArray>
@@ -21,20 +22,7 @@ class WndMatrix;
 
 namespace ShellTest {
 
-// A cache of a small pocket query made by the tests.
-struct Cache {
-    const char* code;
-    const char* name;
-    const char* difficulty;
-    const char* terrain;
-};
-
-// A pocket query with CR LF line ends and the cache-listing service's author
-// line (without it, with `author` empty, the file is no pocket query).
-QByteArray PocketQuery(const QList<Cache>& caches, const char* author = "Groundspeak");
-
-// Writes a zip archive holding one member.
-void WriteZip(const QString& path, const QString& memberName, const QByteArray& bytes);
+using Cache = TestSupport::PqCache;
 
 // Stands in for the user at every dialog: answers file dialogs from a queue
 // (an empty answer cancels) and notes every request and message.

@@ -107,12 +107,12 @@ protected:
         QDir(dir.path()).mkpath(QStringLiteral("zips"));
         if (k == QLatin1String("zip")) {
             const QString path = dir.filePath(QStringLiteral("zips/PQ 12.zip"));
-            WriteZip(path, QStringLiteral("PQ 12.gpx"), text);
+            EXPECT_TRUE(TestSupport::WriteZip(path, "PQ 12.gpx", text));
             return path;
         }
         // Capital extension, member named in other letter case.
         const QString path = dir.filePath(QStringLiteral("zips/Query.ZIP"));
-        WriteZip(path, QStringLiteral("QUERY.GPX"), text);
+        EXPECT_TRUE(TestSupport::WriteZip(path, "QUERY.GPX", text));
         return path;
     }
 };
@@ -215,7 +215,7 @@ TEST_F(Import, FilesThatCannotBeReadChangeNothing)
     sheets.shown = 0;
 
     const QString wrongMember = dir.filePath(QStringLiteral("Other.zip"));
-    WriteZip(wrongMember, QStringLiteral("Something.gpx"), PocketQuery(FileB));
+    ASSERT_TRUE(TestSupport::WriteZip(wrongMember, "Something.gpx", PocketQuery(FileB)));
     const QString missing = dir.filePath(QStringLiteral("nowhere/none.gpx"));
     for (const QString& path : { missing, wrongMember, dir.path() }) {
         dialogs->messages.clear();
@@ -289,7 +289,7 @@ TEST_F(Import, FileGivenUpAfterReadingLeavesTheNextDialogsFolder)
 TEST_F(Import, RejectedFileIsReportedOverTheSheetAndMakesNoPage)
 {
     WndMatrix* w = Main();
-    const QString notPq = Write(QStringLiteral("single/GC1.gpx"), PocketQuery(FileB, ""));
+    const QString notPq = Write(QStringLiteral("single/GC1.gpx"), PocketQuery(FileB, { "" }));
     dialogs->openAnswers << notPq;
     w->BtnCreateMatrix_Action();
 
@@ -326,7 +326,7 @@ TEST_F(Import, ProgressSheetIsAWindowModalSheetOfTheMainWindow)
         EXPECT_FALSE(w->BtnCreateMatrix->isEnabled());
         EXPECT_TRUE(w->BtnCreateMatrix1->isEnabled());
     };
-    dialogs->openAnswers << Write(QStringLiteral("x.gpx"), PocketQuery(FileA, "Somebody"));
+    dialogs->openAnswers << Write(QStringLiteral("x.gpx"), PocketQuery(FileA, { "Somebody" }));
     w->BtnCreateMatrix_Action();
     EXPECT_TRUE(checked);
 }
@@ -434,7 +434,7 @@ TEST_F(Import, WindowReportsTheFileReadAndThePageMade)
     EXPECT_EQ(WndPreview::Existing()->myText, page);
 
     // A file that is read but is no pocket query: reported, no page.
-    const QString notPq = Write(QStringLiteral("single/GC2.gpx"), PocketQuery(FileB, ""));
+    const QString notPq = Write(QStringLiteral("single/GC2.gpx"), PocketQuery(FileB, { "" }));
     dialogs->openAnswers << notPq;
     w->BtnCreateMatrix1_Action();
     ASSERT_EQ(files.size(), 2);
@@ -452,11 +452,8 @@ TEST_F(Import, CacheLinksOpenInTheBrowserAndMatrixLinksScrollTheView)
 {
     // Enough caches that the list of 5/5 lies far below the matrix.
     QList<Cache> many;
-    QList<QByteArray> codes;
-    for (int i = 0; i < 120; ++i) {
-        codes << "GCM" + QByteArray::number(100 + i);
-        many << Cache { codes.last().constData(), "Cache", i < 119 ? "1" : "5", i < 119 ? "1" : "5" };
-    }
+    for (int i = 0; i < 120; ++i)
+        many << Cache { "GCM" + QByteArray::number(100 + i), "Cache", i < 119 ? "1" : "5", i < 119 ? "1" : "5" };
     dialogs->openAnswers << Write(QStringLiteral("many.gpx"), PocketQuery(many));
     Main()->BtnCreateMatrix_Action();
     WndPreview* preview = WndPreview::Existing();

@@ -34,8 +34,8 @@ TEST_F(Program, StartsWithTheGivenFilesAndEndsCleanlyOnSigterm)
 {
     const QString a = dir.filePath(QStringLiteral("A.gpx"));
     const QString b = dir.filePath(QStringLiteral("B.gpx"));
-    TestSupport::WriteAll(a, PocketQuery({ { "GC1", "One", "1", "1" } }));
-    TestSupport::WriteAll(b, PocketQuery({ { "GC2", "Two", "2", "2" } }));
+    TestSupport::WriteAll(a, TestSupport::PocketQuery({ { "GC1", "One", "1", "1" } }));
+    TestSupport::WriteAll(b, TestSupport::PocketQuery({ { "GC2", "Two", "2", "2" } }));
     Launch({ a, b });
     // Long enough for the start-up; the signal then ends the program as a
     // log-out would.
