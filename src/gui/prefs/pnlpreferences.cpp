@@ -174,8 +174,7 @@ void PnlPreferences::Load(const QWidget* control)
     case Kind::Password: {
         const QString stored = Settings_Get_String(0, key);
         // A password typed into the file by hand is the clear password itself.
-        static_cast<QLineEdit*>(binding.control)
-            ->setText(Tools::IsScrambled(stored) ? Tools::SimpleCrypt(stored) : stored);
+        static_cast<QLineEdit*>(binding.control)->setText(Tools::UnscramblePassword(stored));
         break;
     }
     }

@@ -125,7 +125,7 @@ void App::Event_Open()
 
 void App::StorePreferences()
 {
-    Settings_Set_String(0, QString::fromLatin1(PrefKey::ProxyPassword), Tools::SimpleCrypt(ProxyPassword));
+    Settings_Set_String(0, QString::fromLatin1(PrefKey::ProxyPassword), Tools::ScramblePassword(ProxyPassword));
     Settings_File_Export();
 }
 

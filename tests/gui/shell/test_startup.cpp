@@ -244,6 +244,34 @@ TEST_P(Quitting, StoresTheScrambledPasswordAndWritesThePreferences)
     EXPECT_FALSE(QFileInfo::exists(PrefPath()));
 }
 
+// Whatever the user types as the proxy password is there again after a
+// restart: long ones with blanks far in, characters the classic scrambled
+// form cannot carry, and texts that look scrambled themselves.
+TEST_F(Startup, EveryPasswordComesBackAfterARestart)
+{
+    const QString passwords[] = {
+        QString(70, QLatin1Char('p')) + QStringLiteral(" with blanks at 71 and 76"),
+        QString::fromUtf8("Pässwörd 密码 🔑 ").repeated(12),
+        QStringLiteral("\x01@"),
+        QStringLiteral("hunter2"),
+    };
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        Start();
+        Main()->Preferences->EdfProxyPassword->setText(password);
+        app->Quit();
+        EXPECT_FALSE(PrefValue("ProxyPassword").isEmpty());
+        EXPECT_FALSE(PrefValue("ProxyPassword").contains(QStringLiteral("with blanks")));
+        Stop();
+
+        Start();
+        EXPECT_EQ(Main()->Preferences->EdfProxyPassword->text(), password);
+        EXPECT_EQ(app->ProxyPassword, password);
+        app->Quit();
+        Stop();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachWay, Quitting,
     ::testing::Values(QuitWay { "CloseBox", [](App& a) { a.MainWindow()->close(); } },
         QuitWay { "QuitItem", [](App& a) { a.MainWindow()->Menu->FileQuit->trigger(); } },
