@@ -78,7 +78,8 @@ QByteArray MaskTime(const QByteArray& page)
 }
 
 // A pocket query around `waypoints`, every line ending in CR LF.
-QByteArray PocketQuery(const QByteArray& waypoints)
+// Only the memory tests use it, and they do not run under the address sanitizer.
+[[maybe_unused]] QByteArray PocketQuery(const QByteArray& waypoints)
 {
     return TestSupport::PocketQueryAround(waypoints, { "Groundspeak", "2012-03-04T00:00:00", "\r\n" });
 }
