@@ -29,12 +29,6 @@ QString Loc(const char* english)
     return QCoreApplication::translate("WndPreview", english);
 }
 
-QPointer<WndPreview>& TheWindow()
-{
-    static QPointer<WndPreview> window;
-    return window;
-}
-
 std::function<bool()>& EngineProbe()
 {
     static std::function<bool()> probe;
@@ -51,15 +45,12 @@ QString& LastGPXFile()
 
 WndPreview* WndPreview::Instance()
 {
-    QPointer<WndPreview>& window = TheWindow();
-    if (!window)
-        window = new WndPreview;
-    return window;
+    return OneWindow<WndPreview>::Instance();
 }
 
 WndPreview* WndPreview::Existing()
 {
-    return TheWindow();
+    return OneWindow<WndPreview>::Existing();
 }
 
 PreviewLoader* WndPreview::Loader() const

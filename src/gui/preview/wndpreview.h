@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/common/onewindow.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -60,6 +62,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class OneWindow<WndPreview>;
     explicit WndPreview(QWidget* parent = nullptr);
     void Event_Open();
     void ShowNoEngine();

@@ -10,12 +10,6 @@
 
 namespace {
 
-QPointer<bwWndAbout>& TheWindow()
-{
-    static QPointer<bwWndAbout> window;
-    return window;
-}
-
 QLabel* MakeLabel(QLabel* label, const char* name, const QString& text, int left, int top, int width, int height)
 {
     label->setObjectName(QString::fromLatin1(name));
@@ -41,20 +35,17 @@ void White(QLabel* label)
 
 bwWndAbout* bwWndAbout::Instance()
 {
-    QPointer<bwWndAbout>& window = TheWindow();
-    if (!window)
-        window = new bwWndAbout;
-    return window;
+    return OneWindow<bwWndAbout>::Instance();
 }
 
 bwWndAbout* bwWndAbout::Existing()
 {
-    return TheWindow();
+    return OneWindow<bwWndAbout>::Existing();
 }
 
 void bwWndAbout::CloseInstance()
 {
-    delete TheWindow().data();
+    delete Existing();
 }
 
 const QPixmap* bwWndAbout::Backdrop()

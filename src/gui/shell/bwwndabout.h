@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/common/onewindow.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -30,5 +32,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend class OneWindow<bwWndAbout>;
     explicit bwWndAbout(QWidget* parent = nullptr);
 };
