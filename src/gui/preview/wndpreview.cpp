@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -131,11 +132,16 @@ void WndPreview::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The view grows with the window; the buttons keep to the bottom right.
+    // Controls keep their places below the menu bar, if there is one.
+    const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, width(), top);
     const int dx = width() - DesignWidth;
-    const int dy = height() - DesignHeight;
-    HTMLPreview->setGeometry(4, 4, 816 + dx, 626 + dy);
-    BtnHTMLSave->setGeometry(512 + dx, 645 + dy, 140, 24);
-    BtnClose->setGeometry(664 + dx, 646 + dy, 140, 24);
+    const int dy = height() - top - DesignHeight;
+    HTMLPreview->setGeometry(4, top + 4, 816 + dx, 626 + dy);
+    BtnHTMLSave->setGeometry(512 + dx, top + 645 + dy, 140, 24);
+    BtnClose->setGeometry(664 + dx, top + 646 + dy, 140, 24);
+    SttNoEngine->move(136, top + 328);
 }
 
 void WndPreview::keyPressEvent(QKeyEvent* event)
@@ -146,6 +152,23 @@ void WndPreview::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void WndPreview::SetMenuBar(QMenuBar* bar)
+{
+    if (menuBar_ || !bar)
+        return;
+    menuBar_ = bar;
+    bar->setParent(this);
+    bar->show();
+    const int top = bar->sizeHint().height();
+    setMinimumSize(minimumWidth(), minimumHeight() + top);
+    resize(width(), height() + top);
+}
+
+QMenuBar* WndPreview::MenuBar() const
+{
+    return menuBar_;
 }
 
 void WndPreview::SetSource(const QByteArray& body)

@@ -11,6 +11,7 @@
 
 class PreviewLoader;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QTextBrowser;
 class QUrl;
@@ -54,6 +55,11 @@ public:
     void BtnHTMLSave_Action();
     void BtnClose_Action();
 
+    // Puts the program's menu bar at the top of the window, which grows by its
+    // height; the window takes it over. Null before one is given.
+    void SetMenuBar(QMenuBar* bar);
+    QMenuBar* MenuBar() const;
+
     // Builds the view of the current page; null before the first page.
     PreviewLoader* Loader() const;
 
@@ -69,4 +75,5 @@ private:
     void OpenLink(const QUrl& url);
 
     QPointer<PreviewLoader> loader_;
+    QMenuBar* menuBar_ = nullptr;
 };

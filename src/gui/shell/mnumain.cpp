@@ -13,58 +13,93 @@ QString Text(const char* source)
     return QCoreApplication::translate("App", source);
 }
 
-QAction* Separator(QMenu* menu, const char* name)
+QAction* Separator(QObject* owner, const char* name)
 {
-    QAction* action = menu->addSeparator();
+    auto* action = new QAction(owner);
+    action->setSeparator(true);
     action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* Item(QObject* owner, const char* name, const QString& text, const QKeySequence& shortcut = QKeySequence())
+{
+    auto* action = new QAction(text, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
     return action;
 }
 
 } // namespace
 
-MnuMain::MnuMain(QWidget* parent)
+MnuMain::MnuMain(QWidget* parent, const MnuMain* actionsOf)
     : QMenuBar(parent)
 {
     setObjectName(QStringLiteral("MnuMain"));
+    if (actionsOf)
+        ShareActions(*actionsOf);
+    else
+        CreateActions();
 
     FileMenu = addMenu(Text("File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    // The import items are fixed texts, not translated.
-    AppMnuGenerateStats = FileMenu->addAction(QStringLiteral("Import new gpx file..."));
-    AppMnuGenerateStats->setObjectName(QStringLiteral("AppMnuGenerateStats"));
-    AppMnuAddStats = FileMenu->addAction(QStringLiteral("Add other gpx file..."));
-    AppMnuAddStats->setObjectName(QStringLiteral("AppMnuAddStats"));
-    UntitledSeparator = Separator(FileMenu, "UntitledSeparator");
-    FileQuit = FileMenu->addAction(Text("Quit"));
-    FileQuit->setObjectName(QStringLiteral("FileQuit"));
-    FileQuit->setMenuRole(QAction::QuitRole);
-    // The platform's own quit command, with its usual shortcut (Ctrl+Q).
-    FileQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    FileMenu->addActions({ AppMnuGenerateStats, AppMnuAddStats, UntitledSeparator, FileQuit });
 
     EditMenu = addMenu(Text("Edit"));
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    EditUndo = AddEditItem("EditUndo", Text("Undo"), QKeySequence::Undo, EditCommand::Undo);
-    UntitledMenu1 = Separator(EditMenu, "UntitledMenu1");
-    EditCut = AddEditItem("EditCut", Text("Cut"), QKeySequence::Cut, EditCommand::Cut);
-    EditCopy = AddEditItem("EditCopy", Text("Copy"), QKeySequence::Copy, EditCommand::Copy);
-    EditPaste = AddEditItem("EditPaste", Text("Paste"), QKeySequence::Paste, EditCommand::Paste);
-    EditClear = AddEditItem("EditClear", Text("Delete"), QKeySequence(), EditCommand::Clear);
-    UntitledMenu0 = Separator(EditMenu, "UntitledMenu0");
-    EditSelectAll = AddEditItem("EditSelectAll", Text("Select All"), QKeySequence::SelectAll, EditCommand::SelectAll);
+    EditMenu->addActions(
+        { EditUndo, UntitledMenu1, EditCut, EditCopy, EditPaste, EditClear, UntitledMenu0, EditSelectAll });
     connect(EditMenu, &QMenu::aboutToShow, this, &MnuMain::Event_EnableMenuItems);
 
     HelpMenu = addMenu(Text("Help"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
-    MnuAbout = HelpMenu->addAction(Text("About Lorvanik..."));
-    MnuAbout->setObjectName(QStringLiteral("MnuAbout"));
+    HelpMenu->addAction(MnuAbout);
+}
+
+void MnuMain::CreateActions()
+{
+    // The import items are fixed texts, not translated.
+    AppMnuGenerateStats = Item(this, "AppMnuGenerateStats", QStringLiteral("Import new gpx file..."));
+    AppMnuAddStats = Item(this, "AppMnuAddStats", QStringLiteral("Add other gpx file..."));
+    UntitledSeparator = Separator(this, "UntitledSeparator");
+    // The platform's own quit command, with its usual shortcut (Ctrl+Q), in
+    // whichever window of the program is in front.
+    FileQuit = Item(this, "FileQuit", Text("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    FileQuit->setMenuRole(QAction::QuitRole);
+    FileQuit->setShortcutContext(Qt::ApplicationShortcut);
+
+    EditUndo = AddEditItem("EditUndo", Text("Undo"), QKeySequence::Undo, EditCommand::Undo);
+    UntitledMenu1 = Separator(this, "UntitledMenu1");
+    EditCut = AddEditItem("EditCut", Text("Cut"), QKeySequence::Cut, EditCommand::Cut);
+    EditCopy = AddEditItem("EditCopy", Text("Copy"), QKeySequence::Copy, EditCommand::Copy);
+    EditPaste = AddEditItem("EditPaste", Text("Paste"), QKeySequence::Paste, EditCommand::Paste);
+    EditClear = AddEditItem("EditClear", Text("Delete"), QKeySequence(), EditCommand::Clear);
+    UntitledMenu0 = Separator(this, "UntitledMenu0");
+    EditSelectAll = AddEditItem("EditSelectAll", Text("Select All"), QKeySequence::SelectAll, EditCommand::SelectAll);
+
+    MnuAbout = Item(this, "MnuAbout", Text("About Lorvanik..."));
     MnuAbout->setMenuRole(QAction::AboutRole);
+}
+
+void MnuMain::ShareActions(const MnuMain& other)
+{
+    AppMnuGenerateStats = other.AppMnuGenerateStats;
+    AppMnuAddStats = other.AppMnuAddStats;
+    UntitledSeparator = other.UntitledSeparator;
+    FileQuit = other.FileQuit;
+    EditUndo = other.EditUndo;
+    UntitledMenu1 = other.UntitledMenu1;
+    EditCut = other.EditCut;
+    EditCopy = other.EditCopy;
+    EditPaste = other.EditPaste;
+    EditClear = other.EditClear;
+    UntitledMenu0 = other.UntitledMenu0;
+    EditSelectAll = other.EditSelectAll;
+    MnuAbout = other.MnuAbout;
 }
 
 QAction* MnuMain::AddEditItem(const char* name, const QString& text, const QKeySequence& shortcut, EditCommand command)
 {
-    QAction* action = EditMenu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
+    QAction* action = Item(this, name, text, shortcut);
     // Text fields handle their own shortcuts first; these reach the others.
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [command] { Edit(QApplication::focusWidget(), command); });

@@ -7,12 +7,14 @@ class QMenu;
 
 // The menu bar: File (the two imports, Quit), Edit (the editing commands of
 // the focused text field) and Help (About). Items carry the names the rest
-// of the program looks them up by.
+// of the program looks them up by. The program has one set of commands:
+// the menu bar of another window is made with the main window's items.
 class MnuMain : public QMenuBar {
     Q_OBJECT
 
 public:
-    explicit MnuMain(QWidget* parent = nullptr);
+    // `actionsOf`: the menu bar whose items this one shows too.
+    explicit MnuMain(QWidget* parent = nullptr, const MnuMain* actionsOf = nullptr);
 
     QMenu* FileMenu;
     QAction* AppMnuGenerateStats;
@@ -41,6 +43,8 @@ public:
     static void Edit(QWidget* widget, EditCommand command);
 
 private:
+    void CreateActions();
+    void ShareActions(const MnuMain& other);
     QAction* AddEditItem(const char* name, const QString& text, const QKeySequence& shortcut, EditCommand command);
     void Event_EnableMenuItems();
 };

@@ -330,7 +330,11 @@ void WndMatrix::CreateMatrix()
     // The page moves to the application object; the writer keeps no copy.
     QByteArray page = std::exchange(writer.StatisticBuffer, QByteArray());
     emit PageChanged(page);
-    WndPreview::Instance()->SetSource(page);
+    WndPreview* preview = WndPreview::Instance();
+    // A document window, it shows the program's menus as the main window does.
+    if (!preview->MenuBar())
+        preview->SetMenuBar(new MnuMain(nullptr, Menu));
+    preview->SetSource(page);
     BtnCreateMatrix->setEnabled(true);
 }
 

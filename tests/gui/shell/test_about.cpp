@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ShellTest;
@@ -75,6 +76,22 @@ TEST_F(About, MenuItemShowsOneWindowWithThePictureAndTexts)
     EXPECT_TRUE(app->_MnuAbout_Action());
     ASSERT_NE(bwWndAbout::Existing(), nullptr);
     EXPECT_EQ(bwWndAbout::Backdrop(), picture);
+}
+
+// The program's commands work whichever window is in front: Ctrl+Q in the
+// about window, which has no menu bar of its own, quits; it keeps its size.
+TEST_F(About, QuitShortcutWorksWithTheAboutWindowInFront)
+{
+    Main()->Menu->MnuAbout->trigger();
+    bwWndAbout* about = bwWndAbout::Existing();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->size(), QSize(512, 384));
+    about->activateWindow();
+    QApplication::setActiveWindow(about);
+    QSignalSpy quit(app.get(), &App::QuitRequested);
+    QTest::keyClick(about, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_TRUE(app->IsShutDown());
 }
 
 TEST_F(About, LinksOpenTheWebPageAndANewMail)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -482,11 +483,16 @@ TEST_F(Import, PreviewWindowLayout)
     WndPreview* p = WndPreview::Existing();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Matrix preview"));
-    EXPECT_EQ(p->size(), QSize(824, 680));
-    EXPECT_EQ(p->minimumSize(), QSize(800, 320));
-    EXPECT_EQ(p->HTMLPreview->geometry(), QRect(4, 4, 816, 626));
-    EXPECT_EQ(p->BtnHTMLSave->geometry(), QRect(512, 645, 140, 24));
-    EXPECT_EQ(p->BtnClose->geometry(), QRect(664, 646, 140, 24));
+    // The program's menu bar on top; the window's own area below it as designed.
+    ASSERT_NE(p->MenuBar(), nullptr);
+    const int top = p->MenuBar()->height();
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(p->MenuBar()->geometry(), QRect(0, 0, 824, top));
+    EXPECT_EQ(p->size(), QSize(824, 680 + top));
+    EXPECT_EQ(p->minimumSize(), QSize(800, 320 + top));
+    EXPECT_EQ(p->HTMLPreview->geometry(), QRect(4, top + 4, 816, 626));
+    EXPECT_EQ(p->BtnHTMLSave->geometry(), QRect(512, top + 645, 140, 24));
+    EXPECT_EQ(p->BtnClose->geometry(), QRect(664, top + 646, 140, 24));
     EXPECT_EQ(p->BtnHTMLSave->text(), QStringLiteral("Save as HTML"));
     EXPECT_EQ(p->BtnClose->text(), QStringLiteral("Close"));
     EXPECT_FALSE(p->BtnClose->isDefault());
@@ -500,15 +506,49 @@ TEST_F(Import, PreviewWindowLayout)
     }
 
     // The view grows with the window, the buttons keep to the corner.
-    p->resize(1000, 800);
-    EXPECT_EQ(p->HTMLPreview->geometry(), QRect(4, 4, 992, 746));
-    EXPECT_EQ(p->BtnClose->geometry(), QRect(840, 766, 140, 24));
+    p->resize(1000, 800 + top);
+    EXPECT_EQ(p->HTMLPreview->geometry(), QRect(4, top + 4, 992, 746));
+    EXPECT_EQ(p->BtnClose->geometry(), QRect(840, top + 766, 140, 24));
 
     // Escape closes it.
     QTest::keyClick(p, Qt::Key_Escape);
     QTest::qWait(200);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WndPreview::Existing(), nullptr);
+}
+
+// The preview is a document window: it shows the program's menus, with the
+// same commands, and they work while it is in front.
+TEST_F(Import, PreviewCarriesTheProgramsMenus)
+{
+    dialogs->openAnswers << fileA;
+    Main()->BtnCreateMatrix_Action();
+    WndPreview* p = WndPreview::Existing();
+    ASSERT_NE(p, nullptr);
+    auto* menu = qobject_cast<MnuMain*>(p->MenuBar());
+    ASSERT_NE(menu, nullptr);
+    const MnuMain* main = Main()->Menu;
+    for (const auto& [mine, theirs] : { std::pair { menu->FileMenu, main->FileMenu },
+             std::pair { menu->EditMenu, main->EditMenu }, std::pair { menu->HelpMenu, main->HelpMenu } }) {
+        EXPECT_EQ(mine->title(), theirs->title());
+        EXPECT_EQ(mine->actions(), theirs->actions());
+    }
+
+    // A second page keeps the one menu bar.
+    dialogs->openAnswers << fileB;
+    Main()->BtnCreateMatrix_Action();
+    EXPECT_EQ(p->findChildren<QMenuBar*>().size(), 1);
+
+    // About from the preview's Help menu, then Ctrl+Q with the preview in front.
+    QSignalSpy about(Main(), &WndMatrix::AboutRequested);
+    menu->MnuAbout->trigger();
+    EXPECT_EQ(about.count(), 1);
+    QSignalSpy quit(app.get(), &App::QuitRequested);
+    p->activateWindow();
+    QApplication::setActiveWindow(p);
+    QTest::keyClick(p, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_TRUE(app->IsShutDown());
 }
 
 // ---- Saving --------------------------------------------------------------------
