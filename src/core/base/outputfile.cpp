@@ -149,11 +149,13 @@ QByteArray RandomSuffix()
 // Writes over the regular file `name` itself, for a folder in which no
 // new file may be made: a failure half way can then leave the file cut short,
 // as with any program that writes in place.
-int RewriteInPlace(const QByteArray& name, Parts parts)
+int RewriteInPlace(const QByteArray& name, Parts parts, Access access)
 {
     const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    if (access == Access::OwnerOnly)
+        ::fchmod(fd, 0600);
     int e = WriteParts(fd, parts);
     if (!e && ::fsync(fd) != 0 && errno != EINVAL)
         e = errno;
@@ -164,7 +166,7 @@ int RewriteInPlace(const QByteArray& name, Parts parts)
 // Writes a temporary file beside `name` and renames it over it. `existing`
 // describes the regular file that is there, if any. Allocates nothing once
 // the temporary file exists, so it is never left behind.
-int ReplaceAtomically(const QByteArray& name, const struct stat* existing, Parts parts)
+int ReplaceAtomically(const QByteArray& name, const struct stat* existing, Parts parts, Access access)
 {
     const qsizetype slash = name.lastIndexOf('/');
     const QByteArray folder = name.first(slash + 1);
@@ -177,11 +179,12 @@ int ReplaceAtomically(const QByteArray& name, const struct stat* existing, Parts
     for (int attempt = 1; fd < 0; ++attempt) {
         temp = folder + '.' + base.first(qMin(base.size(), MaxTempBase)) + '.' + RandomSuffix();
         // 0666: the umask decides, as for any new file.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+            access == Access::OwnerOnly ? 0600 : 0666);
         // A file the user may write in a folder where they may not add one
         // is still replaced: in place, since a temporary file is impossible.
         if (fd < 0 && existing && (errno == EACCES || errno == EPERM))
-            return RewriteInPlace(name, parts);
+            return RewriteInPlace(name, parts, access);
         if (fd < 0 && (errno != EEXIST || attempt == MaxTempNames))
             return errno;
     }
@@ -194,6 +197,8 @@ int ReplaceAtomically(const QByteArray& name, const struct stat* existing, Parts
         }
         ::fchmod(fd, existing->st_mode & 0777);
     }
+    if (access == Access::OwnerOnly)
+        ::fchmod(fd, 0600);
 
     int e = WriteParts(fd, parts);
     // Late write errors show here; EINVAL: the file system cannot sync.
@@ -209,7 +214,7 @@ int ReplaceAtomically(const QByteArray& name, const struct stat* existing, Parts
     return e;
 }
 
-int SaveTo(QByteArray name, Parts parts)
+int SaveTo(QByteArray name, Parts parts, Access access)
 {
     if (name.isEmpty())
         return ENOENT;
@@ -236,16 +241,16 @@ int SaveTo(QByteArray name, Parts parts)
     // As before: a file the user may not write is not replaced either.
     if (exists && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
         return errno;
-    return ReplaceAtomically(name, exists ? &info : nullptr, parts);
+    return ReplaceAtomically(name, exists ? &info : nullptr, parts, access);
 }
 
 } // namespace
 
-bool Save(const QString& path, Parts parts, QString* error)
+bool Save(const QString& path, Parts parts, QString* error, Access access)
 {
     int e;
     try {
-        e = SaveTo(QFile::encodeName(path), parts);
+        e = SaveTo(QFile::encodeName(path), parts, access);
     } catch (const std::bad_alloc&) {
         e = ENOMEM;
     }

@@ -22,7 +22,11 @@ using Parts = std::initializer_list<QByteArrayView>;
 // opened and written directly, as a shell redirection would. On failure
 // returns false with the system's reason in `error` (e.g. "No space left on
 // device"), and no temporary file is left behind.
-bool Save(const QString& path, Parts parts, QString* error = nullptr);
+// Who may read a regular file written: as the umask and an existing file
+// allow, or its owner alone (for files that hold secrets).
+enum class Access { AsUmask, OwnerOnly };
+
+bool Save(const QString& path, Parts parts, QString* error = nullptr, Access access = Access::AsUmask);
 
 // Writes all of `bytes` to the open descriptor `fd`, resuming after signals
 // and partial writes. Returns 0, or the system's error number.

@@ -1,6 +1,7 @@
 #include "core/prefs/settings.h"
 
 #include "core/base/messages.h"
+#include "core/base/outputfile.h"
 #include "core/base/textutil.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringView>
 
@@ -267,7 +267,7 @@ void Settings_File_Import()
     state.flagOK = true;
 }
 
-bool Settings_File_Export()
+bool Settings_File_Export(QString* error)
 {
     const State& state = Module();
     if (!state.flagOK || state.file.isEmpty())
@@ -282,16 +282,16 @@ bool Settings_File_Export()
     // The configuration folder may not exist yet on a fresh account.
     QDir().mkpath(QFileInfo(state.file).absolutePath());
     // Written beside the target and renamed over it, so an interrupted write
-    // never leaves a half file behind.
-    QSaveFile file(state.file);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The file keeps the scrambled proxy password: nobody but its owner reads it.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    // never leaves a half file behind; the file keeps the scrambled proxy
+    // password, so nobody but its owner reads it.
+    return OutputFile::Save(state.file, { bytes }, error, OutputFile::Access::OwnerOnly);
+}
+
+QString ErrorCantWritePref(const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate(
+        "Settings", "Error 03: Can't write the preference file %1 (%2). The settings of this session are not saved.")
+        .arg(path, reason);
 }
 
 QString ErrorInvalidPref()

@@ -46,8 +46,12 @@ void Settings_File_Import();
 
 // Writes the store to the file when Settings_Flag_OK is true and a file is
 // set: atomically (temporary file beside it, then rename) and readable by its
-// owner only. Returns false when writing was due but failed; the caller goes on.
-bool Settings_File_Export();
+// owner only; in place when its folder takes no new file. Returns false when
+// writing was due but failed, with the system's reason in `error`; the caller goes on.
+bool Settings_File_Export(QString* error = nullptr);
+
+// What the user is told of a preference file that could not be written.
+QString ErrorCantWritePref(const QString& path, const QString& reason);
 
 QString ErrorInvalidPref();
 QString ErrorStreamFailed();

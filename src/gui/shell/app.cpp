@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,7 +107,7 @@ void App::Event_Open()
 
     main_ = new WndMatrix;
     // What the window reports is kept here, where the other windows find it.
-    connect(main_, &WndMatrix::QuitRequested, this, &App::Quit);
+    connect(main_, &WndMatrix::QuitRequested, this, [this] { Quit(true); });
     connect(main_, &WndMatrix::AboutRequested, this, &App::_MnuAbout_Action);
     connect(main_, &WndMatrix::GPXFileChanged, this, [this](const QString& path) {
         GPXFile = path;
@@ -123,10 +124,17 @@ void App::Event_Open()
     main_->show();
 }
 
-void App::StorePreferences()
+bool App::StorePreferences(QString* error)
 {
     Settings_Set_String(0, QString::fromLatin1(PrefKey::ProxyPassword), Tools::ScramblePassword(ProxyPassword));
-    Settings_File_Export();
+    QString reason;
+    if (Settings_File_Export(&reason))
+        return true;
+    const QString text = ErrorCantWritePref(Settings_File(), reason);
+    std::fprintf(stderr, "lorvanik: %s\n", text.toLocal8Bit().constData());
+    if (error)
+        *error = text;
+    return false;
 }
 
 void App::Event_Close()
@@ -134,7 +142,7 @@ void App::Event_Close()
     if (closed_)
         return;
     closed_ = true;
-    StorePreferences();
+    StorePreferences(&storeError_);
 }
 
 bool App::_MnuAbout_Action()
@@ -155,9 +163,13 @@ void App::bwUpdateSuccess(bool success)
         main_->Preferences->BtnCheckUpdate->setEnabled(!success);
 }
 
-void App::Quit()
+void App::Quit(bool fromWindow)
 {
+    const bool wasClosed = closed_;
     Event_Close();
+    // The user is still there to be told that the settings are lost.
+    if (fromWindow && !wasClosed && !storeError_.isEmpty())
+        Dialogs::Message(main_, storeError_, Dialogs::Icon::Caution);
     emit QuitRequested();
     // Without a running loop there is nothing to end; the caller sees
     // IsShutDown before it would start one.

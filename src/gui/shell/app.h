@@ -45,13 +45,17 @@ public:
     // on again.
     void bwUpdateSuccess(bool success);
 
-    // Ends the program: the shut-down, then the event loop returns 0.
-    void Quit();
+    // Ends the program: the shut-down, then the event loop returns 0. Asked
+    // for from the window (`fromWindow`), a preference file that cannot be
+    // written is also told in a message box; it always goes to standard error.
+    void Quit(bool fromWindow = false);
     bool IsShutDown() const { return closed_; }
 
     // Writes what the user set so far, without ending the program (the
     // session manager asks for it before a log-out).
-    void StorePreferences();
+    // False when the preference file could not be written; it says so on
+    // standard error, and `error` gets the text for the user.
+    bool StorePreferences(QString* error = nullptr);
 
     // SIGTERM, SIGINT and SIGHUP end the program through Quit, from the event loop.
     void InstallSignalHandlers();
@@ -70,6 +74,7 @@ private:
     void SignalReceived();
 
     bool closed_ = false;
+    QString storeError_; // why the shut-down could not write the preference file
     QPointer<WndMatrix> main_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     bool signalsInstalled_ = false;

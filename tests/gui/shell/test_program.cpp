@@ -2,8 +2,13 @@
 
 #include "core/base/appinfo.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <functional>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +19,10 @@ namespace {
 // The lorvanik executable itself, run as a user would start it.
 class Program : public ::testing::Test {
 protected:
-    QProcess* Launch(const QStringList& arguments)
+    QProcess* Launch(const QStringList& arguments, const std::function<void()>& inChild = {})
     {
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -48,6 +55,28 @@ TEST_F(Program, StartsWithTheGivenFilesAndEndsCleanlyOnSigterm)
     // Both files were imported without a dialog, the second one last.
     EXPECT_TRUE(prefs.contains("\nInitialFileGPX: B.gpx\n")) << prefs.toStdString();
     EXPECT_TRUE(prefs.startsWith("Version: Lorvanik01\n"));
+}
+
+// Under a file size limit the preference file cannot be written at the end:
+// the program says so and ends as usual, instead of being killed by the
+// limit's signal and leaving a temporary file behind.
+TEST_F(Program, FileSizeLimitIsAWriteErrorThatIsReported)
+{
+    Launch({}, [] {
+        const rlimit none { 0, 0 };
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    });
+    EXPECT_FALSE(process.waitForFinished(3000));
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.contains("lorvanik: Error 03: Can't write the preference file ")) << err.toStdString();
+    EXPECT_TRUE(err.contains("(File too large)")) << err.toStdString();
+    const QDir config(dir.filePath(QStringLiteral("config")));
+    EXPECT_TRUE(config.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        << config.entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(Program, AnswersVersionAndHelpWithoutAWindow)

@@ -272,6 +272,39 @@ TEST_F(Startup, EveryPasswordComesBackAfterARestart)
     }
 }
 
+// A preference file that cannot be written at the end is not passed over in
+// silence: quitting from the window says so; every way of ending says it on
+// standard error (see the program tests).
+TEST_F(Startup, PreferenceFileThatCannotBeWrittenIsReported)
+{
+    for (const bool fromWindow : { true, false }) {
+        SCOPED_TRACE(fromWindow);
+        Start();
+        dialogs->messages.clear();
+        // A folder where the file should go: no file can be written there.
+        QFile::remove(PrefPath());
+        ASSERT_TRUE(QDir().mkpath(PrefPath()));
+        if (fromWindow)
+            Main()->close();
+        else
+            app->Quit();
+        ASSERT_TRUE(app->IsShutDown());
+        if (fromWindow) {
+            ASSERT_EQ(dialogs->messages.size(), 1);
+            EXPECT_TRUE(dialogs->messages[0].text.startsWith(
+                QStringLiteral("Error 03: Can't write the preference file ") + PrefPath()))
+                << dialogs->messages[0].text.toStdString();
+            EXPECT_TRUE(
+                dialogs->messages[0].text.endsWith(QStringLiteral("The settings of this session are not saved.")));
+            EXPECT_EQ(dialogs->messages[0].icon, Dialogs::Icon::Caution);
+        } else {
+            EXPECT_TRUE(dialogs->messages.isEmpty());
+        }
+        Stop();
+        ASSERT_TRUE(QDir(PrefPath()).removeRecursively());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachWay, Quitting,
     ::testing::Values(QuitWay { "CloseBox", [](App& a) { a.MainWindow()->close(); } },
         QuitWay { "QuitItem", [](App& a) { a.MainWindow()->Menu->FileQuit->trigger(); } },
