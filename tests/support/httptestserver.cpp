@@ -300,7 +300,8 @@ void HttpTestServer::Private::Answer(Connection& c, const Request& request)
 {
     Response response;
     const QByteArray absolutePath = PathOfAbsolute(request.target);
-    if (mode == Mode::Proxy && absolutePath.isEmpty()) {
+    const bool tunnel = mode == Mode::Proxy && request.method == "CONNECT";
+    if (mode == Mode::Proxy && !tunnel && absolutePath.isEmpty()) {
         response.status = 400;
         response.body = "A proxy needs an absolute URL";
     } else if (mode == Mode::Proxy && requireAuth) {
@@ -312,6 +313,12 @@ void HttpTestServer::Private::Answer(Connection& c, const Request& request)
             response.headers.emplaceBack("Proxy-Authenticate", "Basic realm=\"test\"");
             response.body = "Proxy authentication required";
         }
+    }
+    if (tunnel && response.status == 200) {
+        // The tunnel is granted, then closed: nothing is served inside it.
+        c.socket->write("HTTP/1.1 200 Connection established\r\n\r\n");
+        Close(c);
+        return;
     }
     if (response.status == 200) {
         const auto it = routes.constFind(request.path);

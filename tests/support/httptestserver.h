@@ -16,7 +16,9 @@ class QTcpSocket;
 // event loop. As an origin it answers requests by their path; as a proxy it
 // takes requests whose target is an absolute URL ("GET http://host/path"),
 // can demand Basic proxy authorisation, and answers them from the same table,
-// by the path of that URL, as if it had fetched them from the host.
+// by the path of that URL, as if it had fetched them from the host. A CONNECT
+// (authorised, when the proxy demands it) is granted and the connection then
+// closed: nothing is served inside a tunnel.
 class HttpTestServer : public QObject {
     Q_OBJECT
 

@@ -96,6 +96,7 @@ void ShellFixture::TearDown()
     WndPreview::SetEngineProbe({});
     bwUpdate::Reset();
     HttpFetch::SetDefaultTimeout(HttpFetch::DefaultTimeoutMs);
+    HttpFetch::SetDefaultTotalLimit(HttpFetch::DefaultTotalLimitMs);
     Settings_Reset();
     QDir::setCurrent(previousCwd);
 }

@@ -48,6 +48,7 @@ constexpr CodeText ErrorTexts[] = {
     { 106, "Invalid Socket State" },
     { 107, "Invalid Port" },
     { 108, "Out Of Memory" },
+    { 110, "Not an http or https address" },
     { 201, "Created" },
     { 202, "Accepted" },
     { 203, "Non-Authoritative Information" },
@@ -191,8 +192,14 @@ QString ReleaseNotesAddress()
 
 bool IsPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.toUtf8().size() > 255)
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
 }
 
 QString ShowBytes(qint64 bytes)

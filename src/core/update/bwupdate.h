@@ -52,8 +52,9 @@ QUrl DescriptorURL();
 // as its query.
 QString ReleaseNotesAddress();
 
-// A name that can only name a file inside a folder: not empty, not "." or
-// "..", without a folder separator or NUL.
+// A name that can only name a visible file inside a folder: not empty, no
+// leading dot (so neither "." nor ".." nor a hidden file), no folder separator
+// of any system, no control or formatting character, at most 255 bytes.
 bool IsPlainFileName(const QString& name);
 
 // Byte count in a readable unit: "1023 Bytes", "1.50 KB", "1.00 MB", "2.00 GB".

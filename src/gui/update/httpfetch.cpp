@@ -1,10 +1,13 @@
 #include "gui/update/httpfetch.h"
 
+#include "core/update/releasenotes.h"
+
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace {
 
@@ -14,19 +17,27 @@ int& DefaultTimeoutValue()
     return value;
 }
 
+int& DefaultTotalLimitValue()
+{
+    static int value = HttpFetch::DefaultTotalLimitMs;
+    return value;
+}
+
+// The proxy carries its own credentials: Qt gives them to the proxy alone,
+// on plain requests and on the CONNECT of a tunnel, never to the server at
+// the other end.
 QNetworkProxy ProxyOf(const ProxySettings& route)
 {
     if (!route.enabled)
         return QNetworkProxy(QNetworkProxy::NoProxy);
     // A port no proxy can listen on: the request fails like any unreachable proxy.
     const quint16 port = route.port > 0 && route.port < 65536 ? quint16(route.port) : 0;
-    return QNetworkProxy(QNetworkProxy::HttpProxy, route.host, port);
-}
-
-// "Basic " + Base64 of user ":" password.
-QByteArray ProxyAuthorization(const ProxySettings& route)
-{
-    return "Basic " + (route.user + QLatin1Char(':') + route.password).toUtf8().toBase64();
+    QNetworkProxy proxy(QNetworkProxy::HttpProxy, route.host, port);
+    if (route.authenticate) {
+        proxy.setUser(route.user);
+        proxy.setPassword(route.password);
+    }
+    return proxy;
 }
 
 // A short write is tried again for the rest: the next one goes on or fails
@@ -48,8 +59,12 @@ bool WriteAll(QIODevice* sink, const QByteArray& data)
 HttpFetch::HttpFetch(QObject* parent)
     : QObject(parent)
     , manager_(new QNetworkAccessManager(this))
+    , totalTimer_(new QTimer(this))
     , timeoutMs_(DefaultTimeoutValue())
+    , totalLimitMs_(DefaultTotalLimitValue())
 {
+    totalTimer_->setSingleShot(true);
+    connect(totalTimer_, &QTimer::timeout, this, [this] { Fail(ConnectionLost); });
 }
 
 HttpFetch::~HttpFetch()
@@ -72,9 +87,19 @@ void HttpFetch::SetBodyLimit(qint64 bytes)
     bodyLimit_ = bytes;
 }
 
+void HttpFetch::SetTotalLimited(bool limited)
+{
+    totalLimited_ = limited;
+}
+
 void HttpFetch::SetDefaultTimeout(int milliseconds)
 {
     DefaultTimeoutValue() = milliseconds;
+}
+
+void HttpFetch::SetDefaultTotalLimit(int milliseconds)
+{
+    DefaultTotalLimitValue() = milliseconds;
 }
 
 void HttpFetch::Get(const QUrl& url, QIODevice* sink)
@@ -83,6 +108,15 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
     sink_ = sink;
     body_.clear();
     headersSeen_ = false;
+
+    if (!ReleaseNotes::IsWebAddress(url.toString())) {
+        // Reported from the event loop, as every other outcome.
+        QTimer::singleShot(0, this, [this, request = requestNumber_] {
+            if (request == requestNumber_)
+                emit Error(NotAWebAddress);
+        });
+        return;
+    }
 
     // The route as it is now, for this request.
     manager_->setProxy(ProxyOf(route_));
@@ -95,10 +129,8 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
     request.setTransferTimeout(timeoutMs_);
     if (!userAgent_.isEmpty())
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent_);
-    // The proxy's credentials are for the proxy alone: never sent to a server
-    // that is asked directly.
-    if (route_.enabled && route_.authenticate)
-        request.setRawHeader("Proxy-Authorization", ProxyAuthorization(route_));
+    if (totalLimited_)
+        totalTimer_->start(totalLimitMs_);
 
     QNetworkReply* reply = manager_->get(request);
     reply_ = reply;
@@ -127,12 +159,14 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
 
 void HttpFetch::Abort()
 {
+    ++requestNumber_;
     if (QNetworkReply* reply = reply_.data()) {
         reply_ = nullptr;
         reply->disconnect(this);
         reply->abort();
         reply->deleteLater();
     }
+    totalTimer_->stop();
     sink_ = nullptr;
 }
 
@@ -165,6 +199,7 @@ void HttpFetch::OnFinished()
     reply_ = nullptr;
     reply->deleteLater();
     sink_ = nullptr;
+    totalTimer_->stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // A response that came complete counts with its status; anything the

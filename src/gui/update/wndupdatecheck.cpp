@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -20,25 +19,16 @@ QString Loc(const char* english)
     return QCoreApplication::translate("WndUpdateCheck", english);
 }
 
-QPointer<WndUpdateCheck>& TheWindow()
-{
-    static QPointer<WndUpdateCheck> window;
-    return window;
-}
-
 } // namespace
 
 WndUpdateCheck* WndUpdateCheck::Instance(QWidget* parent, const ProxySettings& route)
 {
-    QPointer<WndUpdateCheck>& window = TheWindow();
-    if (!window)
-        window = new WndUpdateCheck(parent, route);
-    return window;
+    return OneWindow<WndUpdateCheck>::Instance(parent, route);
 }
 
 WndUpdateCheck* WndUpdateCheck::Existing()
 {
-    return TheWindow();
+    return OneWindow<WndUpdateCheck>::Existing();
 }
 
 WndUpdateCheck::WndUpdateCheck(QWidget* parent, const ProxySettings& route)
@@ -49,8 +39,9 @@ WndUpdateCheck::WndUpdateCheck(QWidget* parent, const ProxySettings& route)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Loc("Updater"));
     setFixedSize(400, 60);
-    if (parent)
-        setWindowModality(Qt::WindowModal);
+    // It hangs from its parent without blocking it: the program's commands,
+    // Quit among them, and closing the main window work during a check.
+    setWindowModality(Qt::NonModal);
 
     SttStatus = new QLabel(QStringLiteral("Updater"), this);
     SttStatus->setObjectName(QStringLiteral("SttStatus"));
@@ -76,6 +67,7 @@ WndUpdateCheck::WndUpdateCheck(QWidget* parent, const ProxySettings& route)
     UpdateSocket = new HttpFetch(this);
     UpdateSocket->setObjectName(QStringLiteral("UpdateSocket"));
     UpdateSocket->SetBodyLimit(DescriptorLimit);
+    UpdateSocket->SetTotalLimited(true);
     connect(UpdateSocket, &HttpFetch::PageReceived, this, &WndUpdateCheck::UpdateSocket_PageReceived);
     connect(UpdateSocket, &HttpFetch::Error, this, &WndUpdateCheck::UpdateSocket_Error);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/prefs/proxysettings.h"
+#include "gui/common/onewindow.h"
 
 #include <QDialog>
 #include <QString>
@@ -53,6 +54,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class OneWindow<WndUpdateCheck>;
     WndUpdateCheck(QWidget* parent, const ProxySettings& route);
     void Event_Open();
     void ShowFailure(int code);

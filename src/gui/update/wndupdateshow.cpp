@@ -2,6 +2,7 @@
 
 #include "core/base/appinfo.h"
 #include "core/update/bwupdate.h"
+#include "core/update/releasenotes.h"
 #include "gui/common/dialogs.h"
 #include "gui/update/httpfetch.h"
 
@@ -15,14 +16,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
-
-#include <unistd.h>
 
 namespace {
 
@@ -34,14 +33,8 @@ QString Loc(const char* english)
     return QCoreApplication::translate("WndUpdateShow", english);
 }
 
-QPointer<WndUpdateShow>& TheWindow()
-{
-    static QPointer<WndUpdateShow> window;
-    return window;
-}
-
-// Shows a page fetched from the server; nothing it names is loaded, neither
-// from the network nor from local files.
+// Shows release notes fetched from the server; nothing they name is loaded,
+// neither from the network nor from local files.
 class ReleaseNotesView : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
@@ -72,15 +65,12 @@ void SetPixelSize(QWidget* widget, int pixels)
 
 WndUpdateShow* WndUpdateShow::Instance(const ProxySettings& route)
 {
-    QPointer<WndUpdateShow>& window = TheWindow();
-    if (!window)
-        window = new WndUpdateShow(route);
-    return window;
+    return OneWindow<WndUpdateShow>::Instance(route);
 }
 
 WndUpdateShow* WndUpdateShow::Existing()
 {
-    return TheWindow();
+    return OneWindow<WndUpdateShow>::Existing();
 }
 
 WndUpdateShow::WndUpdateShow(const ProxySettings& route)
@@ -108,18 +98,20 @@ WndUpdateShow::WndUpdateShow(const ProxySettings& route)
 
     SttVersionInfo = new QLabel(this);
     SttVersionInfo->setObjectName(QStringLiteral("SttVersionInfo"));
+    SttVersionInfo->setTextFormat(Qt::PlainText);
     SetPixelSize(SttVersionInfo, 10);
 
     HTMLReleaseNotes = new ReleaseNotesView(this);
     HTMLReleaseNotes->setObjectName(QStringLiteral("HTMLReleaseNotes"));
     HTMLReleaseNotes->setOpenLinks(false);
     connect(HTMLReleaseNotes, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
-        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        if (ReleaseNotes::IsWebAddress(url.toString()))
             QDesktopServices::openUrl(url);
     });
 
     SttDownload = new QLabel(this);
     SttDownload->setObjectName(QStringLiteral("SttDownload"));
+    SttDownload->setTextFormat(Qt::PlainText);
     SetPixelSize(SttDownload, 9);
     SttDownload->setAlignment(Qt::AlignCenter);
     SttDownload->hide();
@@ -151,12 +143,9 @@ WndUpdateShow::WndUpdateShow(const ProxySettings& route)
 
     NotesSocket = new HttpFetch(this);
     NotesSocket->setObjectName(QStringLiteral("NotesSocket"));
-    connect(NotesSocket, &HttpFetch::PageReceived, this, [this](int status, const QByteArray& body) {
-        if (!body.isEmpty())
-            HTMLReleaseNotes->setHtml(QString::fromUtf8(body));
-        else if (status != 200)
-            HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc("Connection failed"), status));
-    });
+    NotesSocket->SetBodyLimit(ReleaseNotes::SizeLimit);
+    NotesSocket->SetTotalLimited(true);
+    connect(NotesSocket, &HttpFetch::PageReceived, this, &WndUpdateShow::ShowReleaseNotes);
     connect(NotesSocket, &HttpFetch::Error, this,
         [this](int code) { HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc("Connection failed"), code)); });
 
@@ -166,9 +155,22 @@ WndUpdateShow::WndUpdateShow(const ProxySettings& route)
     Event_Open();
 }
 
+WndUpdateShow::~WndUpdateShow()
+{
+    // Quitting during a download leaves no part of it behind.
+    if (CancelButton) {
+        dlSocket->Abort();
+        DiscardDownload();
+    }
+}
+
 void WndUpdateShow::Event_Open()
 {
-    SttVersionInfo->setText(Loc("Available version:") + QLatin1Char(' ') + bwUpdate::VersionHuman + QStringLiteral(", ")
+    // The server's version name is text, however it looks.
+    QString version = bwUpdate::VersionHuman;
+    if (version.size() > VersionShown)
+        version = version.left(VersionShown) + QChar(0x2026);
+    SttVersionInfo->setText(Loc("Available version:") + QLatin1Char(' ') + version + QStringLiteral(", ")
         + Loc("this version: ") + QLatin1Char(' ') + QString::fromLatin1(AppInfo::LongVersion));
 
     // Notes and download travel the way the check did, proxy and all.
@@ -178,6 +180,14 @@ void WndUpdateShow::Event_Open()
     NotesSocket->Get(QUrl(bwUpdate::ReleaseNotesAddress()));
     dlSocket->SetRoute(route_);
     dlSocket->SetUserAgent(agent);
+}
+
+void WndUpdateShow::ShowReleaseNotes(int status, const QByteArray& body)
+{
+    if (!body.isEmpty())
+        HTMLReleaseNotes->setHtml(ReleaseNotes::SafeHtml(QString::fromUtf8(body)));
+    else if (status != 200)
+        HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc("Connection failed"), status));
 }
 
 void WndUpdateShow::resizeEvent(QResizeEvent* event)
@@ -227,24 +237,30 @@ void WndUpdateShow::ResetButton()
 
 bool WndUpdateShow::OpenDownloadFile()
 {
-    dlFile.close();
+    DiscardDownload();
     // The name comes from the server: it may only name a file in the folder.
     if (!bwUpdate::IsPlainFileName(bwUpdate::DownloadName))
         return false;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    const QString path = QDir(folder).filePath(bwUpdate::DownloadName);
-    // A download left from before is replaced; anything else in the way
-    // (a link, a folder, another user's file) is not touched.
-    const QFileInfo existing(path);
-    if (existing.isSymLink() || (existing.exists() && !existing.isFile()))
+    // A new folder of our own for each download, readable by us alone.
+    auto own = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral("lorvanik-download-XXXXXX")));
+    if (!own->isValid())
         return false;
-    if (existing.exists() && (existing.ownerId() != ::getuid() || !QFile::remove(path)))
-        return false;
-    dlFile.setFileName(path);
+    dlFile.setFileName(QDir(own->path()).filePath(bwUpdate::DownloadName));
+    dlFolder_ = std::move(own);
     // Unbuffered: a write that fails does so at once, with the system's reason.
-    return dlFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+    if (dlFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return true;
+    DiscardDownload();
+    return false;
+}
+
+void WndUpdateShow::DiscardDownload()
+{
+    dlFile.close();
+    dlFolder_.reset(); // removes the folder with what is in it
 }
 
 void WndUpdateShow::BtnDownload_Action()
@@ -285,9 +301,7 @@ void WndUpdateShow::CancelDownload()
     PgbDownload->setValue(0);
     SttDownload->setText(QStringLiteral("Canceled"));
     dlSocket->Abort();
-    dlFile.close();
-    if (!dlFile.fileName().isEmpty() && QFileInfo::exists(dlFile.fileName()))
-        dlFile.remove();
+    DiscardDownload();
     FlagCancel = false;
     ResetButton();
     BtnDownload->setEnabled(true);
@@ -325,15 +339,19 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
         WriteFailed(dlFile.errorString());
         return;
     }
+    const qint64 size = dlFile.size();
     dlFile.close();
 
-    // An error page is no new version: it never reaches the desktop.
-    if (status != 200) {
-        SttDownload->setText(bwUpdate::FailureText(Loc("Connection failed"), status));
+    // An error page is no new version, nor is an empty answer: neither
+    // reaches the desktop.
+    if (status != 200 || size == 0) {
+        SttDownload->setText(status != 200
+                ? bwUpdate::FailureText(Loc("Connection failed"), status)
+                : bwUpdate::FailureText(Loc("Connection failed"), status, Loc("The server sent no data")));
         PgbDownload->setRange(0, 100);
         PgbDownload->setValue(0);
         ResetButton();
-        dlFile.remove();
+        DiscardDownload();
         return;
     }
 
@@ -347,12 +365,17 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
     const QString target = QDir(desktop).filePath(name);
     const QFileInfo there(target);
     // A file of the same name on the desktop is the user's: never replaced.
+    // The rename does not replace a file that appears meanwhile either.
     const bool moved = !desktop.isEmpty() && QFileInfo(desktop).isDir() && !there.exists() && !there.isSymLink()
         && QFile::rename(dlFile.fileName(), target);
     if (moved) {
+        DiscardDownload();
         Dialogs::Message(this, Loc("The new version was downloaded to your desktop."));
         return;
     }
+    // The download stays where it was written, for the user to take.
+    dlFolder_->setAutoRemove(false);
+    dlFolder_.reset();
     Dialogs::Message(this,
         Loc("Error: Can't move download to the desktop. The new version should be available in your temp folder."),
         Dialogs::Icon::Caution);
@@ -369,7 +392,7 @@ void WndUpdateShow::dlSocket_Error(int code)
     PgbDownload->setValue(0);
     ResetButton();
     dlSocket->Abort();
-    dlFile.close();
+    DiscardDownload();
 }
 
 void WndUpdateShow::WriteFailed(const QString& reason)
@@ -381,6 +404,5 @@ void WndUpdateShow::WriteFailed(const QString& reason)
     PgbDownload->setValue(0);
     ResetButton();
     // Nothing can use a download cut short, and it may be what filled the disk.
-    dlFile.close();
-    dlFile.remove();
+    DiscardDownload();
 }

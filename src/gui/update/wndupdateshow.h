@@ -1,14 +1,18 @@
 #pragma once
 
 #include "core/prefs/proxysettings.h"
+#include "gui/common/onewindow.h"
 
 #include <QFile>
 #include <QWidget>
+
+#include <memory>
 
 class HttpFetch;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTemporaryDir;
 class QTextBrowser;
 
 // The window that announces a newer build: its version beside this one, the
@@ -23,6 +27,10 @@ public:
     // the route it was made with.
     static WndUpdateShow* Instance(const ProxySettings& route);
     static WndUpdateShow* Existing();
+    ~WndUpdateShow() override;
+
+    // Longest part of the version name shown; the rest is cut.
+    static constexpr int VersionShown = 100;
 
     QWidget* Canvas1;
     QLabel* SttNewVersion;
@@ -47,9 +55,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class OneWindow<WndUpdateShow>;
     explicit WndUpdateShow(const ProxySettings& route);
     void Event_Open();
     bool OpenDownloadFile();
+    // Removes the download and the private folder it was written in.
+    void DiscardDownload();
+    void ShowReleaseNotes(int status, const QByteArray& body);
     void ResetButton();
     // The download could not be written: the system's reason in the status
     // line, and the partial file removed.
@@ -64,5 +76,9 @@ private:
     bool CancelButton = false;
     bool FlagCancel = false;
     QFile dlFile;
+    // The folder made for one download inside the temporary folder, so that
+    // neither the user's files there nor another running copy's download are
+    // touched.
+    std::unique_ptr<QTemporaryDir> dlFolder_;
     ProxySettings route_;
 };

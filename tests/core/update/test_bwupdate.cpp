@@ -89,10 +89,10 @@ TEST(UpdateTexts, UserAgentErrorTextsAndFailureLine)
         qint32 code;
         const char* text;
     };
-    const Code codes[]
-        = { { 102, "Connection Lost" }, { 103, "Unresolved Host" }, { 104, "" }, { 108, "Out Of Memory" }, { 200, "" },
-              { 302, "Moved Temporarily" }, { 404, "Not Found" }, { 407, "Proxy Authentication Required" }, { 418, "" },
-              { 503, "Out of Resources" }, { 505, "HTTP Version not supported" }, { -1, "" } };
+    const Code codes[] = { { 102, "Connection Lost" }, { 103, "Unresolved Host" }, { 104, "" },
+        { 108, "Out Of Memory" }, { 110, "Not an http or https address" }, { 200, "" }, { 302, "Moved Temporarily" },
+        { 404, "Not Found" }, { 407, "Proxy Authentication Required" }, { 418, "" }, { 503, "Out of Resources" },
+        { 505, "HTTP Version not supported" }, { -1, "" } };
     for (const Code& c : codes)
         EXPECT_EQ(bwUpdate::GetErrorText(c.code), QString::fromLatin1(c.text)) << c.code;
     EXPECT_EQ(bwUpdate::FailureText(QStringLiteral("Connection failed"), 404),
@@ -146,11 +146,15 @@ TEST_F(Descriptor, AddressesOfTheServer)
 
 TEST(UpdateTexts, OnlyPlainFileNamesAreAccepted)
 {
-    for (const char* good : { "Lorvanik.zip", "Lorvanik 1.1.zip", "..zip", ".hidden", "a..b" })
+    for (const char* good : { "Lorvanik.zip", "Lorvanik 1.1.zip", "a..b", "Lörvanik-1.1.tar.gz" })
         EXPECT_TRUE(bwUpdate::IsPlainFileName(QString::fromUtf8(good))) << good;
-    for (const char* bad : { "", ".", "..", "../evil.zip", "/etc/passwd", "sub/file.zip", "dir/" })
+    for (const char* bad :
+        { "", ".", "..", "..zip", ".hidden", ".bashrc", "../evil.zip", "/etc/passwd", "sub/file.zip", "dir/",
+            "a\\b.zip", "..\\evil.zip", "a\tb", "line\nbreak", "bell\a", "del\x7f", "a\u2028b", "evil\u202Epiz.exe" })
         EXPECT_FALSE(bwUpdate::IsPlainFileName(QString::fromUtf8(bad))) << bad;
     EXPECT_FALSE(bwUpdate::IsPlainFileName(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    EXPECT_TRUE(bwUpdate::IsPlainFileName(QString(255, u'x')));
+    EXPECT_FALSE(bwUpdate::IsPlainFileName(QString(256, u'x')));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/prefs/settings.h"
 #include "core/update/bwupdate.h"
 #include "gui/prefs/pnlpreferences.h"
+#include "gui/shell/mnumain.h"
 #include "gui/shell/wndmatrix.h"
 #include "gui/update/bwupdatewindows.h"
 #include "gui/update/httpfetch.h"
@@ -108,7 +109,7 @@ TEST_F(UpdateCheck, SheetStartsItsRequestAfterATenthOfASecond)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->parentWidget(), Main());
-    EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
     EXPECT_EQ(window->size(), QSize(400, 60));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Updater"));
     EXPECT_EQ(window->SttStatus->text(), QStringLiteral("Updater"));
@@ -352,6 +353,87 @@ TEST_F(ThroughProxy, UpdateWindowFetchesItsNotesTheWayTheCheckWent)
     EXPECT_EQ(request.Header("Proxy-Authorization"), "Basic " + QByteArray("walker:pw").toBase64());
     EXPECT_TRUE(server.requests.isEmpty());
     CloseCheckWindow(window);
+}
+
+// An https: address goes through a tunnel: the proxy's credentials travel on
+// its CONNECT, to the proxy, and never inside the tunnel to the host.
+TEST_F(ThroughProxy, TunnelToAnHttpsAddressCarriesTheCredentialsToTheProxyAlone)
+{
+    proxy.RequireProxyAuth("walker", "pw");
+    proxy.Route(DescriptorPath,
+        Answer(200, "[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=https://notes.invalid/notes\n"));
+    UseProxy(true, true, "walker", "pw");
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    WndUpdateShow* show = WndUpdateShow::Existing();
+    ASSERT_NE(show, nullptr);
+    for (int i = 0; i < 1000 && !show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("failed")); ++i)
+        QTest::qWait(10);
+    QList<HttpTestServer::Request> tunnels;
+    for (const HttpTestServer::Request& r : std::as_const(proxy.requests)) {
+        EXPECT_FALSE(r.target.startsWith("https:")) << r.target.constData();
+        if (r.method == "CONNECT")
+            tunnels << r;
+    }
+    ASSERT_FALSE(tunnels.isEmpty());
+    EXPECT_EQ(tunnels.last().target, "notes.invalid:443");
+    EXPECT_EQ(tunnels.last().Header("Proxy-Authorization"), "Basic " + QByteArray("walker:pw").toBase64());
+    CloseCheckWindow(window);
+}
+
+// ---- Limits ------------------------------------------------------------------
+
+// A server that drips its answer a byte at a time never falls silent, so
+// the request's whole time is limited too.
+TEST_F(UpdateCheck, DrippingDescriptorEndsAfterTheTotalLimit)
+{
+    HttpFetch::SetDefaultTotalLimit(500);
+    HttpTestServer::Response drip = Answer(200, Same);
+    drip.chunkSize = 1;
+    drip.chunkDelayMs = 200;
+    server.Route(DescriptorPath, drip);
+    Start();
+    WndUpdateCheck* window = CheckNow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SttStatus->text(), QStringLiteral("Connection failed (102: Connection Lost)"));
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
+    CloseCheckWindow(window);
+}
+
+// The check window blocks nothing: Quit, its shortcut and closing the main
+// window end the program while a check waits on its server.
+TEST_F(UpdateCheck, QuittingWorksDuringACheck)
+{
+    HttpTestServer::Response silent;
+    silent.neverAnswer = true;
+    server.Route(DescriptorPath, silent);
+    enum class Way { Shortcut, Menu, CloseMainWindow };
+    for (Way way : { Way::Shortcut, Way::Menu, Way::CloseMainWindow }) {
+        Start();
+        QSignalSpy sent(&server, &HttpTestServer::RequestReceived);
+        Main()->Preferences->BtnCheckUpdate->click();
+        WndUpdateCheck* window = WndUpdateCheck::Existing();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(sent.wait(10000));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        QSignalSpy quit(app.get(), &App::QuitRequested);
+        switch (way) {
+        case Way::Shortcut:
+            QApplication::setActiveWindow(window);
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+            break;
+        case Way::Menu:
+            Main()->Menu->FileQuit->trigger();
+            break;
+        case Way::CloseMainWindow:
+            Main()->close();
+            break;
+        }
+        EXPECT_EQ(quit.count(), 1) << int(way);
+        EXPECT_TRUE(app->IsShutDown());
+        Stop();
+        EXPECT_EQ(WndUpdateCheck::Existing(), nullptr);
+    }
 }
 
 // ---- Schedule at start-up ------------------------------------------------------

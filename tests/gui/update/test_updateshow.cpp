@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -111,6 +112,32 @@ protected:
 
     QString Desktop(const char* name) const { return QDir(desktop).filePath(QString::fromLatin1(name)); }
     QString Temp(const char* name) const { return QDir(temp).filePath(QString::fromLatin1(name)); }
+    // Every file and folder in the temporary folder, at any depth, relative to it.
+    QStringList InTemp() const
+    {
+        QStringList found;
+        QDirIterator it(
+            temp, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(temp).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
+    // The one download kept in a folder of its own in the temporary folder.
+    QString KeptDownload() const
+    {
+        for (const QString& entry : InTemp()) {
+            if (entry.endsWith(QStringLiteral("/Lorvanik.zip")))
+                return QDir(temp).filePath(entry);
+        }
+        return QString();
+    }
+    // Waits until the release notes show `text`.
+    void WaitForNotes(WndUpdateShow* w, const QString& text)
+    {
+        for (int i = 0; i < 1000 && !w->HTMLReleaseNotes->toPlainText().contains(text); ++i)
+            QTest::qWait(10);
+    }
 
     HttpTestServer server;
     // How the window's requests travel: directly unless a test says otherwise.
@@ -185,7 +212,7 @@ TEST_F(UpdateShow, DownloadsWithProgressToTheDesktop)
         QTest::qWait(10);
 
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
-    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_EQ(InTemp(), QStringList());
     EXPECT_EQ(dialogs->MessageTexts(), QStringList { Downloaded });
     EXPECT_EQ(dialogs->messages[0].icon, Dialogs::Icon::Plain);
     EXPECT_FALSE(w->BtnDownload->isEnabled());
@@ -207,7 +234,7 @@ TEST_F(UpdateShow, CancelStopsAndDeletesThePartialFile)
     QSignalSpy progress(w->dlSocket, &HttpFetch::Progress);
     w->BtnDownload->click();
     ASSERT_TRUE(progress.wait(10000));
-    EXPECT_TRUE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_FALSE(KeptDownload().isEmpty());
     w->BtnDownload->click(); // "Cancel"
     EXPECT_FALSE(w->IsDownloading());
     EXPECT_EQ(w->SttDownload->text(), QStringLiteral("Canceled"));
@@ -215,7 +242,7 @@ TEST_F(UpdateShow, CancelStopsAndDeletesThePartialFile)
     EXPECT_TRUE(w->BtnDownload->isEnabled());
     EXPECT_EQ(w->PgbDownload->value(), 0);
     EXPECT_TRUE(w->PgbDownload->isVisible());
-    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_EQ(InTemp(), QStringList());
     QTest::qWait(300);
     EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
     EXPECT_TRUE(dialogs->messages.isEmpty());
@@ -228,7 +255,6 @@ TEST_F(UpdateShow, CancelStopsAndDeletesThePartialFile)
 TEST_F(UpdateShow, ClosingDuringADownloadCancelsIt)
 {
     for (bool closeBox : { false, true }) {
-        QFile::remove(Temp("Lorvanik.zip"));
         WndUpdateShow* w = Announce();
         ASSERT_NE(w, nullptr);
         QSignalSpy progress(w->dlSocket, &HttpFetch::Progress);
@@ -240,7 +266,7 @@ TEST_F(UpdateShow, ClosingDuringADownloadCancelsIt)
             w->BtnClose->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
-        EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip"))) << closeBox;
+        EXPECT_EQ(InTemp(), QStringList()) << closeBox;
         QTest::qWait(200);
         EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
     }
@@ -258,7 +284,7 @@ TEST_F(UpdateShow, ErrorPageIsNoNewVersion)
     EXPECT_EQ(w->SttDownload->text(), QStringLiteral("Connection failed (404: Not Found)"));
     EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
     EXPECT_TRUE(w->BtnDownload->isEnabled());
-    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_EQ(InTemp(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
     EXPECT_TRUE(dialogs->messages.isEmpty());
 }
@@ -269,7 +295,7 @@ TEST_F(UpdateShow, FileOfTheSameNameOnTheDesktopIsNeverReplaced)
     WndUpdateShow* w = Announce();
     Download(w);
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), "the user's own file");
-    EXPECT_EQ(TestSupport::ReadAll(Temp("Lorvanik.zip")), Payload());
+    EXPECT_EQ(TestSupport::ReadAll(KeptDownload()), Payload());
     ASSERT_EQ(dialogs->MessageTexts(), QStringList { CantMove });
     EXPECT_EQ(dialogs->messages[0].icon, Dialogs::Icon::Caution);
 }
@@ -279,7 +305,7 @@ TEST_F(UpdateShow, WithoutADesktopFolderTheDownloadStaysInTheTemporaryFolder)
     QDir(desktop).removeRecursively();
     WndUpdateShow* w = Announce();
     Download(w);
-    EXPECT_EQ(TestSupport::ReadAll(Temp("Lorvanik.zip")), Payload());
+    EXPECT_EQ(TestSupport::ReadAll(KeptDownload()), Payload());
     EXPECT_EQ(dialogs->MessageTexts(), QStringList { CantMove });
     EXPECT_FALSE(QFileInfo::exists(desktop));
 }
@@ -287,7 +313,8 @@ TEST_F(UpdateShow, WithoutADesktopFolderTheDownloadStaysInTheTemporaryFolder)
 TEST_F(UpdateShow, NamesThatLeaveTheTemporaryFolderAreRefused)
 {
     TestSupport::WriteAll(dir.filePath(QStringLiteral("precious.txt")), "keep");
-    for (const char* name : { "../precious.txt", "", "..", "sub/x.zip", "/tmp/x.zip" }) {
+    for (const char* name : { "../precious.txt", "", "..", "sub/x.zip", "/tmp/x.zip", ".bashrc", "..\\precious.txt",
+             "car\rriage.zip", "esc\x1b[2J.zip" }) {
         delete WndUpdateShow::Existing();
         bwUpdate::Reset();
         bwUpdate::SetServerBase(server.BaseUrl());
@@ -303,17 +330,97 @@ TEST_F(UpdateShow, NamesThatLeaveTheTemporaryFolderAreRefused)
         EXPECT_TRUE(server.LastTo("/get/Lorvanik.zip").path.isEmpty()) << name; // nothing fetched
     }
     EXPECT_EQ(TestSupport::ReadAll(dir.filePath(QStringLiteral("precious.txt"))), "keep");
+    EXPECT_EQ(InTemp(), QStringList());
 }
 
-TEST_F(UpdateShow, LinkInTheTemporaryFolderIsNotFollowed)
+// The download is written in a folder made for it: a file of the same name
+// in the temporary folder (the user's own, a link, another running copy's
+// download) is never touched, whatever the server answers.
+TEST_F(UpdateShow, FilesInTheTemporaryFolderAreNeverTouched)
 {
     const QString victim = dir.filePath(QStringLiteral("victim.txt"));
     TestSupport::WriteAll(victim, "keep");
-    ASSERT_TRUE(QFile::link(victim, Temp("Lorvanik.zip")));
-    WndUpdateShow* w = Announce();
-    w->BtnDownload->click();
-    EXPECT_EQ(dialogs->MessageTexts(), QStringList { CantCreate });
+    ASSERT_TRUE(QFile::link(victim, Temp("link.zip")));
+    TestSupport::WriteAll(Temp("Lorvanik.zip"), "the user's own file");
+    for (int status : { 404, 200 }) {
+        HttpTestServer::Response answer;
+        answer.status = status;
+        answer.body = status == 200 ? Payload() : QByteArray("gone");
+        server.Route("/get/Lorvanik.zip", answer);
+        delete WndUpdateShow::Existing();
+        QFile::remove(Desktop("Lorvanik.zip"));
+        WndUpdateShow* w = Announce();
+        Download(w);
+        EXPECT_EQ(TestSupport::ReadAll(Temp("Lorvanik.zip")), "the user's own file") << status;
+        EXPECT_EQ(InTemp(), (QStringList { QStringLiteral("Lorvanik.zip"), QStringLiteral("link.zip") })) << status;
+        EXPECT_EQ(QFileInfo::exists(Desktop("Lorvanik.zip")), status == 200);
+    }
     EXPECT_EQ(TestSupport::ReadAll(victim), "keep");
+    EXPECT_EQ(dialogs->MessageTexts(), QStringList { Downloaded });
+}
+
+// Another running copy finishes the same download first: this one's download
+// stays whole in its own folder, and the other's file on the desktop is kept.
+TEST_F(UpdateShow, TwoCopiesDownloadingAtOnceNeverMixTheirFiles)
+{
+    WndUpdateShow* w = Announce();
+    QSignalSpy progress(w->dlSocket, &HttpFetch::Progress);
+    w->BtnDownload->click();
+    ASSERT_TRUE(progress.wait(10000));
+    TestSupport::WriteAll(Temp("Lorvanik.zip"), "the other copy's part");
+    TestSupport::WriteAll(Desktop("Lorvanik.zip"), "the other copy's download");
+    for (int i = 0; i < 1000 && w->IsDownloading(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), "the other copy's download");
+    EXPECT_EQ(TestSupport::ReadAll(Temp("Lorvanik.zip")), "the other copy's part");
+    EXPECT_EQ(TestSupport::ReadAll(KeptDownload()), Payload());
+    EXPECT_EQ(dialogs->MessageTexts(), QStringList { CantMove });
+}
+
+TEST_F(UpdateShow, QuittingDuringADownloadLeavesNoPart)
+{
+    WndUpdateShow* w = Announce();
+    QSignalSpy progress(w->dlSocket, &HttpFetch::Progress);
+    w->BtnDownload->click();
+    ASSERT_TRUE(progress.wait(10000));
+    EXPECT_FALSE(KeptDownload().isEmpty());
+    Stop(); // the application object closes its windows as the program ends
+    EXPECT_EQ(InTemp(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+}
+
+TEST_F(UpdateShow, EmptyAnswerIsNoDownload)
+{
+    server.Route("/get/Lorvanik.zip", HttpTestServer::Response());
+    WndUpdateShow* w = Announce();
+    Download(w);
+    EXPECT_EQ(w->SttDownload->text(), QStringLiteral("Connection failed (200: The server sent no data)"));
+    EXPECT_TRUE(w->BtnDownload->isEnabled());
+    EXPECT_EQ(InTemp(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+// A download runs as long as data flows; the limit on a request's whole time
+// is for the notes and the descriptor.
+TEST_F(UpdateShow, SlowDownloadIsNotCutButDrippingNotesAre)
+{
+    HttpFetch::SetDefaultTotalLimit(500);
+    HttpTestServer::Response slow;
+    slow.body = Payload();
+    slow.chunkSize = 20000;
+    slow.chunkDelayMs = 100; // a second in all
+    server.Route("/get/Lorvanik.zip", slow);
+    HttpTestServer::Response drip;
+    drip.body = QByteArray(200, 'x');
+    drip.chunkSize = 1;
+    drip.chunkDelayMs = 50;
+    server.Route(notesPath, drip);
+    WndUpdateShow* w = Announce();
+    Download(w);
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+    WaitForNotes(w, QStringLiteral("Connection failed"));
+    EXPECT_EQ(w->HTMLReleaseNotes->toPlainText(), QStringLiteral("Connection failed (102: Connection Lost)"));
 }
 
 TEST_F(UpdateShow, StalledDownloadEndsAsALostConnection)
@@ -346,13 +453,81 @@ TEST_F(UpdateShow, DownloadThatCannotBeWrittenSaysWhyAndLeavesNoPart)
     EXPECT_EQ(w->PgbDownload->value(), 0);
     EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
     EXPECT_TRUE(w->BtnDownload->isEnabled());
-    EXPECT_FALSE(QFileInfo::exists(Temp("Lorvanik.zip")));
+    EXPECT_EQ(InTemp(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
     EXPECT_TRUE(dialogs->messages.isEmpty());
 
     // With room again, the next download goes through.
     Download(w);
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+}
+
+// ---- Server text is data ---------------------------------------------------------
+
+TEST_F(UpdateShow, HostileNotesAreShownAsPlainSafeText)
+{
+    const QByteArray nested = QByteArray("<table><tr><td>").repeated(4000) + "deep inside"
+        + QByteArray("</td></tr></table>").repeated(4000);
+    HttpTestServer::Response notes;
+    notes.body = "<h1>What is new</h1><img src=\"file://"
+        + QFile::encodeName(dir.filePath(QStringLiteral("secret.png")))
+        + "\"><a href=\"file:///etc/passwd\">local</a> <a href=\"https://example.org/\">web</a>" + nested;
+    server.Route(notesPath, notes);
+    WndUpdateShow* w = Announce();
+    WaitForNotes(w, QStringLiteral("deep inside"));
+    const QString shown = w->HTMLReleaseNotes->toHtml();
+    EXPECT_TRUE(w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("What is new")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("<table")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("<img")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("file:")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("https://example.org/")));
+}
+
+TEST_F(UpdateShow, OversizedNotesAreRefused)
+{
+    HttpTestServer::Response notes;
+    notes.body = "<p>" + QByteArray(1 << 20, 'x');
+    server.Route(notesPath, notes);
+    WndUpdateShow* w = Announce();
+    WaitForNotes(w, QStringLiteral("Connection failed"));
+    EXPECT_EQ(w->HTMLReleaseNotes->toPlainText(), QStringLiteral("Connection failed (108: Out Of Memory)"));
+}
+
+TEST_F(UpdateShow, VersionNameIsPlainTextAndShortened)
+{
+    const QByteArray markup = QByteArray("<table><tr><td>").repeated(25) + "1.1";
+    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=" + markup
+        + "\nBuildSerial=49265\nReleaseNotes=" + server.BaseUrl().toString().toLatin1() + "/notes.php\n");
+    bwUpdate::UpdateVerify("[MAC]\n", route);
+    WndUpdateShow* w = WndUpdateShow::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SttVersionInfo->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w->SttDownload->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w->SttVersionInfo->text(),
+        QStringLiteral("Available version: ") + QString::fromLatin1(markup.left(WndUpdateShow::VersionShown))
+            + QChar(0x2026) + QStringLiteral(", this version:  ") + QString::fromLatin1(AppInfo::LongVersion));
+}
+
+// Only http: and https: addresses are fetched: a descriptor naming local
+// files gets nothing read from them.
+TEST_F(UpdateShow, LocalAddressesAreNeverRead)
+{
+    const QString local = dir.filePath(QStringLiteral("local.txt"));
+    TestSupport::WriteAll(local, "local secret");
+    const QByteArray address = QUrl::fromLocalFile(local).toEncoded();
+    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + address
+        + "\nDownloadURL=" + address + "\nDownloadName=Lorvanik.zip\n");
+    bwUpdate::UpdateVerify("[MAC]\n", route);
+    WndUpdateShow* w = WndUpdateShow::Existing();
+    ASSERT_NE(w, nullptr);
+    WaitForNotes(w, QStringLiteral("Connection failed"));
+    EXPECT_EQ(
+        w->HTMLReleaseNotes->toPlainText(), QStringLiteral("Connection failed (110: Not an http or https address)"));
+    Download(w);
+    EXPECT_EQ(w->SttDownload->text(), QStringLiteral("Connection failed (110: Not an http or https address)"));
+    EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
+    EXPECT_EQ(InTemp(), QStringList());
+    EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
 TEST_F(UpdateShow, TwoDescriptorsInOneRunMixTheirValues)
@@ -391,11 +566,15 @@ TEST_F(UpdateShow, NotesAndDownloadTravelThroughTheProxyWithItsAuthorisation)
     for (int i = 0; i < 500 && !w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("proxy")); ++i)
         QTest::qWait(10);
     EXPECT_TRUE(w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("Through the proxy")));
-    ASSERT_EQ(proxy.requests.size(), 2);
+    // Each request may first go without credentials and be answered with the
+    // proxy's challenge; the two that were served carried them.
+    int authorised = 0;
     for (const HttpTestServer::Request& r : proxy.requests) {
         EXPECT_TRUE(r.target.startsWith("http://update.invalid/")) << r.target.constData();
-        EXPECT_EQ(r.Header("Proxy-Authorization"), "Basic " + QByteArray("walker:pw").toBase64());
+        if (r.Header("Proxy-Authorization") == "Basic " + QByteArray("walker:pw").toBase64())
+            ++authorised;
     }
+    EXPECT_EQ(authorised, 2);
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
