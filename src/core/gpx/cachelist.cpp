@@ -11,15 +11,15 @@ namespace {
 // Table size at the first code held; a power of two, as every size after it.
 constexpr size_t FirstCodeSlots = 1024;
 
-// FNV-1a of the code with ASCII letters in lower case.
-inline size_t CodeHash(QByteArrayView code)
+// FNV-1a of the code with ASCII letters in lower case, folded to 32 bits.
+inline quint32 CodeHash(QByteArrayView code)
 {
     quint64 h = 14695981039346656037ull;
     for (const char c : code) {
         h ^= quint8(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
         h *= 1099511628211ull;
     }
-    return size_t(h ^ (h >> 32));
+    return quint32(h ^ (h >> 32));
 }
 
 // RatingOutOfRange is above 10: such a cache has no cell.
@@ -67,12 +67,12 @@ void CacheList::StartNewList()
     lastMerged_ = false;
 }
 
-CacheList::CodeSlot& CacheList::FindSlot(QByteArrayView code)
+CacheList::CodeSlot& CacheList::FindSlot(QByteArrayView code, quint32 hash)
 {
     const size_t mask = codeSlots_.size() - 1;
-    for (size_t s = CodeHash(code) & mask;; s = (s + 1) & mask) {
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
         CodeSlot& slot = codeSlots_[s];
-        if (slot.record1 == 0 || Text::EqualsCI(ArrayFoundCode[slot.record1 - 1], code))
+        if (slot.record1 == 0 || (slot.hash == hash && Text::EqualsCI(ArrayFoundCode[slot.record1 - 1], code)))
             return slot;
     }
 }
@@ -81,9 +81,14 @@ void CacheList::GrowCodes()
 {
     std::vector<CodeSlot> old(codeSlots_.empty() ? FirstCodeSlots : 2 * codeSlots_.size());
     old.swap(codeSlots_);
+    const size_t mask = codeSlots_.size() - 1;
     for (const CodeSlot& slot : old) {
-        if (slot.record1 != 0)
-            FindSlot(ArrayFoundCode[slot.record1 - 1]) = slot;
+        if (slot.record1 == 0)
+            continue;
+        size_t s = slot.hash & mask;
+        while (codeSlots_[s].record1 != 0)
+            s = (s + 1) & mask;
+        codeSlots_[s] = slot;
     }
 }
 
@@ -106,7 +111,7 @@ void CacheList::ForgetCodesFrom(size_t count)
         codeSlots_[s] = CodeSlot();
         --codesHeld_;
         for (size_t hole = s, next = (s + 1) & mask; codeSlots_[next].record1 != 0; next = (next + 1) & mask) {
-            const size_t home = CodeHash(ArrayFoundCode[codeSlots_[next].record1 - 1]) & mask;
+            const size_t home = codeSlots_[next].hash & mask;
             // Stays when its first choice lies cyclically after the hole, up to itself.
             const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
             if (stays)
@@ -138,11 +143,13 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
     }
 
     CodeSlot* slot = nullptr;
+    quint32 hash = 0;
     if (freshCode && !code.isEmpty()) {
         // Room first: nothing has changed yet if memory runs out.
         if (4 * (codesHeld_ + 1) > 3 * codeSlots_.size())
             GrowCodes();
-        slot = &FindSlot(code);
+        hash = CodeHash(code);
+        slot = &FindSlot(code, hash);
         if (slot->record1 != 0) {
             const size_t k = slot->record1 - 1;
             ++Repeated;
@@ -185,7 +192,7 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
     if (HasCount(difficulty, terrain))
         ++ArrayDiffTerrCount[difficulty][terrain];
     if (slot) {
-        *slot = CodeSlot { quint32(i + 1), fileDay };
+        *slot = CodeSlot { quint32(i + 1), hash, fileDay };
         ++codesHeld_;
     }
     lastMerged_ = false;
@@ -236,7 +243,7 @@ void CacheList::RollbackList(const Mark& mark)
         ArrayFoundDifficulty[k] = r->difficulty;
         ArrayFoundTerrain[k] = r->terrain;
         if (!codeSlots_.empty()) {
-            CodeSlot& slot = FindSlot(ArrayFoundCode[k]);
+            CodeSlot& slot = FindSlot(ArrayFoundCode[k], CodeHash(ArrayFoundCode[k]));
             if (slot.record1 == k + 1)
                 slot.day = r->day;
         }

@@ -94,10 +94,13 @@ public:
     void CommitList();
 
 private:
-    // Open-addressed table of the codes held: record + 1 (0: free slot) and
-    // the day of the file the record's values came from.
+    // Open-addressed table of the codes held: record + 1 (0: free slot), the
+    // code's hash (so that neither a search nor a growth reads the codes
+    // themselves but for a likely match) and the day of the file the
+    // record's values came from.
     struct CodeSlot {
         quint32 record1 = 0;
+        quint32 hash = 0;
         qint32 day = NoDay;
     };
     std::vector<CodeSlot> codeSlots_;
@@ -119,8 +122,9 @@ private:
     // and cannot lend its texts to the next.
     bool lastMerged_ = false;
 
-    // Slot holding `code`, or the free slot where it would go.
-    CodeSlot& FindSlot(QByteArrayView code);
+    // Slot holding `code` (whose hash is `hash`), or the free slot where it
+    // would go.
+    CodeSlot& FindSlot(QByteArrayView code, quint32 hash);
     void HoldCode(quint32 record, qint32 day);
     void GrowCodes();
     // Drops the codes of the records from `count` on out of the table.
