@@ -243,6 +243,15 @@ QByteArray Escaped(QByteArrayView bytes, bool* valid)
 
 } // namespace
 
+QByteArray SummaryLine(const CacheList& found)
+{
+    QByteArray line = QByteArray::number(found.CountCaches) + " caches, "
+        + QByteArray::number(found.CombinationsPresent()) + " of 81 difficulty/terrain combinations";
+    if (found.Repeated > 0)
+        line += " (" + QByteArray::number(found.Repeated) + " listed again, counted once)";
+    return line + '\n';
+}
+
 QByteArray UsageText()
 {
     return "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...\n"
@@ -274,7 +283,8 @@ QByteArray UsageText()
            "  -h, --help             show this help\n"
            "  --version              show the version\n"
            "\n"
-           "The first file starts a new cache list, every further file adds its caches.\n"
+           "The first file starts a new cache list, every further file adds its caches;\n"
+           "a cache listed again (same code, letter case ignored) is counted once.\n"
            "A rating counts on the grid when it is 1 to 5; a round is complete when every\n"
            "one of the 81 combinations holds one more cache. \"-\" as OUT writes to standard\n"
            "output; at most one output may go there. Every file is written whole or not at\n"
@@ -472,8 +482,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         }
     }
 
-    output.err(QByteArray::number(found.CountCaches) + " caches, " + QByteArray::number(found.CombinationsPresent())
-        + " of 81 difficulty/terrain combinations\n");
+    output.err(SummaryLine(found));
     return Success;
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class CacheList;
+
 // lorvanik-cli: imports GPX files and writes the statistics page as the
 // preview's "Save as HTML" would.
 namespace Exporter {
@@ -37,5 +39,10 @@ int Run(const QStringList& arguments, const Output& output);
 QByteArray CheckArgumentBytes(const QList<QByteArray>& arguments);
 
 QByteArray UsageText();
+
+// The line written to standard error at the end of a run: the caches, the
+// combinations present and, when there were any, the waypoints that met a
+// cache already held.
+QByteArray SummaryLine(const CacheList& found);
 
 } // namespace Exporter

@@ -224,3 +224,72 @@ TEST_F(Cli, ZipArchivesAndGeneratedPocketQueries)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("Incorrect file: Please select a correct query gpx file (may be zipped)."));
 }
+
+// A cache listed in several files (or twice in one) is counted once; the
+// summary line says how many waypoints were listed again, and only then.
+TEST_F(Cli, CachesListedAgainAreCountedOnce)
+{
+    const auto write = [&](const char* name, const QList<TestSupport::PqCache>& caches, const char* time) {
+        TestSupport::WriteAll(
+            Path(QString::fromLatin1(name)), TestSupport::PocketQuery(caches, { "Groundspeak", time }));
+        return Path(QString::fromLatin1(name));
+    };
+    const QString older = write("older.gpx", { { "GC1", "One", "1", "1" }, { "GC2", "Two", "2", "2" } }, "2020-01-01");
+    const QString newer
+        = write("newer.gpx", { { "gc1", "One moved", "5", "5" }, { "GC3", "Three", "3", "3" } }, "2021-01-01");
+    const QString json = Path(QStringLiteral("grid.json"));
+    const struct {
+        const char* what;
+        QStringList files;
+        QByteArray line;
+        int repeated;
+        QList<QByteArray> cells; // on the page
+    } cases[] = {
+        { "no repeats", { older }, "2 caches, 2 of 81 difficulty/terrain combinations\n", 0,
+            { "<a href='#2-2'>1</a>", "<a href='#4-4'>1</a>" } },
+        { "newer file second", { older, newer },
+            "3 caches, 3 of 81 difficulty/terrain combinations (1 listed again, counted once)\n", 1,
+            { "<a href='#10-10'>1</a>", "<a href='#4-4'>1</a>", "<a href='#6-6'>1</a>" } },
+        { "older file second", { newer, older },
+            "3 caches, 3 of 81 difficulty/terrain combinations (1 listed again, counted once)\n", 1,
+            { "<a href='#10-10'>1</a>", "<a href='#4-4'>1</a>", "<a href='#6-6'>1</a>" } },
+        { "the same file three times", { older, older, older },
+            "2 caches, 2 of 81 difficulty/terrain combinations (4 listed again, counted once)\n", 4,
+            { "<a href='#2-2'>1</a>", "<a href='#4-4'>1</a>" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r
+            = Run(QStringList { QStringLiteral("-o"), Path(QStringLiteral("m.html")), QStringLiteral("--json"), json }
+                + c.files);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(r.err, c.line);
+        const QByteArray page = TestSupport::ReadAll(Path(QStringLiteral("m.html")));
+        for (const QByteArray& cell : c.cells)
+            EXPECT_TRUE(page.contains(cell)) << cell.constData();
+        EXPECT_FALSE(page.contains("<a href='#2-2'>") && page.contains("<a href='#10-10'>"))
+            << "GC1 is in one cell only";
+        EXPECT_EQ(page.toUpper().count("GC1"), 2) << "listed once: its address and its code";
+        const QByteArray report = TestSupport::ReadAll(json);
+        EXPECT_TRUE(report.contains("\"repeated\": " + QByteArray::number(c.repeated) + ",")) << report.constData();
+        EXPECT_TRUE(report.contains("\"caches\": " + c.line.left(c.line.indexOf(' ')) + ","));
+    }
+}
+
+// The exporter names the kinds of refused downloads a geocacher meets.
+TEST_F(Cli, NamesAdditionalWaypointsAndSingleCacheDownloads)
+{
+    const QString wpts = Path(QStringLiteral("PQ-wpts.gpx"));
+    TestSupport::WriteAll(wpts, SmallGpx("Various users from Geocaching.com", "AB123", "1", "1"));
+    const QString single = Path(QStringLiteral("GC1.gpx"));
+    TestSupport::WriteAll(single, SmallGpx("Account \"me\" From Geocaching.com", "GC1", "1", "1"));
+    const Result w = Run({ wpts });
+    EXPECT_EQ(w.exitCode, 2);
+    EXPECT_TRUE(w.err.contains("(may be zipped). (it holds the additional waypoints of a pocket query, not its "
+                               "caches; choose the file without -wpts)"))
+        << w.err.constData();
+    const Result s = Run({ single });
+    EXPECT_EQ(s.exitCode, 2);
+    EXPECT_TRUE(s.err.contains("(may be zipped). (it is the GPX download of a single cache, not a pocket query)"))
+        << s.err.constData();
+}

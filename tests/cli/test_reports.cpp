@@ -113,7 +113,9 @@ TEST_F(Reports, JsonOnStandardOutputWithCandidatesFromSeveralFillFiles)
     const QJsonObject first = report[QStringLiteral("candidates")].toArray()[0].toObject();
     EXPECT_EQ(first[QStringLiteral("difficulty")].toDouble(), 1);
     EXPECT_EQ(first[QStringLiteral("terrain")].toDouble(), 2);
-    EXPECT_EQ(first[QStringLiteral("name")].toString(), QStringLiteral("Near"));
+    // A cache listed in both fill files keeps its first code and takes the
+    // later file's values (both files are of the same day).
+    EXPECT_EQ(first[QStringLiteral("name")].toString(), QStringLiteral("Near, again"));
     EXPECT_EQ(first[QStringLiteral("url")].toString(),
         QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=GCA"));
     EXPECT_NEAR(first[QStringLiteral("distance_km")].toDouble(), 11.676, 0.001); // haversine, R = 6371.0088 km

@@ -47,11 +47,11 @@ QString FakeDialogs::SaveFile(QWidget*, const Dialogs::FileRequest& request)
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 
-void FakeDialogs::Message(QWidget*, const QString& text, Dialogs::Icon icon)
+void FakeDialogs::Message(QWidget*, const QString& text, const QString& informative, Dialogs::Icon icon)
 {
     WndGenerateStatus* sheet = WndGenerateStatus::Current();
     const bool mainExists = App::Instance() && App::Instance()->MainWindow();
-    messages << Shown { text, icon, sheet && sheet->isVisible(), mainExists };
+    messages << Shown { text, informative, icon, sheet && sheet->isVisible(), mainExists };
     if (onMessage)
         onMessage(text);
 }

@@ -38,6 +38,7 @@ public:
 
     struct Shown {
         QString text;
+        QString informative;
         Dialogs::Icon icon;
         bool sheetShown; // the progress sheet was on screen at that moment
         bool mainWindowExists;
@@ -50,7 +51,7 @@ public:
 
     QString OpenFile(QWidget* parent, const Dialogs::FileRequest& request) override;
     QString SaveFile(QWidget* parent, const Dialogs::FileRequest& request) override;
-    void Message(QWidget* parent, const QString& text, Dialogs::Icon icon) override;
+    void Message(QWidget* parent, const QString& text, const QString& informative, Dialogs::Icon icon) override;
 
 private:
     Dialogs::Responder* previous_;

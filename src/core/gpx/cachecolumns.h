@@ -210,6 +210,20 @@ public:
     // Appends the text of the last entry again; only valid when there is one.
     void RepeatLast() { refs_.push_back(refs_[refs_.size() - 1]); }
 
+    // Replaces the text of entry k; an equal text is not stored again. The
+    // text replaced stays in the store until the column is rolled back or
+    // cleared.
+    void Set(size_t k, QByteArrayView text)
+    {
+        if ((*this)[k] == text)
+            return;
+        refs_[k] = text.isEmpty() ? 0 : store_.Add(text);
+    }
+
+    // The reference of entry k, to give back to it with Restore().
+    TextStore::Ref RefAt(size_t k) const { return refs_[k]; }
+    void Restore(size_t k, TextStore::Ref ref) { refs_[k] = ref; }
+
     void truncate(size_t count) { refs_.truncate(count); }
 
     Mark Position() const { return Mark { refs_.size(), store_.Position() }; }

@@ -1,8 +1,26 @@
 #include "core/gpx/cachelist.h"
 
+#include "core/base/textutil.h"
+
+#include <QDate>
+
 #include <limits>
 
 namespace {
+
+// Table size at the first code held; a power of two, as every size after it.
+constexpr size_t FirstCodeSlots = 1024;
+
+// FNV-1a of the code with ASCII letters in lower case, folded to 32 bits.
+inline quint32 CodeHash(QByteArrayView code)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const char c : code) {
+        h ^= quint8(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        h *= 1099511628211ull;
+    }
+    return quint32(h ^ (h >> 32));
+}
 
 // RatingOutOfRange is above 10: such a cache has no cell.
 inline bool HasCount(quint8 difficulty, quint8 terrain)
@@ -11,6 +29,25 @@ inline bool HasCount(quint8 difficulty, quint8 terrain)
 }
 
 } // namespace
+
+qint32 CacheList::DayOf(QByteArrayView time)
+{
+    // yyyy-MM-dd
+    if (time.size() < 10 || time[4] != '-' || time[7] != '-')
+        return NoDay;
+    int parts[3] = {};
+    const int from[3] = { 0, 5, 8 };
+    const int length[3] = { 4, 2, 2 };
+    for (int p = 0; p < 3; ++p) {
+        for (int c = from[p]; c < from[p] + length[p]; ++c) {
+            if (time[c] < '0' || time[c] > '9')
+                return NoDay;
+            parts[p] = parts[p] * 10 + (time[c] - '0');
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    return date.isValid() ? qint32(date.toJulianDay()) : NoDay;
+}
 
 void CacheList::StartNewList()
 {
@@ -22,32 +59,131 @@ void CacheList::StartNewList()
     ArrayFoundDifficulty.clear();
     ArrayFoundTerrain.clear();
     ArrayDiffTerrCount = {};
+    GPXDate.clear();
+    Repeated = 0;
+    std::vector<CodeSlot>().swap(codeSlots_);
+    codesHeld_ = 0;
+    std::vector<Renewal>().swap(renewals_);
+    lastMerged_ = false;
 }
 
-bool CacheList::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat,
-    double lon, quint8 difficulty, quint8 terrain)
+CacheList::CodeSlot& CacheList::FindSlot(QByteArrayView code, quint32 hash)
 {
-    if (CountCaches == std::numeric_limits<quint32>::max())
-        return false;
-    // Entries above the count belong to an earlier list.
+    const size_t mask = codeSlots_.size() - 1;
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        CodeSlot& slot = codeSlots_[s];
+        if (slot.record1 == 0 || (slot.hash == hash && Text::EqualsCI(ArrayFoundCode[slot.record1 - 1], code)))
+            return slot;
+    }
+}
+
+void CacheList::GrowCodes()
+{
+    std::vector<CodeSlot> old(codeSlots_.empty() ? FirstCodeSlots : 2 * codeSlots_.size());
+    old.swap(codeSlots_);
+    const size_t mask = codeSlots_.size() - 1;
+    for (const CodeSlot& slot : old) {
+        if (slot.record1 == 0)
+            continue;
+        size_t s = slot.hash & mask;
+        while (codeSlots_[s].record1 != 0)
+            s = (s + 1) & mask;
+        codeSlots_[s] = slot;
+    }
+}
+
+void CacheList::ForgetCodesFrom(size_t count)
+{
+    if (codesHeld_ == 0)
+        return;
+    const size_t mask = codeSlots_.size() - 1;
+    for (size_t k = count; k < ArrayFoundCode.size(); ++k) {
+        const QByteArrayView code = ArrayFoundCode[k];
+        if (code.isEmpty())
+            continue;
+        size_t s = CodeHash(code) & mask;
+        while (codeSlots_[s].record1 != 0 && codeSlots_[s].record1 != k + 1)
+            s = (s + 1) & mask;
+        if (codeSlots_[s].record1 == 0)
+            continue; // never held: it had no code of its own
+        // Take the slot out and move up the ones after it that it kept from
+        // their first choice, so that every code stays reachable.
+        codeSlots_[s] = CodeSlot();
+        --codesHeld_;
+        for (size_t hole = s, next = (s + 1) & mask; codeSlots_[next].record1 != 0; next = (next + 1) & mask) {
+            const size_t home = codeSlots_[next].hash & mask;
+            // Stays when its first choice lies cyclically after the hole, up to itself.
+            const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+            if (stays)
+                continue;
+            codeSlots_[hole] = codeSlots_[next];
+            codeSlots_[next] = CodeSlot();
+            hole = next;
+        }
+    }
+}
+
+CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName,
+    double lat, double lon, quint8 difficulty, quint8 terrain, qint32 fileDay)
+{
     const size_t i = CountCaches;
+    // A record may lend its texts to the next only if it is the last entry.
+    bool shareCode = !freshCode && !lastMerged_ && i > 0;
+    bool shareName = !freshName && !lastMerged_ && i > 0;
+    // Entries above the count belong to an earlier list.
     if (ArrayFoundCode.size() != i) {
+        ForgetCodesFrom(i);
         ArrayFoundCode.truncate(i);
         ArrayFoundName.truncate(i);
         ArrayFoundLatitude.truncate(i);
         ArrayFoundLongitude.truncate(i);
         ArrayFoundDifficulty.truncate(i);
         ArrayFoundTerrain.truncate(i);
-        freshCode = freshName = true;
+        shareCode = shareName = false;
     }
-    if (freshCode || i == 0)
-        ArrayFoundCode.push_back(code);
-    else
+
+    CodeSlot* slot = nullptr;
+    quint32 hash = 0;
+    if (freshCode && !code.isEmpty()) {
+        // Room first: nothing has changed yet if memory runs out.
+        if (4 * (codesHeld_ + 1) > 3 * codeSlots_.size())
+            GrowCodes();
+        hash = CodeHash(code);
+        slot = &FindSlot(code, hash);
+        if (slot->record1 != 0) {
+            const size_t k = slot->record1 - 1;
+            ++Repeated;
+            lastMerged_ = true;
+            if (fileDay != NoDay && slot->day != NoDay && fileDay < slot->day)
+                return Added::Kept;
+            if (noting_) {
+                renewals_.push_back(Renewal { quint32(k), slot->day, ArrayFoundName.RefAt(k), ArrayFoundLatitude[k],
+                    ArrayFoundLongitude[k], ArrayFoundDifficulty[k], ArrayFoundTerrain[k] });
+            }
+            ArrayFoundName.Set(k, name);
+            if (HasCount(ArrayFoundDifficulty[k], ArrayFoundTerrain[k]))
+                --ArrayDiffTerrCount[ArrayFoundDifficulty[k]][ArrayFoundTerrain[k]];
+            ArrayFoundLatitude[k] = lat;
+            ArrayFoundLongitude[k] = lon;
+            ArrayFoundDifficulty[k] = difficulty;
+            ArrayFoundTerrain[k] = terrain;
+            if (HasCount(difficulty, terrain))
+                ++ArrayDiffTerrCount[difficulty][terrain];
+            slot->day = fileDay;
+            return Added::Renewed;
+        }
+    }
+
+    if (CountCaches == std::numeric_limits<quint32>::max() - 1)
+        return Added::Full;
+    if (shareCode)
         ArrayFoundCode.RepeatLast();
-    if (freshName || i == 0)
-        ArrayFoundName.push_back(name);
     else
+        ArrayFoundCode.push_back(code);
+    if (shareName)
         ArrayFoundName.RepeatLast();
+    else
+        ArrayFoundName.push_back(name);
     ArrayFoundLatitude.push_back(lat);
     ArrayFoundLongitude.push_back(lon);
     ArrayFoundDifficulty.push_back(difficulty);
@@ -55,7 +191,12 @@ bool CacheList::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView
     ++CountCaches;
     if (HasCount(difficulty, terrain))
         ++ArrayDiffTerrCount[difficulty][terrain];
-    return true;
+    if (slot) {
+        *slot = CodeSlot { quint32(i + 1), hash, fileDay };
+        ++codesHeld_;
+    }
+    lastMerged_ = false;
+    return Added::New;
 }
 
 void CacheList::CountGrid()
@@ -81,19 +222,48 @@ int CacheList::CombinationsPresent() const
     return present;
 }
 
-CacheList::Mark CacheList::MarkList() const
+CacheList::Mark CacheList::MarkList()
 {
-    return Mark { ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches) };
+    std::vector<Renewal>().swap(renewals_);
+    noting_ = true;
+    return Mark { ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches), Repeated };
 }
 
 void CacheList::RollbackList(const Mark& mark)
 {
+    // Earlier values back first, newest note last to oldest: a cache renewed
+    // twice ends with what it held at the mark.
+    for (auto r = renewals_.rbegin(); r != renewals_.rend(); ++r) {
+        const size_t k = r->record;
+        if (k >= ArrayFoundCode.size())
+            continue;
+        ArrayFoundName.Restore(k, r->name);
+        ArrayFoundLatitude[k] = r->lat;
+        ArrayFoundLongitude[k] = r->lon;
+        ArrayFoundDifficulty[k] = r->difficulty;
+        ArrayFoundTerrain[k] = r->terrain;
+        if (!codeSlots_.empty()) {
+            CodeSlot& slot = FindSlot(ArrayFoundCode[k], CodeHash(ArrayFoundCode[k]));
+            if (slot.record1 == k + 1)
+                slot.day = r->day;
+        }
+    }
+    CommitList();
+    ForgetCodesFrom(mark.size);
     CountCaches = quint32(mark.size);
+    Repeated = mark.repeated;
     ArrayFoundCode.Rollback(mark.code);
     ArrayFoundName.Rollback(mark.name);
     ArrayFoundLatitude.truncate(mark.size);
     ArrayFoundLongitude.truncate(mark.size);
     ArrayFoundDifficulty.truncate(mark.size);
     ArrayFoundTerrain.truncate(mark.size);
+    lastMerged_ = false;
     CountGrid();
+}
+
+void CacheList::CommitList()
+{
+    std::vector<Renewal>().swap(renewals_);
+    noting_ = false;
 }

@@ -6,12 +6,18 @@
 #include <QString>
 
 #include <array>
+#include <limits>
+#include <vector>
 
 // The caches read so far and their difficulty/terrain grid. Entry k of every
 // column is cache k; the first CountCaches entries are the list. Codes and
 // names read as views (`ArrayFoundCode[k]`). A waypoint without a value of its
 // own keeps the one of the waypoint before it, and such a value is stored once
 // however often it is kept.
+//
+// Each cache is held once: a waypoint whose own code (letter case ignored) the
+// list already holds renews that cache in its place instead of adding one (see
+// AppendRecord). Waypoints without a code of their own are never merged.
 //
 // The grid follows every change made through the list's own operations; a
 // caller that writes the columns itself recounts it with CountGrid().
@@ -30,18 +36,40 @@ public:
     using Grid = std::array<std::array<quint32, 11>, 11>;
     Grid ArrayDiffTerrCount {};
 
-    // Date of the first file scanned, "yyyy-MM-dd" as the file has it; kept
-    // across new lists.
+    // Date of the first file scanned into this list, "yyyy-MM-dd" as the file
+    // has it.
     QString GPXDate;
 
-    // Empties the list for "Import new gpx file..." and frees its memory.
+    // Waypoints that met a code the list already held, since it started.
+    quint64 Repeated = 0;
+
+    // A file's header date as a day number, for choosing between two records
+    // of one cache; NoDay when the file has none (or none that is a date).
+    static constexpr qint32 NoDay = std::numeric_limits<qint32>::min();
+    // The day of "yyyy-MM-dd…", NoDay when the text does not start with a date.
+    static qint32 DayOf(QByteArrayView time);
+
+    // Empties the list for "Import new gpx file..." and frees its memory; the
+    // date of the earlier list goes with it.
     void StartNewList();
 
-    // Appends one cache. `freshCode`/`freshName`: the value was read since the
-    // last record of this scan; otherwise the last record's stored value is
-    // shared. False when the list cannot count one more.
-    bool AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat, double lon,
-        quint8 difficulty, quint8 terrain);
+    enum class Added {
+        New, // a cache the list did not hold
+        Renewed, // a held cache took name, position and ratings of this record
+        Kept, // a held cache came from a newer file: this record is dropped
+        Full, // the list cannot count one more
+    };
+
+    // Adds one waypoint read from a file dated `fileDay`. `freshCode`/
+    // `freshName`: the value was read since the last record of this scan;
+    // otherwise the waypoint inherits it from the one before.
+    //
+    // A waypoint with a code of its own (fresh and not empty) that the list
+    // already holds, letter case ignored, keeps that cache's place and code.
+    // It gives the cache its name, position and ratings unless both files
+    // are dated and this one is older than the one the cache came from.
+    Added AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat, double lon,
+        quint8 difficulty, quint8 terrain, qint32 fileDay = NoDay);
 
     // Recounts ArrayDiffTerrCount from the whole list. Ratings out of range
     // have no cell and are not counted.
@@ -49,13 +77,56 @@ public:
     // Number of shown combinations (ratings 1 to 5) that hold at least one cache.
     int CombinationsPresent() const;
 
-    // Where the list stands, to go back to when an import does not get through.
+    // Where the list stands, to go back to when an import does not get
+    // through. From a mark on, the list notes what renewed caches held
+    // before, until CommitList().
     struct Mark {
         TextColumn::Mark code;
         TextColumn::Mark name;
         size_t size = 0;
+        quint64 repeated = 0;
     };
-    Mark MarkList() const;
-    // Forgets every cache appended after `mark` and frees what they took.
+    Mark MarkList();
+    // Forgets every cache appended after `mark`, gives the caches renewed
+    // since then their earlier values back, and frees what it can.
     void RollbackList(const Mark& mark);
+    // Forgets the notes kept for RollbackList.
+    void CommitList();
+
+private:
+    // Open-addressed table of the codes held: record + 1 (0: free slot), the
+    // code's hash (so that neither a search nor a growth reads the codes
+    // themselves but for a likely match) and the day of the file the
+    // record's values came from.
+    struct CodeSlot {
+        quint32 record1 = 0;
+        quint32 hash = 0;
+        qint32 day = NoDay;
+    };
+    std::vector<CodeSlot> codeSlots_;
+    size_t codesHeld_ = 0;
+
+    // What a renewed cache held before, for RollbackList.
+    struct Renewal {
+        quint32 record;
+        qint32 day;
+        TextStore::Ref name;
+        double lat;
+        double lon;
+        quint8 difficulty;
+        quint8 terrain;
+    };
+    std::vector<Renewal> renewals_;
+    bool noting_ = false;
+    // The last waypoint renewed or was dropped: the last entry is not its own
+    // and cannot lend its texts to the next.
+    bool lastMerged_ = false;
+
+    // Slot holding `code` (whose hash is `hash`), or the free slot where it
+    // would go.
+    CodeSlot& FindSlot(QByteArrayView code, quint32 hash);
+    void HoldCode(quint32 record, qint32 day);
+    void GrowCodes();
+    // Drops the codes of the records from `count` on out of the table.
+    void ForgetCodesFrom(size_t count);
 };

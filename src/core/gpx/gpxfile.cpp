@@ -202,6 +202,29 @@ QString ZipMemberName(const QString& fileName)
     return fileName.first(qMax<qsizetype>(0, fileName.size() - 4)) + QLatin1String(".gpx");
 }
 
+QStringList ArchiveMembers(const QString& path, qsizetype limit)
+{
+    QStringList members;
+    if (QFileInfo(path).isDir())
+        return members;
+    const Archive archive(unzOpen64(QFile::encodeName(path).constData()));
+    if (!archive)
+        return members;
+    for (int at = unzGoToFirstFile(archive.get()); at == UNZ_OK && members.size() < limit;
+         at = unzGoToNextFile(archive.get())) {
+        unz_file_info64 info;
+        QByteArray name(1024, '\0');
+        if (unzGetCurrentFileInfo64(archive.get(), &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0)
+            != UNZ_OK)
+            break;
+        name.truncate(qMin<qsizetype>(qsizetype(info.size_filename), name.size()));
+        // Names are UTF-8 whether or not the archive flags them so; the
+        // pocket-query service writes ASCII names, which read the same.
+        members << QString::fromUtf8(name);
+    }
+    return members;
+}
+
 bool ReadText(const QString& path, QByteArray& text, QString* cause)
 {
     // Drop the previous text first: it may be as large as the next one.
@@ -278,6 +301,17 @@ QString CauseChanged()
 QString CauseLfAlone()
 {
     return QStringLiteral("its lines end in LF alone; pocket queries end their lines in CR LF");
+}
+
+QString CauseAdditionalWaypoints()
+{
+    return QStringLiteral("it holds the additional waypoints of a pocket query, not its caches; choose the file "
+                          "without -wpts");
+}
+
+QString CauseSingleCache()
+{
+    return QStringLiteral("it is the GPX download of a single cache, not a pocket query");
 }
 
 QString CauseNoMember(const QString& member)

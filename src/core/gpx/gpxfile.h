@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -41,6 +42,11 @@ inline constexpr qint64 MapThreshold = qint64(32) << 20;
 bool ReadText(const QString& path, QByteArray& text, std::shared_ptr<MappedFile>& mapping,
     qint64 mapFrom = MapThreshold, QString* cause = nullptr);
 
+// Names of the members of the zip archive `path`, as its directory lists
+// them (no member is opened); empty when it cannot be read as an archive.
+// At most `limit` names.
+QStringList ArchiveMembers(const QString& path, qsizetype limit = 1000);
+
 // Why a file was not read or not taken: short, in lower case, for messages
 // that name it in parentheses ("not enough memory", "it is a folder", "it is
 // 2 GiB or larger", "not a zip archive", "the archive is damaged", "it
@@ -54,6 +60,10 @@ QString CauseNotZip();
 QString CauseDamagedArchive();
 QString CauseChanged();
 QString CauseLfAlone();
+// Files read but refused: the companion file of a pocket query with its
+// additional waypoints, and the download of a single cache's page.
+QString CauseAdditionalWaypoints();
+QString CauseSingleCache();
 // `no member "PQ.gpx" in the archive`, with the member looked for.
 QString CauseNoMember(const QString& member);
 

@@ -1,5 +1,7 @@
 #include "core/gpx/import.h"
 
+#include "core/base/textutil.h"
+
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
 #include "core/gpx/mappedfile.h"
@@ -10,6 +12,145 @@
 
 #include <cstring>
 #include <new>
+
+namespace {
+
+QString Loc(const char* english)
+{
+    return QCoreApplication::translate("WndMatrix", english);
+}
+
+// The companion file of a pocket query with its additional waypoints
+// (parking places, stages): "PQ-wpts.gpx", written by "Various users".
+bool IsAdditionalWaypoints(const QString& gpxName, QByteArrayView author)
+{
+    return gpxName.endsWith(QLatin1String("-wpts.gpx"), Qt::CaseInsensitive)
+        || Text::EqualsCI(author, "<author>Various users from Geocaching.com</author>");
+}
+
+// The download of one cache page: <author>Account "NAME" From Geocaching.com</author>.
+bool IsSingleCache(QByteArrayView author)
+{
+    static constexpr QByteArrayView start("<author>Account \"");
+    static constexpr QByteArrayView end("\" From Geocaching.com</author>");
+    return author.size() > start.size() + end.size() && Text::StartsWithCI(author, start)
+        && Text::EqualsCI(author.last(end.size()), end);
+}
+
+// The problem a reader's cause names; its constant texts tell them apart.
+ImportProblem ProblemOf(const QString& path, const QString& cause)
+{
+    if (cause.isEmpty())
+        return ImportProblem::None;
+    const struct {
+        QString text;
+        ImportProblem problem;
+    } known[] = {
+        { GpxFile::CauseNoMemory(), ImportProblem::NoMemory },
+        { GpxFile::CauseFolder(), ImportProblem::Folder },
+        { GpxFile::CauseTooLarge(), ImportProblem::TooLarge },
+        { GpxFile::CauseNotZip(), ImportProblem::NotZip },
+        { GpxFile::CauseDamagedArchive(), ImportProblem::DamagedArchive },
+        { GpxFile::CauseChanged(), ImportProblem::Changed },
+    };
+    for (const auto& k : known) {
+        if (cause == k.text)
+            return k.problem;
+    }
+    const QString name = QFileInfo(path).fileName();
+    if (GpxFile::IsZipName(name) && cause == GpxFile::CauseNoMember(GpxFile::ZipMemberName(name)))
+        return ImportProblem::NoMember;
+    return ImportProblem::System;
+}
+
+QString Quoted(const QString& text)
+{
+    return QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
+}
+
+// What to do with an archive whose name does not match its member.
+QString NoMemberCause(const QString& archive, const QStringList& members)
+{
+    const QString expected = GpxFile::ZipMemberName(archive);
+    QString text = Loc("A zipped pocket query is read from the .gpx file named like its archive: %1 should hold %2.")
+                       .arg(Quoted(archive), Quoted(expected));
+    QStringList gpx;
+    QStringList queries; // beside the archive's root, without "-wpts"
+    for (const QString& m : members) {
+        if (!m.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive))
+            continue;
+        gpx << m;
+        if (!m.contains(QLatin1Char('/')) && !m.endsWith(QLatin1String("-wpts.gpx"), Qt::CaseInsensitive))
+            queries << m;
+    }
+    if (gpx.isEmpty())
+        return text + QLatin1Char(' ') + Loc("It holds no .gpx file at all: it is no pocket query download.");
+
+    constexpr qsizetype Shown = 5;
+    QStringList shown;
+    for (qsizetype i = 0; i < qMin(gpx.size(), Shown); ++i)
+        shown << Quoted(gpx[i]);
+    QString list = shown.join(QLatin1String(", "));
+    if (gpx.size() > Shown)
+        list += Loc(" and %1 more").arg(gpx.size() - Shown);
+    text += QLatin1Char(' ') + Loc("It holds %1.").arg(list);
+
+    if (queries.isEmpty())
+        return text + QLatin1Char(' ') + Loc("Unpack the archive and choose the pocket query's .gpx file.");
+    const QString& query = queries.first();
+    const QString renamed = query.first(query.size() - 4) + QLatin1String(".zip");
+    if (queries.size() == 1) {
+        return text + QLatin1Char(' ')
+            + Loc("Rename the archive after it, %1, and import it again. (A browser that saves a download "
+                  "twice adds a number such as \" (1)\" to its name.)")
+                  .arg(Quoted(renamed));
+    }
+    return text + QLatin1Char(' ')
+        + Loc("Rename the archive after the pocket query you want, e.g. %1, and import it again.").arg(Quoted(renamed));
+}
+
+} // namespace
+
+QString GpxImporter::LocCause(const ImportOutcome& outcome, const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (outcome.Problem) {
+    case ImportProblem::None:
+        return QString();
+    case ImportProblem::NoMember:
+        return NoMemberCause(name, outcome.ArchiveMembers);
+    case ImportProblem::Folder:
+        return Loc("%1 is a folder. Choose a pocket query (.gpx or .zip) inside it.").arg(Quoted(name));
+    case ImportProblem::System:
+        return Loc("The file cannot be read: %1.").arg(outcome.ImportCause);
+    case ImportProblem::TooLarge:
+        return Loc("The file is 2 GiB or larger, more than Lorvanik can read.");
+    case ImportProblem::NoMemory:
+        return Loc("There is not enough memory to read it. Close other programs and try again.");
+    case ImportProblem::NotZip:
+        return Loc("Its name ends in .zip, but it is no zip archive. Download the pocket query again.");
+    case ImportProblem::DamagedArchive:
+        return Loc("The archive is damaged. Download the pocket query again.");
+    case ImportProblem::Changed:
+        return Loc("The file changed while it was read. Wait until it is completely saved (a download that is "
+                   "still running) and import it again.");
+    case ImportProblem::LfAlone:
+        return Loc("Its lines end in LF alone, so another program has changed the file since it was downloaded "
+                   "(pocket queries end their lines in CR LF). Import the file as you downloaded it.");
+    case ImportProblem::AdditionalWaypoints: {
+        QString text = Loc("This is the file of additional waypoints (parking places, stages) that comes with a "
+                           "pocket query; it holds no caches. Choose the file without \"-wpts\" in its name");
+        static constexpr QLatin1StringView suffix("-wpts.gpx");
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            text += QLatin1String(", ") + Quoted(name.first(name.size() - suffix.size()) + QLatin1String(".gpx"));
+        return text + QLatin1Char('.');
+    }
+    case ImportProblem::SingleCache:
+        return Loc("This is the GPX download of a single cache's page, not a pocket query. Import a pocket query "
+                   "from geocaching.com (\"My Finds\" for the caches you have found).");
+    }
+    return QString();
+}
 
 QString GpxImporter::LocErrorOpenGPX()
 {
@@ -38,6 +179,7 @@ ImportOutcome GpxImporter::GPX_ImportFile(
         list.GPXDate = previousDate;
         outcome = ImportOutcome();
         outcome.ImportCause = cause;
+        outcome.Problem = ProblemOf(path, cause);
         return outcome;
     };
 
@@ -49,6 +191,10 @@ ImportOutcome GpxImporter::GPX_ImportFile(
         QString cause;
         if (!GpxFile::ReadText(path, bytes, mapping, MapFrom, &cause)) {
             outcome.ImportCause = cause;
+            outcome.Problem = ProblemOf(path, cause);
+            if (outcome.Problem == ImportProblem::NoMember)
+                outcome.ArchiveMembers = GpxFile::ArchiveMembers(path);
+            list.CommitList();
             return outcome;
         }
         text.GPX_SetMemory(std::move(bytes), std::move(mapping));
@@ -67,6 +213,7 @@ ImportOutcome GpxImporter::GPX_ImportFile(
             // The file changed under the scan: what was read is not the file.
             return notRead(GpxFile::CauseChanged());
         }
+        list.CommitList();
         if (scan.GPX_ImportOK) {
             outcome.Result = ImportResult::Accepted;
             return outcome;
@@ -75,8 +222,18 @@ ImportOutcome GpxImporter::GPX_ImportFile(
         outcome.Result = ImportResult::Rejected;
         // The scanner only splits at CR LF: a file with LF alone is one line.
         const char* s = text.GPX_Memory.constData();
-        if (text.LastCrLf() < 0 && text.GPX_MemoryLen > 0 && std::memchr(s, '\n', size_t(text.GPX_MemoryLen)))
+        const QString gpxName
+            = GpxFile::IsZipName(outcome.FileName) ? GpxFile::ZipMemberName(outcome.FileName) : outcome.FileName;
+        if (text.LastCrLf() < 0 && text.GPX_MemoryLen > 0 && std::memchr(s, '\n', size_t(text.GPX_MemoryLen))) {
             outcome.ImportCause = GpxFile::CauseLfAlone();
+            outcome.Problem = ImportProblem::LfAlone;
+        } else if (IsAdditionalWaypoints(gpxName, scan.Author)) {
+            outcome.ImportCause = GpxFile::CauseAdditionalWaypoints();
+            outcome.Problem = ImportProblem::AdditionalWaypoints;
+        } else if (IsSingleCache(scan.Author)) {
+            outcome.ImportCause = GpxFile::CauseSingleCache();
+            outcome.Problem = ImportProblem::SingleCache;
+        }
         return outcome;
     } catch (const std::bad_alloc&) {
         return notRead(GpxFile::CauseNoMemory());

@@ -4,6 +4,7 @@
 #include "core/gpx/gpxfile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -11,6 +12,22 @@ class CacheList;
 class GpxText;
 
 enum class ImportResult { NotRead, Rejected, Accepted };
+
+// What stood in the way of a file that was not read or not accepted.
+enum class ImportProblem {
+    None, // nothing more is known, or the file was accepted
+    NoMember, // an archive without the member named like it
+    Folder,
+    System, // the system's reason, in ImportCause
+    TooLarge,
+    NoMemory,
+    NotZip,
+    DamagedArchive,
+    Changed, // the file changed while it was read
+    LfAlone, // lines that end in LF alone
+    AdditionalWaypoints, // the "-wpts" companion of a pocket query
+    SingleCache, // the GPX download of a single cache's page
+};
 
 // How an import ended.
 struct ImportOutcome {
@@ -20,6 +37,9 @@ struct ImportOutcome {
     // file, lines that end in LF alone, memory that ran out); empty when
     // nothing more is known or the file was accepted.
     QString ImportCause;
+    ImportProblem Problem = ImportProblem::None;
+    // With NoMember: the names the archive's directory lists.
+    QStringList ArchiveMembers;
     // The file read (plain file or archive), absolute, with its folder and
     // name; empty when the import ended as NotRead.
     QString GPXFile;
@@ -54,4 +74,9 @@ public:
     // read but is no pocket query (the window and the exporter say the same).
     static QString LocErrorOpenGPX();
     static QString LocIncorrectFile();
+
+    // Why the file at `path` was not read or not accepted, and what to do,
+    // in a geocacher's words, for the line under one of the texts above;
+    // empty when nothing more is known.
+    static QString LocCause(const ImportOutcome& outcome, const QString& path);
 };

@@ -63,6 +63,10 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
     quint8 difficulty = 0;
     quint8 terrain = 0;
     bool inside = false;
+    // The file's own header date: a cache met again keeps the values of the
+    // newer file.
+    qint32 fileDay = CacheList::NoDay;
+    bool fileTimeSeen = false;
     // Travel bugs carry a <groundspeak:name> of their own, which must not
     // replace the cache's name.
     bool inTravelBug = false;
@@ -75,12 +79,20 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
 
         if (!inside) {
             if (StartsWithCI(t, "<time>")) {
+                const QByteArrayView date = Text::LeftChars(Text::DropChars(t, 6), 10);
                 if (list.GPXDate.isEmpty())
-                    list.GPXDate = QString::fromUtf8(Text::LeftChars(Text::DropChars(t, 6), 10));
-            } else if (Text::EqualsCI(t, "<author>Groundspeak</author>")) {
-                scan.GPX_FileType = QStringLiteral("GROUNDSPEAK");
-            } else if (StartsWithCI(t, "<author>BuildGPX")) {
-                scan.GPX_FileType = QStringLiteral("BUILDGPX");
+                    list.GPXDate = QString::fromUtf8(date);
+                if (!fileTimeSeen) {
+                    fileTimeSeen = true;
+                    fileDay = CacheList::DayOf(date);
+                }
+            } else if (StartsWithCI(t, "<author>")) {
+                if (Text::EqualsCI(t, "<author>Groundspeak</author>"))
+                    scan.GPX_FileType = QStringLiteral("GROUNDSPEAK");
+                else if (StartsWithCI(t, "<author>BuildGPX"))
+                    scan.GPX_FileType = QStringLiteral("BUILDGPX");
+                if (scan.Author.isEmpty())
+                    scan.Author = t.first(qMin(t.size(), GpxScan::AuthorKept)).toByteArray();
             } else if (StartsWithCI(t, "<wpt ")) {
                 ReadPosition(t, lat, lon);
                 inside = true;
@@ -121,7 +133,8 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             break;
         case '/' | 0x20:
             if (Text::EqualsCI(t, "</wpt>")) {
-                if (list.AppendRecord(code, freshCode, name, freshName, lat, lon, difficulty, terrain)) {
+                if (list.AppendRecord(code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay)
+                    != CacheList::Added::Full) {
                     freshCode = false;
                     freshName = false;
                 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class CacheList;
@@ -12,6 +13,10 @@ struct GpxScan {
     QString GPX_FileType;
     // True when the file is a pocket query: the only verdict of the scan.
     bool GPX_ImportOK = false;
+    // The file's first author line outside the waypoints (at most AuthorKept
+    // bytes of it), to tell what kind of file one that is refused is.
+    QByteArray Author;
+    static constexpr qsizetype AuthorKept = 256;
 };
 
 // Reads `text` from its cursor to its end and appends its waypoints to

@@ -61,6 +61,7 @@ Facts Summarize(const CacheList& found)
 {
     Facts facts;
     facts.caches = found.CountCaches;
+    facts.repeated = found.Repeated;
     quint64 smallest = std::numeric_limits<quint64>::max();
     for (int d = First; d <= Last; ++d) {
         for (int t = First; t <= Last; ++t) {
@@ -335,6 +336,7 @@ QByteArray Json(const Facts& facts)
     root.insert(QStringLiteral("caches"), qint64(facts.caches));
     root.insert(QStringLiteral("combinations"), facts.combinations);
     root.insert(QStringLiteral("rounds"), qint64(facts.rounds));
+    root.insert(QStringLiteral("repeated"), qint64(facts.repeated));
     QJsonArray grid;
     for (const auto& row : facts.grid) {
         QJsonArray counts;

@@ -36,7 +36,8 @@ struct Candidate {
 };
 
 struct Facts {
-    quint64 caches = 0; // every cache read
+    quint64 caches = 0; // every cache read, each once
+    quint64 repeated = 0; // waypoints that met a cache already held
     int combinations = 0; // of the 81, those with at least one cache
     quint64 rounds = 0; // complete passes: the smallest count of the 81
     // Counts per [difficulty][terrain], both from 1 to 5 in half steps.

@@ -50,12 +50,21 @@ QString SaveFile(QWidget* parent, const FileRequest& request)
 
 void Message(QWidget* parent, const QString& text, Icon icon)
 {
+    Message(parent, text, QString(), icon);
+}
+
+void Message(QWidget* parent, const QString& text, const QString& informative, Icon icon)
+{
     if (Current()) {
-        Current()->Message(parent, text, icon);
+        Current()->Message(parent, text, informative, icon);
         return;
     }
     QMessageBox box(icon == Icon::Caution ? QMessageBox::Warning : QMessageBox::Information,
         icon == Icon::Caution ? QString() : QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    if (!informative.isEmpty()) {
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(informative);
+    }
     box.exec();
 }
 

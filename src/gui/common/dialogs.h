@@ -26,13 +26,16 @@ public:
     // The chosen file's path, or an empty text for "cancelled".
     virtual QString OpenFile(QWidget* parent, const FileRequest& request) = 0;
     virtual QString SaveFile(QWidget* parent, const FileRequest& request) = 0;
-    virtual void Message(QWidget* parent, const QString& text, Icon icon) = 0;
+    // `informative`: the second line under the text, empty when there is none.
+    virtual void Message(QWidget* parent, const QString& text, const QString& informative, Icon icon) = 0;
 };
 
 QString OpenFile(QWidget* parent, const FileRequest& request);
 QString SaveFile(QWidget* parent, const FileRequest& request);
 // A modal message box with one OK button.
 void Message(QWidget* parent, const QString& text, Icon icon = Icon::Plain);
+// The same with an informative text under it: why, and what to do.
+void Message(QWidget* parent, const QString& text, const QString& informative, Icon icon = Icon::Plain);
 
 // Installs `responder` (nullptr: the real dialogs again); returns the one it replaces.
 Responder* SetResponder(Responder* responder);

@@ -289,7 +289,7 @@ void WndMatrix::ImportChosen(const QString& path)
             // leaves the folder of the next dialog as it was.
             remembered.Undo();
             WndGenerateStatus::CloseIfOpen();
-            Dialogs::Message(this, GpxImporter::LocErrorOpenGPX());
+            Dialogs::Message(this, GpxImporter::LocErrorOpenGPX(), GpxImporter::LocCause(outcome, path));
             return;
         }
         GenerationStart = outcome.GenerationStart;
@@ -297,13 +297,15 @@ void WndMatrix::ImportChosen(const QString& path)
         if (outcome.Result == ImportResult::Accepted)
             Import_Done();
         else
-            Dialogs::Message(this, GpxImporter::LocIncorrectFile());
+            Dialogs::Message(this, GpxImporter::LocIncorrectFile(), GpxImporter::LocCause(outcome, path));
     } catch (const std::bad_alloc&) {
         // Out of memory anywhere on the way: this import ends like a file
         // that cannot be read, and the window goes on.
         Gpx.GPX_SetMemory(QByteArray());
         WndGenerateStatus::CloseIfOpen();
-        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX());
+        ImportOutcome noMemory;
+        noMemory.Problem = ImportProblem::NoMemory;
+        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX(), GpxImporter::LocCause(noMemory, path));
     }
     WndGenerateStatus::CloseIfOpen();
 }

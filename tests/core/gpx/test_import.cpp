@@ -140,7 +140,7 @@ TEST_F(Import, NewAndAddedFiles)
     ASSERT_EQ(Result(b), ImportResult::Accepted);
     EXPECT_EQ(list.CountCaches, 1u);
     EXPECT_EQ(list.ArrayFoundCode[0], "GC2");
-    EXPECT_EQ(list.GPXDate, QStringLiteral("2009-09-09")) << "the first date of the session stays";
+    EXPECT_EQ(list.GPXDate, QStringLiteral("2019-01-01")) << "a new list takes the date of its first file";
 }
 
 // The real archives: the member named like the archive is the one read.

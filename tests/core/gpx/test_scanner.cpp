@@ -234,7 +234,7 @@ TEST(Scanner, ScansAppendAndANewListStartsAfresh)
     ASSERT_EQ(list.CountCaches, 1u);
     EXPECT_EQ(list.ArrayFoundCode.size(), 1u) << "appending at 0 drops the old list";
     EXPECT_EQ(list.ArrayFoundCode[0], "GC9");
-    EXPECT_EQ(list.GPXDate, QStringLiteral("2010-05-12"));
+    EXPECT_TRUE(list.GPXDate.isEmpty()) << "a new list forgets the date; its first file has none";
 
     // A file with an author line and no waypoints is accepted and adds nothing.
     const GpxScan empty = Scan(list, Header());
@@ -256,9 +256,10 @@ TEST(Grid, CountsEveryCacheOnceAndSkipsRatingsBeyondFive)
 {
     CacheList list;
     QByteArray text = Header();
+    int number = 0;
     for (const char* dt : { "1/1", "1/1", "1.5/5", "5/5", "7/1", "1/6", "0/0", "abc/1" }) {
         const QList<QByteArray> p = QByteArray(dt).split('/');
-        text += Waypoint("GC", "N", p[0].constData(), p[1].constData());
+        text += Waypoint(("GC" + QByteArray::number(++number)).constData(), "N", p[0].constData(), p[1].constData());
     }
     Scan(list, text);
     ASSERT_EQ(list.CountCaches, 8u);
@@ -330,11 +331,11 @@ TEST(Grid, CountsBeyondSixteenBits)
 {
     CacheList list;
     QByteArray text = Gpx({ "<author>Groundspeak</author>" });
-    const QByteArray one
-        = Gpx({ "<wpt lat=\"1\" lon=\"2\">", "<name>GC1</name>", "<groundspeak:difficulty>2</groundspeak:difficulty>",
-            "<groundspeak:terrain>3</groundspeak:terrain>", "</wpt>" });
-    for (int i = 0; i < 70000; ++i)
-        text += one;
+    for (int i = 0; i < 70000; ++i) {
+        text += Gpx({ "<wpt lat=\"1\" lon=\"2\">", ("<name>GC" + QByteArray::number(i) + "</name>").constData(),
+            "<groundspeak:difficulty>2</groundspeak:difficulty>", "<groundspeak:terrain>3</groundspeak:terrain>",
+            "</wpt>" });
+    }
     Scan(list, text);
     EXPECT_EQ(list.CountCaches, 70000u);
     EXPECT_EQ(list.ArrayDiffTerrCount[4][6], 70000u);

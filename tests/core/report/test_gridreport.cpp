@@ -120,6 +120,7 @@ TEST(GridFacts, JsonReadsBackInFull)
     expected.insert(QStringLiteral("caches"), 3);
     expected.insert(QStringLiteral("combinations"), 2);
     expected.insert(QStringLiteral("rounds"), 0);
+    expected.insert(QStringLiteral("repeated"), 0);
     QJsonArray grid;
     for (int d = 0; d < 9; ++d) {
         QJsonArray row;

@@ -335,7 +335,8 @@ TEST_F(Page, RoomSetAsideIsWhatThePageHolds)
     // Listed caches whose code and name are lengthened by escaping.
     list.StartNewList();
     for (int i = 0; i < 3000; ++i) {
-        const QByteArray code = "GC'" + QByteArray::number(i) + "<>";
+        // No "><" in the code's line: the line stays whole and the code its own.
+        const QByteArray code = "GC<" + QByteArray::number(i) + ">'";
         const QByteArray name = QByteArray(i % 97, 'n') + "<b>" + QByteArray::number(i);
         Add(code.constData(), name.constData(), 2 + i % 9, 2 + (i / 9) % 9);
     }

@@ -400,9 +400,10 @@ TEST_F(Import, FilesFromTheCommandLineOrDroppedNeedNoDialog)
         QApplication::sendEvent(button, &dropped);
         QApplication::processEvents();
     };
-    // Dropped on "Add other": added.
+    // Dropped on "Add other": added, and its caches, held already, counted once.
     drop(w->BtnCreateMatrix1, { fileA });
-    EXPECT_EQ(w->Caches.CountCaches, 7u);
+    EXPECT_EQ(w->Caches.CountCaches, 5u);
+    EXPECT_EQ(w->Caches.Repeated, 2u);
     // Dropped on "Import new": a new list of those files.
     drop(w->BtnCreateMatrix, { fileB, fileA });
     EXPECT_EQ(w->Caches.CountCaches, 5u);
