@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config python3 time clang-format binutils locales
   qt6-base-dev qt6-svg-dev libminizip-dev zlib1g-dev libgtest-dev
-  fonts-dejavu-core desktop-file-utils appstream
+  fonts-dejavu-core desktop-file-utils appstream dpkg-dev
   "$@"
 )
 

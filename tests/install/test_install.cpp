@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -244,6 +246,133 @@ TEST_F(Install, MetainfoLaunchesTheDesktopEntry)
     const ProgramRun r = RunProgram(appstream, { QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo });
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+}
+
+// The options a program's --help lists: the names that begin its option lines.
+QSet<QString> HelpOptions(const QString& help)
+{
+    QSet<QString> options;
+    static const QRegularExpression line(QStringLiteral("^\\s+(-[^\\s,]+)(?:,\\s+(--[^\\s,]+))?"));
+    for (const QString& text : help.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        for (int group : { 1, 2 }) {
+            if (!m.captured(group).isEmpty())
+                options << m.captured(group);
+        }
+    }
+    return options;
+}
+
+// The options a manual page describes: those in the tags of its OPTIONS section.
+QSet<QString> ManualOptions(const QString& roff)
+{
+    QSet<QString> options;
+    static const QRegularExpression option(QStringLiteral("(?:^|[\\s\"])(--?[a-z][a-z-]*)"));
+    bool inOptions = false;
+    bool tag = false;
+    for (const QString& raw : roff.split(QLatin1Char('\n'))) {
+        QString text = raw;
+        text.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        text.replace(QStringLiteral("\\fB"), QString()).replace(QStringLiteral("\\fR"), QString());
+        text.replace(QStringLiteral("\\fI"), QString());
+        if (text.startsWith(QStringLiteral(".SH"))) {
+            inOptions = text.contains(QStringLiteral("OPTIONS"));
+            continue;
+        }
+        if (!inOptions)
+            continue;
+        if (text.startsWith(QStringLiteral(".TP"))) {
+            tag = true;
+            continue;
+        }
+        if (!tag)
+            continue;
+        tag = false;
+        // The macro name itself (".BR") is no option.
+        const QString words = text.startsWith(QLatin1Char('.')) ? text.section(QLatin1Char(' '), 1) : text;
+        for (auto it = option.globalMatch(words); it.hasNext();)
+            options << it.next().captured(1);
+    }
+    return options;
+}
+
+std::string Listed(QSet<QString> set)
+{
+    QStringList list(set.begin(), set.end());
+    list.sort();
+    return list.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(Install, ManualPagesDescribeEveryOptionOfTheHelp)
+{
+    ASSERT_NO_FATAL_FAILURE(InstallInto());
+    const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
+    ASSERT_FALSE(gzip.isEmpty());
+    for (const char* name : { "lorvanik-cli", "lorvanik" }) {
+        const QString page = Path(QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(name)));
+        ASSERT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
+        const ProgramRun roff = RunProgram(gzip, { QStringLiteral("-dc"), page });
+        ASSERT_EQ(roff.exitCode, 0) << roff.output.toStdString();
+        EXPECT_TRUE(
+            roff.output.startsWith(QStringLiteral(".TH ") + QString::fromLatin1(name).toUpper() + QLatin1Char(' ')))
+            << name;
+        for (const char* section : { ".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH FILES", ".SH EXAMPLES" })
+            EXPECT_TRUE(roff.output.contains(QLatin1String(section))) << name << " " << section;
+
+        const ProgramRun help
+            = RunProgram(Path(QStringLiteral("bin/") + QLatin1String(name)), { QStringLiteral("--help") });
+        ASSERT_EQ(help.exitCode, 0) << help.output.toStdString();
+        const QSet<QString> listed = HelpOptions(help.output);
+        EXPECT_GE(listed.size(), 3) << name;
+        EXPECT_EQ(Listed(ManualOptions(roff.output)), Listed(listed)) << name;
+    }
+}
+
+// The Debian package holds what the install puts in place, under /usr, with
+// dependencies read off the programs; its exporter runs unpacked.
+TEST_F(Install, DebianPackageHoldsTheProgramsAndTheirFiles)
+{
+    const QString cpack = QFileInfo(cmake_).dir().filePath(QStringLiteral("cpack"));
+    const QString dpkgDeb = QStandardPaths::findExecutable(QStringLiteral("dpkg-deb"));
+    if (!QFileInfo(cpack).isExecutable() || dpkgDeb.isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("dpkg-shlibdeps")).isEmpty())
+        GTEST_SKIP() << "cpack, dpkg-deb or dpkg-shlibdeps not found";
+    const QString work = Path(QStringLiteral("package"));
+    const ProgramRun made = RunProgram(cpack,
+        { QStringLiteral("--config"), QStringLiteral(LORVANIK_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
+            work });
+    ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
+    const QStringList debs = QDir(work).entryList({ QStringLiteral("lorvanik_*.deb") }, QDir::Files);
+    ASSERT_EQ(debs.size(), 1) << made.output.toStdString();
+    const QString deb = QDir(work).filePath(debs.first());
+    static const QRegularExpression name(QStringLiteral("^lorvanik_\\d+\\.\\d+\\.\\d+_[a-z0-9]+\\.deb$"));
+    EXPECT_TRUE(name.match(debs.first()).hasMatch()) << debs.first().toStdString();
+
+    const ProgramRun contents = RunProgram(dpkgDeb, { QStringLiteral("--contents"), deb });
+    ASSERT_EQ(contents.exitCode, 0);
+    for (const char* file :
+        { "./usr/bin/lorvanik", "./usr/bin/lorvanik-cli", "./usr/share/applications/lorvanik.desktop",
+            "./usr/share/metainfo/com.brellwick.Lorvanik.metainfo.xml",
+            "./usr/share/icons/hicolor/scalable/apps/lorvanik.svg", "./usr/share/icons/hicolor/48x48/apps/lorvanik.png",
+            "./usr/share/man/man1/lorvanik.1.gz", "./usr/share/man/man1/lorvanik-cli.1.gz" })
+        EXPECT_TRUE(contents.output.contains(QLatin1String(file) + QLatin1Char('\n'))) << file;
+
+    const ProgramRun depends = RunProgram(dpkgDeb, { QStringLiteral("--field"), deb, QStringLiteral("Depends") });
+    ASSERT_EQ(depends.exitCode, 0);
+    for (const char* library : { "libqt6core6", "libqt6widgets6", "libqt6network6", "libminizip1", "libc6" })
+        EXPECT_TRUE(depends.output.contains(QLatin1String(library))) << library << ": " << depends.output.toStdString();
+
+    const QString unpacked = Path(QStringLiteral("unpacked"));
+    ASSERT_EQ(RunProgram(dpkgDeb, { QStringLiteral("--extract"), deb, unpacked }).exitCode, 0);
+    const ProgramRun version
+        = RunProgram(unpacked + QStringLiteral("/usr/bin/lorvanik-cli"), { QStringLiteral("--version") });
+    ASSERT_EQ(version.exitCode, 0) << version.output.toStdString();
+    const ProgramRun built
+        = RunProgram(QStringLiteral(LORVANIK_BUILD_DIR "/src/lorvanik-cli"), { QStringLiteral("--version") });
+    EXPECT_EQ(version.output, built.output);
+    EXPECT_FALSE(version.output.trimmed().isEmpty());
 }
 
 } // namespace
