@@ -1,5 +1,6 @@
 #include "cli/exporter.h"
 #include "core/base/outputfile.h"
+#include "core/base/translations.h"
 
 #include <QCoreApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     OutputFile::IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lorvanik"));
+    Translations::Install(&app, false);
 
     Exporter::Output output;
     // Straight to the descriptor: the system's reason for a failure is kept.

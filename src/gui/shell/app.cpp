@@ -2,6 +2,7 @@
 
 #include "core/base/appinfo.h"
 #include "core/base/messages.h"
+#include "core/base/translations.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
@@ -216,6 +217,7 @@ int RunLorvanik(int argc, char** argv)
     App::CatchSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lorvanik"));
+    Translations::Install(&application, true);
     QApplication::setApplicationVersion(QString::fromLatin1(AppInfo::ShortVersion));
     QApplication::setOrganizationDomain(QString::fromLatin1(AppInfo::MakerHost));
     QGuiApplication::setDesktopFileName(QStringLiteral("lorvanik"));
