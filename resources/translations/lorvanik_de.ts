@@ -41,4 +41,100 @@
         <translation>Fehler: Die HTML-Datei für die Ausgabe kann nicht angelegt werden.</translation>
     </message>
 </context>
+<context>
+    <name>WndUpdateCheck</name>
+    <message>
+        <source>Updater</source>
+        <comment>LocTitle</comment>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <comment>LocRequestVersion</comment>
+        <translation>Suche nach Aktualisierungen …</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <comment>LocError</comment>
+        <translation>Verbindung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>No Update found</source>
+        <comment>LocNoUpdate</comment>
+        <translation>Keine Aktualisierung gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>WndUpdateShow</name>
+    <message>
+        <source>Lorvanik Update</source>
+        <comment>WindowTitle</comment>
+        <translation>Lorvanik-Aktualisierung</translation>
+    </message>
+    <message>
+        <source>A new update for Lorvanik is available:</source>
+        <comment>LocNewVersion</comment>
+        <translation>Eine neue Version von Lorvanik ist verfügbar:</translation>
+    </message>
+    <message>
+        <source>Available version:</source>
+        <comment>LocAvailVersion</comment>
+        <translation>Verfügbare Version:</translation>
+    </message>
+    <message>
+        <source>this version: </source>
+        <comment>LocThisVersion</comment>
+        <translation>diese Version: </translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <comment>LocDownload</comment>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>LocCancel</comment>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>LocClose</comment>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <comment>LocError</comment>
+        <translation>Verbindung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <comment>LocReceived</comment>
+        <translation>empfangen</translation>
+    </message>
+    <message>
+        <source>Error: Can&apos;t create file inside temp folder.</source>
+        <comment>Loc_Error_NoFolderitem</comment>
+        <translation>Fehler: Im temporären Ordner kann keine Datei angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The new version was downloaded to your desktop.</source>
+        <comment>LocDownloaded</comment>
+        <translation>Die neue Version wurde auf Ihren Schreibtisch heruntergeladen.</translation>
+    </message>
+    <message>
+        <source>Error: Can&apos;t move download to the desktop. The new version should be available in your temp folder.</source>
+        <comment>LocCantMove</comment>
+        <translation>Fehler: Der Download kann nicht auf den Schreibtisch verschoben werden. Die neue Version liegt in Ihrem temporären Ordner.</translation>
+    </message>
+    <message>
+        <source>The server sent no data</source>
+        <comment>LocNoData</comment>
+        <translation>Der Server hat keine Daten gesendet</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write the download: </source>
+        <comment>LocCantWrite</comment>
+        <translation>Der Download kann nicht geschrieben werden: </translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "gui/update/wndupdatecheck.h"
 
 #include "core/base/textutil.h"
+#include "core/base/translations.h"
 #include "core/update/bwupdate.h"
 #include "gui/update/bwupdatewindows.h"
 #include "gui/update/httpfetch.h"
@@ -14,9 +15,16 @@
 
 namespace {
 
-QString Loc(const char* english)
+// The window's texts, in the user's language.
+constexpr Translations::Text LocTitle = QT_TRANSLATE_NOOP3("WndUpdateCheck", "Updater", "LocTitle");
+constexpr Translations::Text LocRequestVersion
+    = QT_TRANSLATE_NOOP3("WndUpdateCheck", "Checking for updates...", "LocRequestVersion");
+constexpr Translations::Text LocError = QT_TRANSLATE_NOOP3("WndUpdateCheck", "Connection failed", "LocError");
+constexpr Translations::Text LocNoUpdate = QT_TRANSLATE_NOOP3("WndUpdateCheck", "No Update found", "LocNoUpdate");
+
+QString Loc(const Translations::Text& text)
 {
-    return QCoreApplication::translate("WndUpdateCheck", english);
+    return Translations::Tr("WndUpdateCheck", text);
 }
 
 } // namespace
@@ -37,7 +45,7 @@ WndUpdateCheck::WndUpdateCheck(QWidget* parent, const ProxySettings& route)
 {
     setObjectName(QStringLiteral("WndUpdateCheck"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Loc("Updater"));
+    setWindowTitle(Loc(LocTitle));
     setFixedSize(400, 60);
     // It hangs from its parent without blocking it: the program's commands,
     // Quit among them, and closing the main window work during a check.
@@ -92,7 +100,7 @@ void WndUpdateCheck::TmrStartUpdate_Action()
 {
     if (!Text::EqualsCI(UpdateAction, u"CHECK"))
         return;
-    SttStatus->setText(Loc("Checking for updates..."));
+    SttStatus->setText(Loc(LocRequestVersion));
     PgbStatus->setRange(0, 0);
     UpdateSocket->SetUserAgent(bwUpdate::UserAgent());
     UpdateSocket->Get(bwUpdate::DescriptorURL());
@@ -107,9 +115,9 @@ void WndUpdateCheck::UpdateSocket_PageReceived(int status, const QByteArray& bod
         bwUpdate::UpdateVerify(body, route_);
         UpdateSocket->Abort();
         if (!bwUpdate::VersionIsNew())
-            SttStatus->setText(Loc("No Update found"));
+            SttStatus->setText(Loc(LocNoUpdate));
     } else {
-        SttStatus->setText(bwUpdate::FailureText(Loc("Connection failed"), status));
+        SttStatus->setText(bwUpdate::FailureText(Loc(LocError), status));
     }
     TmrClose->setSingleShot(true);
     TmrClose->start();
@@ -117,7 +125,7 @@ void WndUpdateCheck::UpdateSocket_PageReceived(int status, const QByteArray& bod
 
 void WndUpdateCheck::UpdateSocket_Error(int code)
 {
-    SttStatus->setText(bwUpdate::FailureText(Loc("Connection failed"), code));
+    SttStatus->setText(bwUpdate::FailureText(Loc(LocError), code));
     PgbStatus->setRange(0, 100);
     TmrClose->setSingleShot(true);
     TmrClose->start();

@@ -1,6 +1,7 @@
 #include "gui/update/wndupdateshow.h"
 
 #include "core/base/appinfo.h"
+#include "core/base/translations.h"
 #include "core/update/bwupdate.h"
 #include "core/update/releasenotes.h"
 #include "gui/common/dialogs.h"
@@ -28,9 +29,32 @@ namespace {
 constexpr int DesignWidth = 600;
 constexpr int DesignHeight = 400;
 
-QString Loc(const char* english)
+// The window's texts, in the user's language.
+constexpr Translations::Text WindowTitle = QT_TRANSLATE_NOOP3("WndUpdateShow", "Lorvanik Update", "WindowTitle");
+constexpr Translations::Text LocNewVersion
+    = QT_TRANSLATE_NOOP3("WndUpdateShow", "A new update for Lorvanik is available:", "LocNewVersion");
+constexpr Translations::Text LocAvailVersion
+    = QT_TRANSLATE_NOOP3("WndUpdateShow", "Available version:", "LocAvailVersion");
+constexpr Translations::Text LocThisVersion = QT_TRANSLATE_NOOP3("WndUpdateShow", "this version: ", "LocThisVersion");
+constexpr Translations::Text LocDownload = QT_TRANSLATE_NOOP3("WndUpdateShow", "Download", "LocDownload");
+constexpr Translations::Text LocCancel = QT_TRANSLATE_NOOP3("WndUpdateShow", "Cancel", "LocCancel");
+constexpr Translations::Text LocClose = QT_TRANSLATE_NOOP3("WndUpdateShow", "Close", "LocClose");
+constexpr Translations::Text LocError = QT_TRANSLATE_NOOP3("WndUpdateShow", "Connection failed", "LocError");
+constexpr Translations::Text LocReceived = QT_TRANSLATE_NOOP3("WndUpdateShow", "received", "LocReceived");
+constexpr Translations::Text Loc_Error_NoFolderitem
+    = QT_TRANSLATE_NOOP3("WndUpdateShow", "Error: Can't create file inside temp folder.", "Loc_Error_NoFolderitem");
+constexpr Translations::Text LocDownloaded
+    = QT_TRANSLATE_NOOP3("WndUpdateShow", "The new version was downloaded to your desktop.", "LocDownloaded");
+constexpr Translations::Text LocCantMove = QT_TRANSLATE_NOOP3("WndUpdateShow",
+    "Error: Can't move download to the desktop. The new version should be available in your temp folder.",
+    "LocCantMove");
+constexpr Translations::Text LocNoData = QT_TRANSLATE_NOOP3("WndUpdateShow", "The server sent no data", "LocNoData");
+constexpr Translations::Text LocCantWrite
+    = QT_TRANSLATE_NOOP3("WndUpdateShow", "Can't write the download: ", "LocCantWrite");
+
+QString Loc(const Translations::Text& text)
 {
-    return QCoreApplication::translate("WndUpdateShow", english);
+    return Translations::Tr("WndUpdateShow", text);
 }
 
 // Shows release notes fetched from the server; nothing they name is loaded,
@@ -81,7 +105,7 @@ WndUpdateShow::WndUpdateShow(const ProxySettings& route)
 {
     setObjectName(QStringLiteral("WndUpdateShow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Loc("Lorvanik Update"));
+    setWindowTitle(Loc(WindowTitle));
     resize(DesignWidth, DesignHeight);
     setMinimumSize(400, 240);
 
@@ -90,7 +114,7 @@ WndUpdateShow::WndUpdateShow(const ProxySettings& route)
     Canvas1->setEnabled(false);
     Canvas1->setFocusPolicy(Qt::NoFocus);
 
-    SttNewVersion = new QLabel(Loc("A new update for Lorvanik is available:"), this);
+    SttNewVersion = new QLabel(Loc(LocNewVersion), this);
     SttNewVersion->setObjectName(QStringLiteral("SttNewVersion"));
     QFont bold = SttNewVersion->font();
     bold.setBold(true);
@@ -123,10 +147,10 @@ WndUpdateShow::WndUpdateShow(const ProxySettings& route)
     PgbDownload->setTextVisible(false);
     PgbDownload->hide();
 
-    BtnDownload = new QPushButton(Loc("Download"), this);
+    BtnDownload = new QPushButton(Loc(LocDownload), this);
     BtnDownload->setObjectName(QStringLiteral("BtnDownload"));
     BtnDownload->setDefault(true);
-    BtnClose = new QPushButton(Loc("Close"), this);
+    BtnClose = new QPushButton(Loc(LocClose), this);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     BtnClose->setAutoDefault(false);
     connect(BtnDownload, &QPushButton::clicked, this, &WndUpdateShow::BtnDownload_Action);
@@ -147,7 +171,7 @@ WndUpdateShow::WndUpdateShow(const ProxySettings& route)
     NotesSocket->SetTotalLimited(true);
     connect(NotesSocket, &HttpFetch::PageReceived, this, &WndUpdateShow::ShowReleaseNotes);
     connect(NotesSocket, &HttpFetch::Error, this,
-        [this](int code) { HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc("Connection failed"), code)); });
+        [this](int code) { HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc(LocError), code)); });
 
     setTabOrder(HTMLReleaseNotes, BtnDownload);
     setTabOrder(BtnDownload, BtnClose);
@@ -170,8 +194,8 @@ void WndUpdateShow::Event_Open()
     QString version = bwUpdate::VersionHuman;
     if (version.size() > VersionShown)
         version = version.left(VersionShown) + QChar(0x2026);
-    SttVersionInfo->setText(Loc("Available version:") + QLatin1Char(' ') + version + QStringLiteral(", ")
-        + Loc("this version: ") + QLatin1Char(' ') + QString::fromLatin1(AppInfo::LongVersion));
+    SttVersionInfo->setText(Loc(LocAvailVersion) + QLatin1Char(' ') + version + QStringLiteral(", ")
+        + Loc(LocThisVersion) + QLatin1Char(' ') + QString::fromLatin1(AppInfo::LongVersion));
 
     // Notes and download travel the way the check did, proxy and all.
     const QString agent = QStringLiteral("Vembrook/") + QString::fromLatin1(AppInfo::ShortVersion);
@@ -187,7 +211,7 @@ void WndUpdateShow::ShowReleaseNotes(int status, const QByteArray& body)
     if (!body.isEmpty())
         HTMLReleaseNotes->setHtml(ReleaseNotes::SafeHtml(QString::fromUtf8(body)));
     else if (status != 200)
-        HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc("Connection failed"), status));
+        HTMLReleaseNotes->setPlainText(bwUpdate::FailureText(Loc(LocError), status));
 }
 
 void WndUpdateShow::resizeEvent(QResizeEvent* event)
@@ -232,7 +256,7 @@ void WndUpdateShow::closeEvent(QCloseEvent* event)
 void WndUpdateShow::ResetButton()
 {
     CancelButton = false;
-    BtnDownload->setText(Loc("Download"));
+    BtnDownload->setText(Loc(LocDownload));
 }
 
 bool WndUpdateShow::OpenDownloadFile()
@@ -271,12 +295,12 @@ void WndUpdateShow::BtnDownload_Action()
         CancelDownload();
         return;
     }
-    BtnDownload->setText(Loc("Cancel"));
+    BtnDownload->setText(Loc(LocCancel));
     CancelButton = true;
     FlagCancel = false;
 
     if (!OpenDownloadFile()) {
-        Dialogs::Message(this, Loc("Error: Can't create file inside temp folder."), Dialogs::Icon::Caution);
+        Dialogs::Message(this, Loc(Loc_Error_NoFolderitem), Dialogs::Icon::Caution);
         ResetButton();
         BtnDownload->setEnabled(true);
         return;
@@ -325,7 +349,7 @@ void WndUpdateShow::dlSocket_ReceiveProgress(qint64 received, qint64 total)
         CancelDownload();
         return;
     }
-    SttDownload->setText(bwUpdate::ShowBytes(received) + QLatin1Char(' ') + Loc("received"));
+    SttDownload->setText(bwUpdate::ShowBytes(received) + QLatin1Char(' ') + Loc(LocReceived));
 }
 
 void WndUpdateShow::dlSocket_DownloadComplete(int status)
@@ -345,9 +369,8 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
     // An error page is no new version, nor is an empty answer: neither
     // reaches the desktop.
     if (status != 200 || size == 0) {
-        SttDownload->setText(status != 200
-                ? bwUpdate::FailureText(Loc("Connection failed"), status)
-                : bwUpdate::FailureText(Loc("Connection failed"), status, Loc("The server sent no data")));
+        SttDownload->setText(status != 200 ? bwUpdate::FailureText(Loc(LocError), status)
+                                           : bwUpdate::FailureText(Loc(LocError), status, Loc(LocNoData)));
         PgbDownload->setRange(0, 100);
         PgbDownload->setValue(0);
         ResetButton();
@@ -370,15 +393,13 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
         && QFile::rename(dlFile.fileName(), target);
     if (moved) {
         DiscardDownload();
-        Dialogs::Message(this, Loc("The new version was downloaded to your desktop."));
+        Dialogs::Message(this, Loc(LocDownloaded));
         return;
     }
     // The download stays where it was written, for the user to take.
     dlFolder_->setAutoRemove(false);
     dlFolder_.reset();
-    Dialogs::Message(this,
-        Loc("Error: Can't move download to the desktop. The new version should be available in your temp folder."),
-        Dialogs::Icon::Caution);
+    Dialogs::Message(this, Loc(LocCantMove), Dialogs::Icon::Caution);
 }
 
 void WndUpdateShow::dlSocket_Error(int code)
@@ -387,7 +408,7 @@ void WndUpdateShow::dlSocket_Error(int code)
         WriteFailed(dlFile.errorString());
         return;
     }
-    SttDownload->setText(bwUpdate::FailureText(Loc("Connection failed"), code));
+    SttDownload->setText(bwUpdate::FailureText(Loc(LocError), code));
     PgbDownload->setRange(0, 100);
     PgbDownload->setValue(0);
     ResetButton();
@@ -398,8 +419,7 @@ void WndUpdateShow::dlSocket_Error(int code)
 void WndUpdateShow::WriteFailed(const QString& reason)
 {
     dlSocket->Abort();
-    SttDownload->setText(bwUpdate::FailureText(
-        Loc("Connection failed"), HttpFetch::WriteFailed, Loc("Can't write the download: ") + reason));
+    SttDownload->setText(bwUpdate::FailureText(Loc(LocError), HttpFetch::WriteFailed, Loc(LocCantWrite) + reason));
     PgbDownload->setRange(0, 100);
     PgbDownload->setValue(0);
     ResetButton();
