@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kWidth = 816;
 constexpr int kHeight = 626;
+// setHtml lays out a longer line (a cache name) for minutes.
+constexpr qsizetype kOldLongestLine = 100000;
 
 // Times of one load, in seconds from the hand-over.
 struct Run {
@@ -261,7 +263,17 @@ int main(int argc, char** argv)
         }
         Report("new", fast);
 
-        if (caches <= oldUpTo) {
+        qsizetype longestLine = 0;
+        for (qsizetype from = 0; from < body.size();) {
+            qsizetype end = body.indexOf('\n', from);
+            if (end < 0)
+                end = body.size();
+            longestLine = std::max(longestLine, end - from);
+            from = end + 1;
+        }
+        if (longestLine > kOldLongestLine) {
+            std::printf("  old   skipped (a line of %.1f MB)\n", longestLine / 1048576.0);
+        } else if (caches <= oldUpTo) {
             std::vector<Run> whole;
             for (int r = 0; r < runs; ++r)
                 whole.push_back(LoadWhole(body));

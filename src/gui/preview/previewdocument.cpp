@@ -35,7 +35,8 @@ constexpr qreal kPageRight = 6;
 constexpr qreal kPageBottom = 6;
 
 // Lines added per slice at first; adapted so that a slice takes about
-// kSliceMilliseconds, layout included.
+// kSliceMilliseconds, layout included. Whatever the count, a slice ends once
+// its text reaches PreviewLoader::StepCharacters.
 constexpr int kFirstSliceLines = 200;
 constexpr qint64 kSliceMilliseconds = 12;
 
@@ -532,13 +533,15 @@ struct PreviewLoader::Private {
 
     QTimer* timer = nullptr;
     qsizetype sliceLines = kFirstSliceLines;
+    int steps = 0;
+    StepSize largestStep;
 
     bool Complete() const { return !incremental || nextList >= shape.lists.size(); }
     void LoadWhole();
     bool BuildTop();
-    void AddLines(qsizetype lines, size_t untilList);
-    void AddHeading(const ListEntry& list);
-    void AddCache(const CacheEntry& entry);
+    StepSize AddLines(qsizetype lines, qsizetype characters, size_t untilList);
+    qsizetype AddHeading(const ListEntry& list);
+    qsizetype AddCache(const CacheEntry& entry);
     void Slice();
     void Done();
 };
@@ -585,7 +588,8 @@ bool PreviewLoader::Private::BuildTop()
     return true;
 }
 
-void PreviewLoader::Private::AddHeading(const ListEntry& list)
+// Each adds one line and returns the number of characters it shows.
+qsizetype PreviewLoader::Private::AddHeading(const ListEntry& list)
 {
     // Two lines of blank space, as the page's spacer row, then the heading.
     if (reuseBlock) {
@@ -601,35 +605,42 @@ void PreviewLoader::Private::AddHeading(const ListEntry& list)
     anchor.setAnchorNames({ list.anchor });
     cursor.insertText(list.heading.first(1), anchor);
     cursor.insertText(list.heading.sliced(1) + QLatin1Char('\t'), formats.headingText);
+    return list.heading.size() + 3;
 }
 
-void PreviewLoader::Private::AddCache(const CacheEntry& entry)
+qsizetype PreviewLoader::Private::AddCache(const CacheEntry& entry)
 {
     static const QString tab(QLatin1Char('\t'));
+    const QString shownCode = ShownTextShortened(entry.code);
+    const QString shownName = ShownTextShortened(entry.name);
     cursor.insertBlock(formats.line, formats.name);
     cursor.insertText(tab, formats.box);
     QTextCharFormat code = formats.code;
     code.setAnchorHref(QString::fromUtf8(entry.href));
-    cursor.insertText(ShownText(entry.code), code);
+    cursor.insertText(shownCode, code);
     cursor.insertText(tab, formats.box);
-    cursor.insertText(tab + ShownText(entry.name), formats.name);
+    cursor.insertText(tab + shownName, formats.name);
+    return shownCode.size() + shownName.size() + 4;
 }
 
-// Adds up to `lines` headings and cache lines, stopping after list `untilList`.
-void PreviewLoader::Private::AddLines(qsizetype lines, size_t untilList)
+// Adds up to `lines` headings and cache lines, stopping after list `untilList`
+// or once the lines added show `characters` or more.
+PreviewLoader::StepSize PreviewLoader::Private::AddLines(qsizetype lines, qsizetype characters, size_t untilList)
 {
+    StepSize added;
+    const auto more = [&] { return added.lines < lines && added.characters < characters; };
     cursor.beginEditBlock();
-    while (lines > 0 && nextList < shape.lists.size() && nextList <= untilList) {
+    while (more() && nextList < shape.lists.size() && nextList <= untilList) {
         const ListEntry& list = shape.lists[nextList];
         if (nextCache < 0) {
-            AddHeading(list);
+            added.characters += AddHeading(list);
+            ++added.lines;
             nextCache = 0;
-            --lines;
         }
-        while (lines > 0 && nextCache < list.count) {
-            AddCache(shape.caches[size_t(list.first + nextCache)]);
+        while (more() && nextCache < list.count) {
+            added.characters += AddCache(shape.caches[size_t(list.first + nextCache)]);
+            ++added.lines;
             ++nextCache;
-            --lines;
         }
         if (nextCache == list.count) {
             ++nextList;
@@ -637,6 +648,7 @@ void PreviewLoader::Private::AddLines(qsizetype lines, size_t untilList)
         }
     }
     cursor.endEditBlock();
+    return added;
 }
 
 void PreviewLoader::Private::Slice()
@@ -648,7 +660,10 @@ void PreviewLoader::Private::Slice()
     if (!Complete()) {
         QElapsedTimer clock;
         clock.start();
-        AddLines(sliceLines, shape.lists.size());
+        const StepSize step = AddLines(sliceLines, StepCharacters, shape.lists.size());
+        ++steps;
+        largestStep.lines = std::max(largestStep.lines, step.lines);
+        largestStep.characters = std::max(largestStep.characters, step.characters);
         // Layout starts to cost once the view has the document: grow slowly.
         const qint64 took = std::max<qint64>(1, clock.nsecsElapsed() / 1000);
         sliceLines = std::clamp<qsizetype>(sliceLines * kSliceMilliseconds * 1000 / took, 16, sliceLines * 2);
@@ -710,7 +725,8 @@ void PreviewLoader::Finish()
     if (!d->document)
         return;
     if (!d->Complete())
-        d->AddLines(std::numeric_limits<qsizetype>::max(), d->shape.lists.size());
+        d->AddLines(
+            std::numeric_limits<qsizetype>::max(), std::numeric_limits<qsizetype>::max(), d->shape.lists.size());
     d->Done();
 }
 
@@ -735,11 +751,52 @@ bool PreviewLoader::EnsureAnchor(const QString& name)
         return false;
     const size_t index = size_t(found - lists.begin());
     if (d->nextList <= index) {
-        d->AddLines(std::numeric_limits<qsizetype>::max(), index);
+        d->AddLines(std::numeric_limits<qsizetype>::max(), std::numeric_limits<qsizetype>::max(), index);
         if (d->Complete())
             d->Done();
     }
     return true;
+}
+
+int PreviewLoader::Steps() const
+{
+    return d->steps;
+}
+
+PreviewLoader::StepSize PreviewLoader::LargestStep() const
+{
+    return d->largestStep;
+}
+
+QString PreviewLoader::ShownTextShortened(QByteArrayView html)
+{
+    const auto shortened = [](QString shown) {
+        if (shown.size() <= ShownTextLimit)
+            return shown;
+        qsizetype keep = ShownTextLimit;
+        if (shown[keep - 1].isHighSurrogate())
+            --keep;
+        shown.truncate(keep);
+        shown += QChar(0x2026);
+        return shown;
+    };
+    // A front part of the text shows the front part of what the whole shows,
+    // as long as it ends neither inside a character nor inside a reference.
+    // Take more of it until it shows more than the limit.
+    qsizetype take = ShownTextLimit * 4;
+    while (take < html.size()) {
+        qsizetype cut = take;
+        while (cut > 0 && (static_cast<unsigned char>(html[cut]) & 0xC0) == 0x80)
+            --cut;
+        const qsizetype amp = html.first(cut).lastIndexOf('&');
+        if (amp >= 0 && cut - amp <= 12 && !html.sliced(amp, cut - amp).contains(';'))
+            cut = amp;
+        const QString shown = ShownText(html.first(cut));
+        if (shown.size() > ShownTextLimit)
+            return shortened(shown);
+        take *= 4;
+    }
+    return shortened(ShownText(html));
 }
 
 QString PreviewLoader::ShownText(QByteArrayView html, bool* oneLine)

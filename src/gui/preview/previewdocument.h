@@ -23,6 +23,19 @@ class PreviewLoader : public QObject {
     Q_OBJECT
 
 public:
+    // A code or name is shown with at most this many characters; a longer one
+    // is cut there and ends in an ellipsis. The saved page keeps it whole.
+    static constexpr qsizetype ShownTextLimit = 2000;
+    // A step of the event loop adds lines until their shown text reaches this
+    // many characters: what one step lays out is bounded by it and one line.
+    static constexpr qsizetype StepCharacters = 32768;
+
+    // Lines (headings and caches) and characters added by steps of the event loop.
+    struct StepSize {
+        qsizetype lines = 0;
+        qsizetype characters = 0;
+    };
+
     PreviewLoader(QTextDocument* document, QByteArray body, QObject* parent = nullptr);
     ~PreviewLoader() override;
 
@@ -49,6 +62,15 @@ public:
     // QTextDocument shows it: entities decoded, white space collapsed. With
     // `oneLine` false the text would not stay in one paragraph.
     static QString ShownText(QByteArrayView html, bool* oneLine = nullptr);
+
+    // ShownText of a code or name as the preview shows it: cut to
+    // ShownTextLimit characters and an ellipsis when longer. Decodes no more
+    // of `html` than it needs.
+    static QString ShownTextShortened(QByteArrayView html);
+
+    // The steps of the event loop taken so far, and the largest of them.
+    int Steps() const;
+    StepSize LargestStep() const;
 
 signals:
     // Emitted once, when the document is complete: from the event loop, or

@@ -522,3 +522,70 @@ TEST_F(Preview, DocumentOrLoaderGoneWhileLoading)
         EXPECT_FALSE(doc.toPlainText().contains(QStringLiteral("GC1")));
     }
 }
+
+TEST(PreviewText, ShownTextShortenedCutsLongTextAfterTheLimit)
+{
+    constexpr qsizetype limit = PreviewLoader::ShownTextLimit;
+    const QString ellipsis(QChar(0x2026));
+    const QByteArray filler
+        = QByteArray("Weg &amp; Steg \xc3\xa4\xe2\x80\x93 &eacute;\xf0\x9f\x98\x80 ").repeated(4000);
+    const struct {
+        const char* label;
+        QByteArray html;
+    } cases[] = {
+        { "short", "Tom &amp; Jerry" },
+        { "exactly the limit", QByteArray(limit, 'x') },
+        { "one over the limit", QByteArray(limit + 1, 'x') },
+        { "references, accents and emoji", filler },
+        { "white space first", QByteArray(100000, ' ') + "Wood" },
+        { "white space first, then a long name", QByteArray(100000, '\t') + filler },
+        { "reference across every cut", QByteArray("&eacute;").repeated(20000) },
+        { "emoji across every cut", QByteArray("a\xf0\x9f\x98\x80").repeated(10000) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString whole = PreviewLoader::ShownText(c.html);
+        const QString shown = PreviewLoader::ShownTextShortened(c.html);
+        if (whole.size() <= limit) {
+            EXPECT_EQ(shown, whole);
+            continue;
+        }
+        ASSERT_TRUE(shown.endsWith(ellipsis));
+        const QString kept = shown.chopped(1);
+        EXPECT_GE(kept.size(), limit - 1);
+        EXPECT_LE(kept.size(), limit);
+        EXPECT_TRUE(whole.startsWith(kept));
+        EXPECT_FALSE(kept.back().isHighSurrogate());
+    }
+}
+
+TEST_F(Preview, LongTextsAreAddedInStepsOfBoundedSize)
+{
+    // Long names among short ones, and one long code.
+    const QByteArray longName = QByteArray("Auf dem langen Weg &amp; Steg ").repeated(200);
+    for (int i = 0; i < 300; ++i)
+        Add("GC" + QByteArray::number(0x1000 + i, 16).toUpper(), i % 3 ? "Short " + QByteArray::number(i) : longName,
+            2 + i % 4, 2 + i % 5);
+    Add(QByteArray("GCLONG").repeated(1000), "Code", 4, 4);
+    const QByteArray body = Page();
+
+    QTextBrowser view;
+    view.resize(816, 626);
+    view.show();
+    auto* doc = new QTextDocument(&view);
+    PreviewLoader loader(doc, body);
+    loader.Start();
+    view.setDocument(doc);
+    ASSERT_TRUE(loader.IsIncremental());
+    ASSERT_TRUE(RunUntil([&] { return loader.IsComplete(); }));
+
+    constexpr qsizetype longestLine = 2 * (PreviewLoader::ShownTextLimit + 1) + 4;
+    const qsizetype shownOfAll = 100 * PreviewLoader::ShownTextLimit;
+    EXPECT_GE(loader.Steps(), shownOfAll / (PreviewLoader::StepCharacters + longestLine));
+    EXPECT_LE(loader.LargestStep().characters, PreviewLoader::StepCharacters + longestLine);
+    qsizetype longest = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        longest = std::max(longest, qsizetype(b.length()));
+    EXPECT_LE(longest, longestLine);
+    EXPECT_TRUE(doc->toPlainText().contains(PreviewLoader::ShownTextShortened(longName)));
+}
