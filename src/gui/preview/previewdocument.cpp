@@ -20,19 +20,22 @@
 
 namespace {
 
-// ---- Layout of the lists ----------------------------------------------------
-// As QTextBrowser lays out the page's big table: cells 2 px apart and 3 px in
-// from the wrapper, a first column 90 px wide and the headings spanning 710 px.
-// The root frame takes the place of the outer table's cell.
+// ---- Layout -----------------------------------------------------------------
+// The page is a box 750 px wide on white, placed as its alignment says; the
+// lists are rows of the matrix table in it. The view draws the box as tables
+// of that width one below the other, with nothing between them: the top (date,
+// title, matrix), the lists, the footer. QTextDocument lays out a table as a
+// whole, so the lists go into tables of at most kRowsPerTable rows, and each
+// slice adds tables of its own.
 
-constexpr qreal kCellSpacing = 2;
-constexpr qreal kCellIndent = 3;
-constexpr qreal kCodeColumn = 90;
-constexpr qreal kHeadingWidth = 710;
-constexpr qreal kPageLeft = 6;
-constexpr qreal kPageTop = 6;
-constexpr qreal kPageRight = 6;
-constexpr qreal kPageBottom = 6;
+constexpr qreal kBoxWidth = 750;
+constexpr int kRowsPerTable = 64;
+constexpr qreal kPageMargin = 8;
+// The matrix's columns as the page asks for them: 90 px for the first, 60 px
+// for the ten others. A browser grows them in proportion to fill the box.
+constexpr int kMatrixColumns = 11;
+constexpr qreal kFirstColumn = 90;
+constexpr qreal kOtherColumn = 60;
 
 // Lines added per slice at first; adapted so that a slice takes about
 // kSliceMilliseconds, layout included. Whatever the count, a slice ends once
@@ -55,6 +58,7 @@ struct ListEntry {
 
 struct Shape {
     QByteArray topBody;
+    QByteArray alignment;
     QByteArray templateBody;
     std::vector<ListEntry> lists;
     std::vector<CacheEntry> caches;
@@ -340,10 +344,17 @@ bool ParseBody(const QByteArray& body, Shape* shape)
     if (!reader.Next(&line) || line != PageLines::PageEnd || !reader.AtEnd())
         return false;
 
-    // The top without the outer table: what the view shows of the page
-    // before the lists, and the footer, in the wrapper alone.
-    shape->topBody = PageLines::Join({ body.sliced(topStart, topEnd - topStart), PageLines::ListsEnd, "\r\n",
-        footerLine, "\r\n", PageLines::DivEnd, "\r\n" });
+    // The top and the footer, each in a box of its own, with the wrapper;
+    // the lists go between them.
+    const QByteArrayView boxStart = "<table width='750' border='0' cellspacing='0' cellpadding='0'><tr><td>\r\n";
+    const QByteArrayView boxEnd = "</td></tr></table>\r\n";
+    shape->topBody = PageLines::Join(
+        { boxStart, body.sliced(topStart, topEnd - topStart), "</table>\r\n", PageLines::DivEnd, "\r\n", boxEnd,
+            boxStart, wrapperLine, "\r\n<br />\r\n", footerLine, "\r\n", PageLines::DivEnd, "\r\n", boxEnd });
+    shape->alignment = outerLine
+                           .sliced(PageLines::OuterTableStart.size(),
+                               outerLine.size() - PageLines::OuterTableStart.size() - PageLines::TagEnd.size())
+                           .toByteArray();
 
     // A page with one list of one cache, whose formats the lists copy.
     shape->templateBody = PageLines::Join({ outerLine, "\r\n", wrapperLine, "\r\n", PageLines::MatrixStart, "\r\n",
@@ -414,14 +425,24 @@ QString ShownTextByQt(QByteArrayView html, bool* oneLine)
 
 struct Formats {
     QBrush page;
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    QTextTableFormat table;
+    QList<QTextLength> matrixColumns;
+    QTextBlockFormat separator;
+    QTextCharFormat separatorText;
+
+    QTextTableCellFormat spacerCell;
     QTextBlockFormat spacer;
     QTextCharFormat spacerText;
+    QTextTableCellFormat headingCell;
     QTextBlockFormat heading;
     QTextCharFormat headingAnchor;
     QTextCharFormat headingText;
-    QTextBlockFormat line;
-    QTextCharFormat box;
+    QTextTableCellFormat codeCell;
+    QTextBlockFormat codeBlock;
     QTextCharFormat code;
+    QTextTableCellFormat nameCell;
+    QTextBlockFormat nameBlock;
     QTextCharFormat name;
 };
 
@@ -434,11 +455,11 @@ QTextBlock FindBlock(const QTextDocument& doc, const QString& text)
     return QTextBlock();
 }
 
-QBrush CellBackground(const QTextBlock& block)
+QTextTableCellFormat CellFormat(const QTextBlock& block)
 {
     QTextCursor cursor(block);
     const QTextTable* table = cursor.currentTable();
-    return table ? table->cellAt(cursor).format().background() : QBrush();
+    return table ? table->cellAt(cursor).format().toTableCellFormat() : QTextTableCellFormat();
 }
 
 QTextCharFormat FirstFragmentFormat(const QTextBlock& block)
@@ -447,72 +468,103 @@ QTextCharFormat FirstFragmentFormat(const QTextBlock& block)
     return it.atEnd() ? QTextCharFormat() : it.fragment().charFormat();
 }
 
+// Where a browser puts the box for the alignment of the page's outer cell;
+// "justify" aligns text, and leaves the box on the left.
+Qt::Alignment BoxAlignment(QByteArrayView alignment)
+{
+    if (alignment.compare("center", Qt::CaseInsensitive) == 0)
+        return Qt::AlignHCenter;
+    if (alignment.compare("right", Qt::CaseInsensitive) == 0)
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
 // Copies the formats of a tiny page that Qt parses itself, so that fonts,
-// colours and links look as they do in the original page.
-bool TakeFormats(const QByteArray& templateBody, Formats* f)
+// colours, cells and links look as they do in the original page.
+bool TakeFormats(const Shape& shape, Formats* f)
 {
     QTextDocument doc;
-    doc.setHtml(ViewHtml(templateBody));
+    doc.setHtml(ViewHtml(shape.templateBody));
 
+    const QTextBlock spacer = FindBlock(doc, QStringLiteral("\u00a0\u2028"));
     const QTextBlock heading = FindBlock(doc, QString::fromLatin1(HeadingText(2, 2)));
     const QTextBlock code = FindBlock(doc, QStringLiteral("GC0"));
     const QTextBlock name = FindBlock(doc, QStringLiteral("N"));
-    if (!heading.isValid() || !code.isValid() || !name.isValid())
+    if (!spacer.isValid() || !heading.isValid() || !code.isValid() || !name.isValid())
+        return false;
+    const QTextTable* matrix = QTextCursor(code).currentTable();
+    if (!matrix)
         return false;
 
     const auto* outer = qobject_cast<const QTextTable*>(doc.rootFrame()->childFrames().value(0));
     f->page = outer ? outer->cellAt(0, 0).format().background() : QBrush();
+    f->alignment = BoxAlignment(shape.alignment);
 
-    const QTextBlock spacer = FindBlock(doc, QStringLiteral("\u00a0\u2028"));
-    if (!spacer.isValid())
-        return false;
-    f->spacer.setLeftMargin(kCellIndent);
-    f->spacer.setTopMargin(kCellSpacing);
-    f->spacer.setBottomMargin(kCellSpacing);
+    // The columns of a 750 px table as a browser widens them; the lists'
+    // tables keep the first and join the others.
+    const QTextTableFormat matrixFormat = matrix->format();
+    const qreal spacing = matrixFormat.cellSpacing();
+    const qreal widths = kBoxWidth - 2 * matrixFormat.border() - (kMatrixColumns + 1) * spacing;
+    const qreal grow = widths / (kFirstColumn + (kMatrixColumns - 1) * kOtherColumn);
+    const qreal padding = 2 * matrixFormat.cellPadding();
+    f->matrixColumns = { QTextLength(QTextLength::FixedLength, kFirstColumn * grow - padding) };
+    for (int c = 1; c < kMatrixColumns; ++c)
+        f->matrixColumns += QTextLength(QTextLength::FixedLength, kOtherColumn * grow - padding);
+    f->table.setWidth(QTextLength(QTextLength::FixedLength, kBoxWidth));
+    f->table.setAlignment(f->alignment);
+    f->table.setBorder(matrixFormat.border());
+    f->table.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    f->table.setCellSpacing(spacing);
+    f->table.setCellPadding(matrixFormat.cellPadding());
+    f->table.setMargin(0);
+    f->table.setLeftMargin(kPageMargin);
+    f->table.setRightMargin(kPageMargin);
+    f->table.setColumnWidthConstraints({ f->matrixColumns.first(),
+        QTextLength(QTextLength::FixedLength,
+            (kMatrixColumns - 1) * kOtherColumn * grow + (kMatrixColumns - 2) * spacing - padding) });
+    if (f->page.style() != Qt::NoBrush)
+        f->table.setBackground(f->page);
+
+    // The blocks between two tables take no room.
+    f->separator.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    f->separatorText.setFontPointSize(1);
+
+    f->spacerCell = CellFormat(spacer);
+    f->spacer = spacer.blockFormat();
     f->spacerText = FirstFragmentFormat(spacer);
 
-    // The heading's grey reaches as far as its cell did: the text and a tab
-    // up to the cell's end carry it, as a block background would span the
-    // whole width.
-    const QBrush headingBackground = CellBackground(heading);
+    f->headingCell = CellFormat(heading);
+    f->heading = heading.blockFormat();
     QTextBlock::iterator it = heading.begin();
     if (it.atEnd())
         return false;
     f->headingAnchor = it.fragment().charFormat();
+    f->headingAnchor.clearProperty(QTextFormat::AnchorName);
     f->headingText = f->headingAnchor;
     if (!(++it).atEnd())
         f->headingText = it.fragment().charFormat();
-    f->headingAnchor.setBackground(headingBackground);
-    f->headingText.setBackground(headingBackground);
-    f->heading = heading.blockFormat();
-    f->heading.setTopMargin(kCellSpacing);
-    f->heading.setBottomMargin(kCellSpacing);
-    f->heading.setLeftMargin(kCellIndent);
-    f->heading.setTabPositions({ QTextOption::Tab(kHeadingWidth, QTextOption::LeftTab) });
 
+    f->codeCell = CellFormat(code);
+    f->codeBlock = code.blockFormat();
     f->code = FirstFragmentFormat(code);
-    f->code.setBackground(CellBackground(code));
-    f->box = f->code;
-    f->box.setAnchor(false);
-    f->box.clearProperty(QTextFormat::AnchorHref);
-    f->box.clearProperty(QTextFormat::ForegroundBrush);
-    f->box.setFontUnderline(false);
+    f->nameCell = CellFormat(name);
+    f->nameBlock = name.blockFormat();
     f->name = FirstFragmentFormat(name);
-
-    // The code centred in a grey box as wide as the first column, the name
-    // where the second column starts.
-    f->line.setLeftMargin(kCellIndent + kCodeColumn + kCellSpacing);
-    f->line.setTextIndent(-(kCodeColumn + kCellSpacing));
-    f->line.setBottomMargin(kCellSpacing);
-    f->line.setTabPositions({ QTextOption::Tab(kCodeColumn / 2, QTextOption::CenterTab),
-        QTextOption::Tab(kCodeColumn, QTextOption::LeftTab),
-        QTextOption::Tab(kCodeColumn + kCellSpacing, QTextOption::LeftTab) });
     return true;
 }
 
 } // namespace
 
 // ---- Loader -----------------------------------------------------------------
+
+// A row of the lists to add: the spacer or heading of a list, or a cache.
+struct Row {
+    enum Kind { Spacer, Heading, Cache } kind = Spacer;
+    const ListEntry* list = nullptr;
+    const CacheEntry* cache = nullptr;
+    QString code;
+    QString name;
+};
 
 struct PreviewLoader::Private {
     PreviewLoader* q = nullptr;
@@ -524,9 +576,8 @@ struct PreviewLoader::Private {
 
     Shape shape;
     Formats formats;
+    // In the empty block where the next table of lists goes.
     QTextCursor cursor;
-    // The cursor's block is the empty one left for the first heading.
-    bool reuseBlock = false;
     // Position in the lists: next list, and next cache in it (-1: its heading).
     size_t nextList = 0;
     qsizetype nextCache = -1;
@@ -540,8 +591,7 @@ struct PreviewLoader::Private {
     void LoadWhole();
     bool BuildTop();
     StepSize AddLines(qsizetype lines, qsizetype characters, size_t untilList);
-    qsizetype AddHeading(const ListEntry& list);
-    qsizetype AddCache(const CacheEntry& entry);
+    void AddTable(const std::vector<Row>& rows, size_t from, size_t to);
     void Slice();
     void Done();
 };
@@ -554,73 +604,95 @@ void PreviewLoader::Private::LoadWhole()
 
 bool PreviewLoader::Private::BuildTop()
 {
-    if (!ParseBody(body, &shape) || !TakeFormats(shape.templateBody, &formats))
+    if (!ParseBody(body, &shape) || !TakeFormats(shape, &formats))
         return false;
 
     document->setHtml(ViewHtml(shape.topBody));
     QTextFrameFormat root = document->rootFrame()->frameFormat();
-    if (formats.page.style() != Qt::NoBrush)
-        root.setBackground(formats.page);
-    root.setLeftMargin(kPageLeft);
-    root.setTopMargin(kPageTop);
-    root.setRightMargin(kPageRight);
-    root.setBottomMargin(kPageBottom);
+    root.setBackground(Qt::white);
+    // The margin at the sides goes to the boxes: QTextDocument places a
+    // centred or right-aligned table as if the root frame had none.
+    root.setMargin(0);
+    root.setTopMargin(kPageMargin);
+    root.setBottomMargin(kPageMargin);
     document->rootFrame()->setFrameFormat(root);
 
-    if (shape.lists.empty())
-        return true;
-
-    // The lists go between the matrix and the footer, into a block of their
-    // own split off the footer's.
+    // The top and the footer, each a box of the page's width and colour.
     const QList<QTextFrame*> frames = document->rootFrame()->childFrames();
-    if (frames.size() != 1)
+    if (frames.size() != 2)
         return false;
-    const QTextBlock footer = document->findBlock(frames.first()->lastPosition() + 1);
-    if (!footer.isValid() || !footer.text().startsWith(QChar(QChar::LineSeparator)))
+    for (QTextFrame* frame : frames) {
+        auto* box = qobject_cast<QTextTable*>(frame);
+        if (!box)
+            return false;
+        QTextTableFormat format = box->format();
+        format.setAlignment(formats.alignment);
+        format.setLeftMargin(kPageMargin);
+        format.setRightMargin(kPageMargin);
+        if (formats.page.style() != Qt::NoBrush)
+            format.setBackground(formats.page);
+        box->setFormat(format);
+    }
+    const QList<QTextFrame*> inTop = frames.first()->childFrames();
+    auto* matrix = qobject_cast<QTextTable*>(inTop.value(0));
+    if (inTop.size() != 1 || !matrix || matrix->columns() != kMatrixColumns)
         return false;
-    QTextCursor split(footer);
-    split.insertBlock(footer.blockFormat(), footer.charFormat());
-    // After a table QTextDocument draws a leading line break one line up; after
-    // the lists it would not, so one break fewer keeps the footer where it was.
-    split.deleteChar();
-    cursor = QTextCursor(split.block().previous());
-    reuseBlock = true;
+    QTextTableFormat matrixFormat = matrix->format();
+    matrixFormat.setColumnWidthConstraints(formats.matrixColumns);
+    matrix->setFormat(matrixFormat);
+
+    // The lists go into the block between the two boxes.
+    const QTextBlock between = document->findBlock(frames.first()->lastPosition() + 1);
+    if (!between.isValid() || between.position() + between.length() != frames.last()->firstPosition())
+        return false;
+    cursor = QTextCursor(between);
+    cursor.setBlockFormat(formats.separator);
+    cursor.setBlockCharFormat(formats.separatorText);
     return true;
 }
 
-// Each adds one line and returns the number of characters it shows.
-qsizetype PreviewLoader::Private::AddHeading(const ListEntry& list)
+// Adds rows [from, to) as a table of their own.
+void PreviewLoader::Private::AddTable(const std::vector<Row>& rows, size_t from, size_t to)
 {
-    // Two lines of blank space, as the page's spacer row, then the heading.
-    if (reuseBlock) {
-        cursor.setBlockFormat(formats.spacer);
-        cursor.setBlockCharFormat(formats.spacerText);
-        reuseBlock = false;
-    } else {
-        cursor.insertBlock(formats.spacer, formats.spacerText);
+    QTextTable* table = cursor.insertTable(int(to - from), 2, formats.table);
+    for (size_t i = from; i < to; ++i) {
+        const Row& row = rows[i];
+        const int r = int(i - from);
+        if (row.kind == Row::Cache) {
+            QTextTableCell cell = table->cellAt(r, 0);
+            cell.setFormat(formats.codeCell);
+            QTextCursor at = cell.firstCursorPosition();
+            at.setBlockFormat(formats.codeBlock);
+            QTextCharFormat code = formats.code;
+            code.setAnchorHref(QString::fromUtf8(row.cache->href));
+            at.insertText(row.code, code);
+            cell = table->cellAt(r, 1);
+            cell.setFormat(formats.nameCell);
+            at = cell.firstCursorPosition();
+            at.setBlockFormat(formats.nameBlock);
+            at.insertText(row.name, formats.name);
+            continue;
+        }
+        table->mergeCells(r, 0, 1, 2);
+        QTextTableCell cell = table->cellAt(r, 0);
+        QTextCursor at = cell.firstCursorPosition();
+        if (row.kind == Row::Spacer) {
+            // Two lines of blank space between two lists.
+            cell.setFormat(formats.spacerCell);
+            at.setBlockFormat(formats.spacer);
+            at.insertText(QStringLiteral("\u00a0\u2028"), formats.spacerText);
+        } else {
+            cell.setFormat(formats.headingCell);
+            at.setBlockFormat(formats.heading);
+            QTextCharFormat anchor = formats.headingAnchor;
+            anchor.setAnchorNames({ row.list->anchor });
+            at.insertText(row.list->heading.first(1), anchor);
+            at.insertText(row.list->heading.sliced(1), formats.headingText);
+        }
     }
-    cursor.insertText(QStringLiteral("\u00a0\u2028"), formats.spacerText);
-    cursor.insertBlock(formats.heading, formats.headingText);
-    QTextCharFormat anchor = formats.headingAnchor;
-    anchor.setAnchorNames({ list.anchor });
-    cursor.insertText(list.heading.first(1), anchor);
-    cursor.insertText(list.heading.sliced(1) + QLatin1Char('\t'), formats.headingText);
-    return list.heading.size() + 3;
-}
-
-qsizetype PreviewLoader::Private::AddCache(const CacheEntry& entry)
-{
-    static const QString tab(QLatin1Char('\t'));
-    const QString shownCode = ShownTextShortened(entry.code);
-    const QString shownName = ShownTextShortened(entry.name);
-    cursor.insertBlock(formats.line, formats.name);
-    cursor.insertText(tab, formats.box);
-    QTextCharFormat code = formats.code;
-    code.setAnchorHref(QString::fromUtf8(entry.href));
-    cursor.insertText(shownCode, code);
-    cursor.insertText(tab, formats.box);
-    cursor.insertText(tab + shownName, formats.name);
-    return shownCode.size() + shownName.size() + 4;
+    cursor = QTextCursor(document->findBlock(table->lastPosition() + 1));
+    cursor.setBlockFormat(formats.separator);
+    cursor.setBlockCharFormat(formats.separatorText);
 }
 
 // Adds up to `lines` headings and cache lines, stopping after list `untilList`
@@ -628,18 +700,23 @@ qsizetype PreviewLoader::Private::AddCache(const CacheEntry& entry)
 PreviewLoader::StepSize PreviewLoader::Private::AddLines(qsizetype lines, qsizetype characters, size_t untilList)
 {
     StepSize added;
+    std::vector<Row> rows;
     const auto more = [&] { return added.lines < lines && added.characters < characters; };
-    cursor.beginEditBlock();
     while (more() && nextList < shape.lists.size() && nextList <= untilList) {
         const ListEntry& list = shape.lists[nextList];
         if (nextCache < 0) {
-            added.characters += AddHeading(list);
+            rows.push_back({ Row::Spacer, &list, nullptr, {}, {} });
+            rows.push_back({ Row::Heading, &list, nullptr, {}, {} });
+            added.characters += list.heading.size() + 2;
             ++added.lines;
             nextCache = 0;
         }
         while (more() && nextCache < list.count) {
-            added.characters += AddCache(shape.caches[size_t(list.first + nextCache)]);
+            const CacheEntry& cache = shape.caches[size_t(list.first + nextCache)];
+            Row row { Row::Cache, &list, &cache, ShownTextShortened(cache.code), ShownTextShortened(cache.name) };
+            added.characters += row.code.size() + row.name.size();
             ++added.lines;
+            rows.push_back(std::move(row));
             ++nextCache;
         }
         if (nextCache == list.count) {
@@ -647,6 +724,9 @@ PreviewLoader::StepSize PreviewLoader::Private::AddLines(qsizetype lines, qsizet
             nextCache = -1;
         }
     }
+    cursor.beginEditBlock();
+    for (size_t from = 0; from < rows.size(); from += kRowsPerTable)
+        AddTable(rows, from, std::min(rows.size(), from + kRowsPerTable));
     cursor.endEditBlock();
     return added;
 }

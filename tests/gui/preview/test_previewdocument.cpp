@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -436,69 +435,116 @@ TEST_F(Preview, PageOfAnEmptyList)
     EXPECT_EQ(loading.completed, 1);
 }
 
-TEST_F(Preview, LooksLikeTheWholePageInTheView)
+TEST_F(Preview, DrawsThePageInABoxOfItsWidthWithTheListsAsTables)
 {
     // More than a window full of lists of ordinary names.
     const char* places[] = { "Old Mill", "Kapelle", "Bahnhof", "Blue Whale", "Weiher" };
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
         Add("GC" + QByteArray::number(0x1A2B3 + i * 37, 16).toUpper(),
             QByteArray(places[i % 5]) + " #" + QByteArray::number(i), 2 + i % 3, 2 + (i * 7) % 9);
     }
-    const QByteArray body = Page();
-    const auto show = [](QTextBrowser& view) {
-        view.resize(816, 626);
+    const QColor page(0xe0, 0xff, 0xe0);
+    const QColor grey(0xcc, 0xcc, 0xcc);
+    const QColor white(Qt::white);
+    const struct {
+        const char* align;
+        int viewWidth;
+        Qt::Alignment expected;
+    } cases[] = {
+        { "center", 816, Qt::AlignHCenter },
+        { "center", 1200, Qt::AlignHCenter },
+        { "left", 1200, Qt::AlignLeft },
+        { "right", 1200, Qt::AlignRight },
+        { "justify", 1200, Qt::AlignLeft },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.align) + " in " + std::to_string(c.viewWidth));
+        Settings_Set_String(0, QStringLiteral("Align"), QString::fromLatin1(c.align));
+        const QByteArray body = Page();
+        ASSERT_TRUE(body.contains("<td align='" + QByteArray(c.align) + "'>"));
+
+        QTextBrowser view;
+        view.resize(c.viewWidth, 626);
+        auto* doc = new QTextDocument(&view);
+        PreviewLoader loader(doc, body);
+        loader.Start();
+        view.setDocument(doc);
+        loader.Finish();
         view.show();
-        view.document()->documentLayout()->documentSize();
+        doc->documentLayout()->documentSize();
         Spin();
-    };
-    QTextBrowser whole;
-    whole.setHtml(QString::fromUtf8(HTMLDocument::ForView(body)));
-    show(whole);
-    QTextBrowser fast;
-    auto* doc = new QTextDocument(&fast);
-    PreviewLoader loader(doc, body);
-    loader.Start();
-    fast.setDocument(doc);
-    loader.Finish();
-    show(fast);
 
-    // Headings and cache lines at the heights of their rows in the page.
-    const auto heights = [](QTextDocument* d) {
-        QList<qreal> ys;
-        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
-            const QString text = b.text().trimmed();
-            if (text.startsWith(QLatin1String("Difficulty:")) || text.startsWith(QLatin1String("GC")))
-                ys += d->documentLayout()->blockBoundingRect(b).top();
+        // Every list line is a row of a table 750 px wide placed as the page
+        // says: the code in a grey cell as wide as the matrix's first column,
+        // the name beside it; every heading a grey cell across the row.
+        const auto* matrix
+            = qobject_cast<QTextTable*>(doc->rootFrame()->childFrames().value(0)->childFrames().value(0));
+        ASSERT_NE(matrix, nullptr);
+        ASSERT_EQ(matrix->columns(), 11);
+        const QList<QTextLength> matrixColumns = matrix->format().columnWidthConstraints();
+        ASSERT_EQ(matrixColumns.size(), 11);
+        int codes = 0;
+        int headings = 0;
+        QTextBlock firstCode;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const bool heading = b.text().startsWith(QLatin1String("Difficulty:"));
+            const bool code = b.text().startsWith(QLatin1String("GC"));
+            if (!heading && !code)
+                continue;
+            QTextCursor at(b);
+            const QTextTable* table = at.currentTable();
+            ASSERT_NE(table, nullptr) << b.text().toStdString();
+            const QTextTableCell cell = table->cellAt(at);
+            EXPECT_EQ(cell.format().background().color(), grey) << b.text().toStdString();
+            EXPECT_EQ(table->columns(), 2);
+            EXPECT_LE(table->rows(), 64);
+            const QTextTableFormat format = table->format();
+            EXPECT_EQ(format.width(), QTextLength(QTextLength::FixedLength, 750));
+            EXPECT_EQ(format.alignment(), c.expected);
+            EXPECT_EQ(format.background().color(), page);
+            ASSERT_EQ(format.columnWidthConstraints().size(), 2);
+            EXPECT_EQ(format.columnWidthConstraints()[0], matrixColumns[0]);
+            EXPECT_EQ(format.cellSpacing(), matrix->format().cellSpacing());
+            if (heading) {
+                ++headings;
+                EXPECT_EQ(cell.columnSpan(), 2);
+            } else {
+                ++codes;
+                EXPECT_EQ(cell.column(), 0);
+                EXPECT_EQ(
+                    table->cellAt(cell.row(), 1).firstCursorPosition().block().blockNumber(), b.next().blockNumber());
+                EXPECT_TRUE(b.next().text().contains(u'#'));
+                if (!firstCode.isValid())
+                    firstCode = b;
+            }
         }
-        return ys;
-    };
-    const QList<qreal> expected = heights(whole.document());
-    const QList<qreal> actual = heights(doc);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (qsizetype i = 0; i < actual.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1.0) << "block " << i;
-    ASSERT_NEAR(fast.verticalScrollBar()->maximum(), whole.verticalScrollBar()->maximum(), 1);
+        EXPECT_EQ(codes, 150);
+        EXPECT_EQ(headings, int(AnchorsOf(*doc).names.size()));
 
-    // The same picture at the top and the bottom, but for the page's own
-    // margin, which is no longer white, and a pixel of text here and there.
-    for (const bool bottom : { false, true }) {
-        SCOPED_TRACE(bottom ? "bottom" : "top");
-        for (QTextBrowser* view : { &whole, &fast }) {
-            view->verticalScrollBar()->setValue(bottom ? view->verticalScrollBar()->maximum() : 0);
-            Spin();
+        // On screen: the box of the page's colour, 750 px wide, on white.
+        const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int y = int(doc->documentLayout()->blockBoundingRect(firstCode).top()) - 1;
+        ASSERT_LT(y, shot.height());
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (QColor(shot.pixel(x, y)) == page) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
         }
-        const QImage a = whole.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage b = fast.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(a.size(), b.size());
-        const QRect inside = a.rect().adjusted(8, 8, -8, -8);
-        qsizetype differing = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                differing += a.pixel(x, y) != b.pixel(x, y);
-        }
-        EXPECT_LT(differing, inside.width() * inside.height() / 200) << differing << " pixels differ";
+        ASSERT_GE(left, 0);
+        EXPECT_NEAR(right - left + 1, 750, 2);
+        const int room = shot.width() - 2 * 8 - 750;
+        const int expectedLeft = 8
+            + (c.expected == Qt::AlignHCenter      ? room / 2
+                    : c.expected == Qt::AlignRight ? room
+                                                   : 0);
+        EXPECT_NEAR(left, expectedLeft, 2);
+        EXPECT_EQ(QColor(shot.pixel(left > 2 ? left - 2 : 0, y)), white);
+        EXPECT_EQ(QColor(shot.pixel(std::min(right + 2, shot.width() - 1), y)), white);
     }
-    EXPECT_EQ(doc->rootFrame()->frameFormat().background().color(), QColor(0xe0, 0xff, 0xe0));
 }
 
 TEST_F(Preview, DocumentOrLoaderGoneWhileLoading)
