@@ -41,7 +41,7 @@ constexpr qreal kOtherColumn = 60;
 // kSliceMilliseconds, layout included. Whatever the count, a slice ends once
 // its text reaches PreviewLoader::StepCharacters.
 constexpr int kFirstSliceLines = 200;
-constexpr qint64 kSliceMilliseconds = 12;
+constexpr qint64 kSliceMilliseconds = 30;
 
 struct CacheEntry {
     QByteArrayView href;
