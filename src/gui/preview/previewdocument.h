@@ -16,9 +16,12 @@ class QTextDocument;
 // lists at the bottom are still being added. A body that is not in the shape
 // the page writer produces is loaded whole from its XHTML view document.
 //
-// The lists are plain paragraphs rather than rows of the page's one big
-// table: QTextDocument lays out a table as a whole, which is what makes a
-// large page slow. Undo is switched off for the document.
+// The page is drawn as a browser shows it: a box 750 px wide on white, placed
+// as the page's alignment says, the lists as rows of the matrix's columns. The
+// box is a stack of tables of its width rather than the page's one big table:
+// QTextDocument lays out a table as a whole, which is what makes a large page
+// slow, so every slice adds small tables of its own, and its text is bounded.
+// Undo is switched off for the document.
 class PreviewLoader : public QObject {
     Q_OBJECT
 
