@@ -13,6 +13,7 @@
 #include "core/report/document.h"
 #include "core/report/pagewriter.h"
 #include "gui/preview/previewdocument.h"
+#include "gui/preview/previewview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -120,7 +121,7 @@ void WaitUntilShown(QWidget& widget)
 
 Run LoadIncrementally(const QByteArray& body, const QString& shot)
 {
-    QTextBrowser browser;
+    PreviewView browser;
     browser.resize(kWidth, kHeight);
     WaitUntilShown(browser);
 
@@ -141,6 +142,8 @@ Run LoadIncrementally(const QByteArray& body, const QString& shot)
         loop.quit();
     });
     loader->Start();
+    browser.PlacePage(
+        loader->IsIncremental() ? PreviewLoader::PageWidth : 0, PreviewLoader::PageMargin, loader->PageAlignment());
     browser.setDocument(document);
     loop.exec();
     // The view may not have painted before the last slice.

@@ -21,16 +21,19 @@
 namespace {
 
 // ---- Layout -----------------------------------------------------------------
-// The page is a box 750 px wide on white, placed as its alignment says; the
-// lists are rows of the matrix table in it. The view draws the box as tables
-// of that width one below the other, with nothing between them: the top (date,
-// title, matrix), the lists, the footer. QTextDocument lays out a table as a
-// whole, so the lists go into tables of at most kRowsPerTable rows, and each
-// slice adds tables of its own.
+// The page is a box 750 px wide on white; the lists are rows of the matrix
+// table in it. The document is the box, as wide as PreviewLoader::PageWidth
+// whatever the view's width, with the page's margin above and below; the view
+// places it as the page's alignment says, with the margin in white beside it.
+// The top (date, title, matrix) and the footer are tables of the box's width;
+// the lists between them are paragraphs whose margins, tab stops and
+// backgrounds draw the rows: QTextDocument lays out a table as a whole, and
+// with every table added it looks through all of the document once more,
+// while it lays out paragraphs a few at a time.
 
 constexpr qreal kBoxWidth = 750;
-constexpr int kRowsPerTable = 64;
-constexpr qreal kPageMargin = 8;
+constexpr qreal kPageMargin = PreviewLoader::PageMargin;
+static_assert(PreviewLoader::PageWidth == kBoxWidth);
 // The matrix's columns as the page asks for them: 90 px for the first, 60 px
 // for the ten others. A browser grows them in proportion to fill the box.
 constexpr int kMatrixColumns = 11;
@@ -195,24 +198,6 @@ bool ParseCacheLine(QByteArrayView line, CacheEntry* entry)
     return !entry->code.contains('>') && !entry->name.contains('>') && IsCacheAddress(entry->href, entry->code);
 }
 
-// Whether the text of a code or name could come out as more than one
-// paragraph: a character reference, or a paragraph separator or one of Qt's
-// frame marks (U+2029, U+FDD0, U+FDD1) written as it is.
-bool MayBreakParagraph(QByteArrayView html)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(html.data());
-    const qsizetype n = html.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (p[i] == '&' && p[i + 1] == '#')
-            return true;
-        if (i + 2 < n && p[i] == 0xE2 && p[i + 1] == 0x80 && p[i + 2] == 0xA9)
-            return true;
-        if (i + 2 < n && p[i] == 0xEF && p[i + 1] == 0xB7 && (p[i + 2] == 0x90 || p[i + 2] == 0x91))
-            return true;
-    }
-    return false;
-}
-
 // Recognises the body line by line in the shape of PageLines; false for
 // anything else.
 bool ParseBody(const QByteArray& body, Shape* shape)
@@ -310,13 +295,6 @@ bool ParseBody(const QByteArray& body, Shape* shape)
                 CacheEntry entry;
                 if (!reader.Next(&line) || !ParseCacheLine(line, &entry))
                     return false;
-                for (QByteArrayView text : { entry.code, entry.name }) {
-                    bool oneLine = true;
-                    if (MayBreakParagraph(text))
-                        PreviewLoader::ShownText(text, &oneLine);
-                    if (!oneLine)
-                        return false;
-                }
                 shape->caches.push_back(entry);
             }
             shape->lists.push_back(std::move(list));
@@ -412,13 +390,19 @@ char32_t CommonReference(QStringView name)
     return plain ? value : 0;
 }
 
-// The text as QTextDocument's HTML import makes it, from a parse of its own.
-QString ShownTextByQt(QByteArrayView html, bool* oneLine)
+// The text as QTextDocument's HTML import makes it, from a parse of its own;
+// where it would break the paragraph, a line break.
+QString ShownTextByQt(QByteArrayView html)
 {
     QTextDocument doc;
     doc.setHtml(QStringLiteral("<html><body>") + QString::fromUtf8(html) + QStringLiteral("</body></html>"));
-    *oneLine = doc.blockCount() == 1;
-    return doc.firstBlock().text();
+    QString shown;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b != doc.begin())
+            shown += QChar(QChar::LineSeparator);
+        shown += b.text();
+    }
+    return shown;
 }
 
 // ---- Formats ----------------------------------------------------------------
@@ -431,18 +415,14 @@ struct Formats {
     QTextBlockFormat separator;
     QTextCharFormat separatorText;
 
-    QTextTableCellFormat spacerCell;
     QTextBlockFormat spacer;
     QTextCharFormat spacerText;
-    QTextTableCellFormat headingCell;
     QTextBlockFormat heading;
     QTextCharFormat headingAnchor;
     QTextCharFormat headingText;
-    QTextTableCellFormat codeCell;
-    QTextBlockFormat codeBlock;
+    QTextBlockFormat line;
+    QTextCharFormat box;
     QTextCharFormat code;
-    QTextTableCellFormat nameCell;
-    QTextBlockFormat nameBlock;
     QTextCharFormat name;
 };
 
@@ -455,11 +435,11 @@ QTextBlock FindBlock(const QTextDocument& doc, const QString& text)
     return QTextBlock();
 }
 
-QTextTableCellFormat CellFormat(const QTextBlock& block)
+QBrush CellBackground(const QTextBlock& block)
 {
     QTextCursor cursor(block);
     const QTextTable* table = cursor.currentTable();
-    return table ? table->cellAt(cursor).format().toTableCellFormat() : QTextTableCellFormat();
+    return table ? table->cellAt(cursor).format().background() : QBrush();
 }
 
 QTextCharFormat FirstFragmentFormat(const QTextBlock& block)
@@ -498,43 +478,56 @@ bool TakeFormats(const Shape& shape, Formats* f)
 
     const auto* outer = qobject_cast<const QTextTable*>(doc.rootFrame()->childFrames().value(0));
     f->page = outer ? outer->cellAt(0, 0).format().background() : QBrush();
+    if (f->page.style() == Qt::NoBrush)
+        f->page = QBrush(Qt::white);
     f->alignment = BoxAlignment(shape.alignment);
 
-    // The columns of a 750 px table as a browser widens them; the lists'
-    // tables keep the first and join the others.
+    // The columns of a 750 px table as a browser widens them.
     const QTextTableFormat matrixFormat = matrix->format();
+    const qreal border = matrixFormat.border();
     const qreal spacing = matrixFormat.cellSpacing();
-    const qreal widths = kBoxWidth - 2 * matrixFormat.border() - (kMatrixColumns + 1) * spacing;
+    const qreal padding = matrixFormat.cellPadding();
+    const qreal widths = kBoxWidth - 2 * border - (kMatrixColumns + 1) * spacing;
     const qreal grow = widths / (kFirstColumn + (kMatrixColumns - 1) * kOtherColumn);
-    const qreal padding = 2 * matrixFormat.cellPadding();
-    f->matrixColumns = { QTextLength(QTextLength::FixedLength, kFirstColumn * grow - padding) };
+    f->matrixColumns = { QTextLength(QTextLength::FixedLength, kFirstColumn * grow - 2 * padding) };
     for (int c = 1; c < kMatrixColumns; ++c)
-        f->matrixColumns += QTextLength(QTextLength::FixedLength, kOtherColumn * grow - padding);
-    f->table.setWidth(QTextLength(QTextLength::FixedLength, kBoxWidth));
-    f->table.setAlignment(f->alignment);
-    f->table.setBorder(matrixFormat.border());
-    f->table.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    f->table.setCellSpacing(spacing);
-    f->table.setCellPadding(matrixFormat.cellPadding());
-    f->table.setMargin(0);
-    f->table.setLeftMargin(kPageMargin);
-    f->table.setRightMargin(kPageMargin);
-    f->table.setColumnWidthConstraints({ f->matrixColumns.first(),
-        QTextLength(QTextLength::FixedLength,
-            (kMatrixColumns - 1) * kOtherColumn * grow + (kMatrixColumns - 2) * spacing - padding) });
-    if (f->page.style() != Qt::NoBrush)
-        f->table.setBackground(f->page);
+        f->matrixColumns += QTextLength(QTextLength::FixedLength, kOtherColumn * grow - 2 * padding);
 
-    // The blocks between two tables take no room.
+    // The boxes of the top and the footer fill the document's box.
+    f->table.setWidth(QTextLength(QTextLength::FixedLength, kBoxWidth));
+    f->table.setAlignment(Qt::AlignLeft);
+    f->table.setMargin(0);
+    f->table.setBorder(0);
+    f->table.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    f->table.setCellSpacing(0);
+    f->table.setCellPadding(0);
+    f->table.setBackground(f->page);
+
+    // The block between two tables takes no room.
     f->separator.setLineHeight(0, QTextBlockFormat::FixedHeight);
     f->separatorText.setFontPointSize(1);
 
-    f->spacerCell = CellFormat(spacer);
+    // A row's cells start `cellLeft` into the box and end as far from its
+    // right; rows are `spacing` apart, where the box's colour shows.
+    const qreal cellLeft = border + spacing;
+    const qreal codeCell = kFirstColumn * grow;
+
     f->spacer = spacer.blockFormat();
+    f->spacer.setTopMargin(0);
+    f->spacer.setBottomMargin(spacing);
+    f->spacer.setLeftMargin(cellLeft + padding);
+    f->spacer.setRightMargin(cellLeft + padding);
     f->spacerText = FirstFragmentFormat(spacer);
 
-    f->headingCell = CellFormat(heading);
+    // The heading's grey cell across the row: the block's background, which
+    // spans the block between its margins.
     f->heading = heading.blockFormat();
+    f->heading.setTopMargin(0);
+    f->heading.setBottomMargin(spacing);
+    f->heading.setLeftMargin(cellLeft);
+    f->heading.setRightMargin(cellLeft);
+    f->heading.setTextIndent(0);
+    f->heading.setBackground(CellBackground(heading));
     QTextBlock::iterator it = heading.begin();
     if (it.atEnd())
         return false;
@@ -544,27 +537,33 @@ bool TakeFormats(const Shape& shape, Formats* f)
     if (!(++it).atEnd())
         f->headingText = it.fragment().charFormat();
 
-    f->codeCell = CellFormat(code);
-    f->codeBlock = code.blockFormat();
+    // The code centred in a grey box as wide as the matrix's first column, the
+    // name where the second cell's text starts, and wrapped there. Tab stops
+    // count from the start of the first line, which the negative indent puts
+    // at the cells' left.
+    const qreal nameStart = codeCell + spacing + padding;
     f->code = FirstFragmentFormat(code);
-    f->nameCell = CellFormat(name);
-    f->nameBlock = name.blockFormat();
+    f->code.setBackground(CellBackground(code));
+    f->box = f->code;
+    f->box.setAnchor(false);
+    f->box.clearProperty(QTextFormat::AnchorHref);
+    f->box.clearProperty(QTextFormat::ForegroundBrush);
+    f->box.setFontUnderline(false);
     f->name = FirstFragmentFormat(name);
+    f->line = QTextBlockFormat();
+    f->line.setAlignment(Qt::AlignLeft);
+    f->line.setLeftMargin(cellLeft + nameStart);
+    f->line.setRightMargin(cellLeft + padding);
+    f->line.setTextIndent(-nameStart);
+    f->line.setBottomMargin(spacing);
+    f->line.setTabPositions({ QTextOption::Tab(codeCell / 2, QTextOption::CenterTab),
+        QTextOption::Tab(codeCell, QTextOption::LeftTab), QTextOption::Tab(nameStart, QTextOption::LeftTab) });
     return true;
 }
 
 } // namespace
 
 // ---- Loader -----------------------------------------------------------------
-
-// A row of the lists to add: the spacer or heading of a list, or a cache.
-struct Row {
-    enum Kind { Spacer, Heading, Cache } kind = Spacer;
-    const ListEntry* list = nullptr;
-    const CacheEntry* cache = nullptr;
-    QString code;
-    QString name;
-};
 
 struct PreviewLoader::Private {
     PreviewLoader* q = nullptr;
@@ -576,8 +575,10 @@ struct PreviewLoader::Private {
 
     Shape shape;
     Formats formats;
-    // In the empty block where the next table of lists goes.
+    // At the end of the last block added, or in the empty block between the
+    // top and the footer while no list is in.
     QTextCursor cursor;
+    bool reuseBlock = false;
     // Position in the lists: next list, and next cache in it (-1: its heading).
     size_t nextList = 0;
     qsizetype nextCache = -1;
@@ -591,7 +592,9 @@ struct PreviewLoader::Private {
     void LoadWhole();
     bool BuildTop();
     StepSize AddLines(qsizetype lines, qsizetype characters, size_t untilList);
-    void AddTable(const std::vector<Row>& rows, size_t from, size_t to);
+    void NextBlock(const QTextBlockFormat& block, const QTextCharFormat& text);
+    void AddHeading(const ListEntry& list);
+    void AddCache(const CacheEntry& entry, const QString& code, const QString& name);
     void Slice();
     void Done();
 };
@@ -608,13 +611,13 @@ bool PreviewLoader::Private::BuildTop()
         return false;
 
     document->setHtml(ViewHtml(shape.topBody));
+    // The box in the page's colour, the page's margin above and below it.
     QTextFrameFormat root = document->rootFrame()->frameFormat();
-    root.setBackground(Qt::white);
-    // The margin at the sides goes to the boxes: QTextDocument places a
-    // centred or right-aligned table as if the root frame had none.
+    root.setWidth(QTextLength(QTextLength::FixedLength, PageWidth));
     root.setMargin(0);
     root.setTopMargin(kPageMargin);
     root.setBottomMargin(kPageMargin);
+    root.setBackground(formats.page);
     document->rootFrame()->setFrameFormat(root);
 
     // The top and the footer, each a box of the page's width and colour.
@@ -626,11 +629,7 @@ bool PreviewLoader::Private::BuildTop()
         if (!box)
             return false;
         QTextTableFormat format = box->format();
-        format.setAlignment(formats.alignment);
-        format.setLeftMargin(kPageMargin);
-        format.setRightMargin(kPageMargin);
-        if (formats.page.style() != Qt::NoBrush)
-            format.setBackground(formats.page);
+        format.merge(formats.table);
         box->setFormat(format);
     }
     const QList<QTextFrame*> inTop = frames.first()->childFrames();
@@ -639,60 +638,55 @@ bool PreviewLoader::Private::BuildTop()
         return false;
     QTextTableFormat matrixFormat = matrix->format();
     matrixFormat.setColumnWidthConstraints(formats.matrixColumns);
+    matrixFormat.setMargin(0);
     matrix->setFormat(matrixFormat);
 
-    // The lists go into the block between the two boxes.
+    // The lists go into the block between the two boxes, and after it.
     const QTextBlock between = document->findBlock(frames.first()->lastPosition() + 1);
     if (!between.isValid() || between.position() + between.length() != frames.last()->firstPosition())
         return false;
     cursor = QTextCursor(between);
     cursor.setBlockFormat(formats.separator);
     cursor.setBlockCharFormat(formats.separatorText);
+    reuseBlock = true;
     return true;
 }
 
-// Adds rows [from, to) as a table of their own.
-void PreviewLoader::Private::AddTable(const std::vector<Row>& rows, size_t from, size_t to)
+// Starts the next row: the empty block between the boxes for the first, a
+// new block after the last for every other.
+void PreviewLoader::Private::NextBlock(const QTextBlockFormat& block, const QTextCharFormat& text)
 {
-    QTextTable* table = cursor.insertTable(int(to - from), 2, formats.table);
-    for (size_t i = from; i < to; ++i) {
-        const Row& row = rows[i];
-        const int r = int(i - from);
-        if (row.kind == Row::Cache) {
-            QTextTableCell cell = table->cellAt(r, 0);
-            cell.setFormat(formats.codeCell);
-            QTextCursor at = cell.firstCursorPosition();
-            at.setBlockFormat(formats.codeBlock);
-            QTextCharFormat code = formats.code;
-            code.setAnchorHref(QString::fromUtf8(row.cache->href));
-            at.insertText(row.code, code);
-            cell = table->cellAt(r, 1);
-            cell.setFormat(formats.nameCell);
-            at = cell.firstCursorPosition();
-            at.setBlockFormat(formats.nameBlock);
-            at.insertText(row.name, formats.name);
-            continue;
-        }
-        table->mergeCells(r, 0, 1, 2);
-        QTextTableCell cell = table->cellAt(r, 0);
-        QTextCursor at = cell.firstCursorPosition();
-        if (row.kind == Row::Spacer) {
-            // Two lines of blank space between two lists.
-            cell.setFormat(formats.spacerCell);
-            at.setBlockFormat(formats.spacer);
-            at.insertText(QStringLiteral("\u00a0\u2028"), formats.spacerText);
-        } else {
-            cell.setFormat(formats.headingCell);
-            at.setBlockFormat(formats.heading);
-            QTextCharFormat anchor = formats.headingAnchor;
-            anchor.setAnchorNames({ row.list->anchor });
-            at.insertText(row.list->heading.first(1), anchor);
-            at.insertText(row.list->heading.sliced(1), formats.headingText);
-        }
+    if (reuseBlock) {
+        cursor.setBlockFormat(block);
+        cursor.setBlockCharFormat(text);
+        reuseBlock = false;
+    } else {
+        cursor.insertBlock(block, text);
     }
-    cursor = QTextCursor(document->findBlock(table->lastPosition() + 1));
-    cursor.setBlockFormat(formats.separator);
-    cursor.setBlockCharFormat(formats.separatorText);
+}
+
+void PreviewLoader::Private::AddHeading(const ListEntry& list)
+{
+    // Two lines of blank space, as the page's spacer row, then the heading.
+    NextBlock(formats.spacer, formats.spacerText);
+    cursor.insertText(QStringLiteral("\u00a0\u2028"), formats.spacerText);
+    NextBlock(formats.heading, formats.headingText);
+    QTextCharFormat anchor = formats.headingAnchor;
+    anchor.setAnchorNames({ list.anchor });
+    cursor.insertText(list.heading.first(1), anchor);
+    cursor.insertText(list.heading.sliced(1), formats.headingText);
+}
+
+void PreviewLoader::Private::AddCache(const CacheEntry& entry, const QString& code, const QString& name)
+{
+    static const QString tab(QLatin1Char('\t'));
+    NextBlock(formats.line, formats.name);
+    cursor.insertText(tab, formats.box);
+    QTextCharFormat link = formats.code;
+    link.setAnchorHref(QString::fromUtf8(entry.href));
+    cursor.insertText(code, link);
+    cursor.insertText(tab, formats.box);
+    cursor.insertText(tab + name, formats.name);
 }
 
 // Adds up to `lines` headings and cache lines, stopping after list `untilList`
@@ -700,23 +694,23 @@ void PreviewLoader::Private::AddTable(const std::vector<Row>& rows, size_t from,
 PreviewLoader::StepSize PreviewLoader::Private::AddLines(qsizetype lines, qsizetype characters, size_t untilList)
 {
     StepSize added;
-    std::vector<Row> rows;
     const auto more = [&] { return added.lines < lines && added.characters < characters; };
+    cursor.beginEditBlock();
     while (more() && nextList < shape.lists.size() && nextList <= untilList) {
         const ListEntry& list = shape.lists[nextList];
         if (nextCache < 0) {
-            rows.push_back({ Row::Spacer, &list, nullptr, {}, {} });
-            rows.push_back({ Row::Heading, &list, nullptr, {}, {} });
+            AddHeading(list);
             added.characters += list.heading.size() + 2;
             ++added.lines;
             nextCache = 0;
         }
         while (more() && nextCache < list.count) {
             const CacheEntry& cache = shape.caches[size_t(list.first + nextCache)];
-            Row row { Row::Cache, &list, &cache, ShownTextShortened(cache.code), ShownTextShortened(cache.name) };
-            added.characters += row.code.size() + row.name.size();
+            const QString code = ShownTextShortened(cache.code);
+            const QString name = ShownTextShortened(cache.name);
+            AddCache(cache, code, name);
+            added.characters += code.size() + name.size();
             ++added.lines;
-            rows.push_back(std::move(row));
             ++nextCache;
         }
         if (nextCache == list.count) {
@@ -724,9 +718,6 @@ PreviewLoader::StepSize PreviewLoader::Private::AddLines(qsizetype lines, qsizet
             nextCache = -1;
         }
     }
-    cursor.beginEditBlock();
-    for (size_t from = 0; from < rows.size(); from += kRowsPerTable)
-        AddTable(rows, from, std::min(rows.size(), from + kRowsPerTable));
     cursor.endEditBlock();
     return added;
 }
@@ -792,6 +783,11 @@ void PreviewLoader::Start()
 bool PreviewLoader::IsComplete() const
 {
     return d->started && d->Complete();
+}
+
+Qt::Alignment PreviewLoader::PageAlignment() const
+{
+    return d->formats.alignment;
 }
 
 bool PreviewLoader::IsIncremental() const
@@ -879,18 +875,18 @@ QString PreviewLoader::ShownTextShortened(QByteArrayView html)
     return shortened(ShownText(html));
 }
 
-QString PreviewLoader::ShownText(QByteArrayView html, bool* oneLine)
+QString PreviewLoader::ShownText(QByteArrayView html)
 {
-    bool dummy;
-    bool& single = oneLine ? *oneLine : dummy;
-    single = true;
     const QString text = QString::fromUtf8(html);
     QString shown;
     shown.reserve(text.size());
     bool dropSpace = true;
     const auto append = [&](QChar c) {
         if (c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) {
-            single = false;
+            // Qt would end the paragraph here, or take the character for the
+            // start or end of a frame: the line breaks instead.
+            shown += QChar(QChar::LineSeparator);
+            dropSpace = true;
         } else if (c.isSpace() && c != QChar::Nbsp) {
             // Runs of white space become one blank, none at the start.
             if (!dropSpace)
@@ -912,12 +908,10 @@ QString PreviewLoader::ShownText(QByteArrayView html, bool* oneLine)
             ? CommonReference(QStringView(text).sliced(i + 1, semicolon - i - 1))
             : 0;
         if (decoded == 0)
-            return ShownTextByQt(html, &single);
+            return ShownTextByQt(html);
         for (QChar part : QChar::fromUcs4(decoded))
             append(part);
         i = semicolon;
     }
-    if (!single)
-        return QString();
     return shown;
 }

@@ -16,16 +16,22 @@ class QTextDocument;
 // lists at the bottom are still being added. A body that is not in the shape
 // the page writer produces is loaded whole from its XHTML view document.
 //
-// The page is drawn as a browser shows it: a box 750 px wide on white, placed
-// as the page's alignment says, the lists as rows of the matrix's columns. The
-// box is a stack of tables of its width rather than the page's one big table:
-// QTextDocument lays out a table as a whole, which is what makes a large page
-// slow, so every slice adds small tables of its own, and its text is bounded.
-// Undo is switched off for the document.
+// The page is drawn as a browser shows it: a box 750 px wide on white, the
+// lists as rows of the matrix's columns. The document is PageWidth wide
+// whatever the view's width; the view places it as PageAlignment says. Only
+// the top and the footer are tables: QTextDocument lays out a table as a
+// whole, which is what makes a large page slow, so the lists are paragraphs
+// drawn as the rows, added in slices of bounded text. Undo is switched off for
+// the document.
 class PreviewLoader : public QObject {
     Q_OBJECT
 
 public:
+    // The width of the document the loader builds, the page's box; the view
+    // shows the page's margin of PageMargin pixels in white beside it.
+    static constexpr int PageWidth = 750;
+    static constexpr int PageMargin = 8;
+
     // A code or name is shown with at most this many characters; a longer one
     // is cut there and ends in an ellipsis. The saved page keeps it whole.
     static constexpr qsizetype ShownTextLimit = 2000;
@@ -49,6 +55,10 @@ public:
 
     bool IsComplete() const;
 
+    // Where the view puts the document when it is wider than PageWidth, as
+    // the page's alignment says. Only for a body that is added in slices.
+    Qt::Alignment PageAlignment() const;
+
     // True when the body was recognised and its lists are added in slices;
     // false when it was loaded whole (or Start has not run yet).
     bool IsIncremental() const;
@@ -62,9 +72,11 @@ public:
     bool EnsureAnchor(const QString& name);
 
     // Text that stands between two tags of the page (a cache code or name) as
-    // QTextDocument shows it: entities decoded, white space collapsed. With
-    // `oneLine` false the text would not stay in one paragraph.
-    static QString ShownText(QByteArrayView html, bool* oneLine = nullptr);
+    // QTextDocument shows it: entities decoded, white space collapsed. Where
+    // Qt would start a new paragraph (a paragraph separator, or one of the
+    // characters it marks frames with) the text has a line break instead, so
+    // it stays one paragraph.
+    static QString ShownText(QByteArrayView html);
 
     // ShownText of a code or name as the preview shows it: cut to
     // ShownTextLimit characters and an ellipsis when longer. Decodes no more

@@ -9,12 +9,14 @@
 #include "core/report/document.h"
 #include "core/report/htmltext.h"
 #include "core/report/pagewriter.h"
+#include "gui/preview/previewview.h"
 #include "support/testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -145,6 +147,11 @@ protected:
             "and on and on well past the right edge of a window of ordinary width",
             5, 3);
         Add("GC5", "Tab\there&nbsp;&nbsp;and&#32;&#32;there", 10, 10);
+        // Characters that would start a paragraph or a frame in Qt.
+        Add("GC6",
+            "One&#8233;two \xe2\x80\xa9 three&#xFDD0;four\xef\xb7\x91"
+            "five",
+            5, 3);
         return Page();
     }
 
@@ -249,7 +256,7 @@ TEST(PreviewText, ShownTextDecodesAndCollapsesAsQtDoes)
     const struct {
         const char* html;
         const char16_t* shown;
-        bool oneLine;
+        bool oneParagraph;
     } cases[] = {
         { "", u"", true },
         { "Plain name", u"Plain name", true },
@@ -270,27 +277,32 @@ TEST(PreviewText, ShownTextDecodesAndCollapsesAsQtDoes)
         { "tab\there\r\nand\nline", u"tab here and line", true },
         { "a&#32;&#32;b&#10;c", u"a b c", true },
         { "x\u2028y", u"x y", true },
-        { "x&#8233;y", u"", false },
-        { "x\u2029y", u"", false },
-        { "x&#xFDD0;y", u"", false },
+        { "x&#8233;y", u"x\u2028y", false },
+        { "x\u2029y", u"x\u2028y", false },
+        { "x&#xFDD0;y&#xfdd1;", u"x\u2028y\u2028", false },
+        { "x\ufdd1y\ufdd0", u"x\u2028y\u2028", false },
+        { "&#8233;&#8233;&bogus;&#xFDD0;", u"\u2028\u2028&bogus;\u2028", false },
         { "\u00c5lesund #69 \u2013 Krak\u00f3w", u"\u00c5lesund #69 \u2013 Krak\u00f3w", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.html);
-        bool oneLine = !c.oneLine;
-        const QString shown = PreviewLoader::ShownText(QByteArray(c.html), &oneLine);
-        EXPECT_EQ(oneLine, c.oneLine);
-        if (!c.oneLine)
-            continue;
+        const QString shown = PreviewLoader::ShownText(QByteArray(c.html));
         EXPECT_EQ(shown, QString::fromUtf16(c.shown));
 
-        // The same as in a cell of a table that Qt parses itself.
+        // The same as in a cell of a table that Qt parses itself, where the
+        // paragraphs Qt would make are lines.
         QTextDocument doc;
         doc.setHtml(
             QStringLiteral("<table><tr><td>") + QString::fromUtf8(c.html) + QStringLiteral("</td></tr></table>"));
         const auto* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(shown, table->cellAt(0, 0).firstCursorPosition().block().text());
+        const QTextTableCell cell = table->cellAt(0, 0);
+        QStringList lines;
+        for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid() && b.position() <= cell.lastPosition();
+             b = b.next())
+            lines += b.text();
+        EXPECT_EQ(lines.size() == 1, c.oneParagraph);
+        EXPECT_EQ(shown, lines.join(QChar(QChar::LineSeparator)));
     }
 }
 
@@ -319,13 +331,15 @@ TEST_F(Preview, BodiesInAnotherShapeAreLoadedWhole)
                     = b.indexOf("<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' >");
                 b.remove(at, b.indexOf("\r\n", at) + 2 - at);
             } },
-        { "a count that does not match", false, [](QByteArray& b) { b.replace("#5-3'>3</a>", "#5-3'>4</a>"); } },
+        { "a count that does not match", false, [](QByteArray& b) { b.replace("#5-3'>4</a>", "#5-3'>5</a>"); } },
         { "another heading", false, [](QByteArray& b) { b.replace("Terrain: 5</h2>", "Terrain: 4.5</h2>"); } },
         { "no spacer row", false,
             [](QByteArray& b) { b.replace("<tr><td colspan='12'>&nbsp;<br /></td></tr>\r\n", ""); } },
         { "address of another cache", false, [](QByteArray& b) { b.replace("wp=GC1'", "wp=GC9'"); } },
         { "code ending in a backslash", false, [](QByteArray& b) { b.replace("GC1", "GC1\\"); } },
-        { "paragraph separator in a name", false, [](QByteArray& b) { b.replace("Jerry &lt;3", "Jerry&#8233;3"); } },
+        { "paragraph separator in a name", true, [](QByteArray& b) { b.replace("Jerry &lt;3", "Jerry&#8233;3"); } },
+        { "frame marks in a name", true,
+            [](QByteArray& b) { b.replace("Jerry &lt;3", "Jerry\xef\xb7\x90&#xFDD1;\xe2\x80\xa9"); } },
         { "another program's footer", false, [](QByteArray& b) { b.replace("<b>Lorvanik V", "<b>Other V"); } },
     };
     for (const auto& c : cases) {
@@ -435,7 +449,7 @@ TEST_F(Preview, PageOfAnEmptyList)
     EXPECT_EQ(loading.completed, 1);
 }
 
-TEST_F(Preview, DrawsThePageInABoxOfItsWidthWithTheListsAsTables)
+TEST_F(Preview, DrawsThePageInABoxOfItsWidthWithTheListsAsRows)
 {
     // More than a window full of lists of ordinary names.
     const char* places[] = { "Old Mill", "Kapelle", "Bahnhof", "Blue Whale", "Weiher" };
@@ -463,87 +477,94 @@ TEST_F(Preview, DrawsThePageInABoxOfItsWidthWithTheListsAsTables)
         const QByteArray body = Page();
         ASSERT_TRUE(body.contains("<td align='" + QByteArray(c.align) + "'>"));
 
-        QTextBrowser view;
+        PreviewView view;
         view.resize(c.viewWidth, 626);
         auto* doc = new QTextDocument(&view);
         PreviewLoader loader(doc, body);
         loader.Start();
+        ASSERT_TRUE(loader.IsIncremental());
+        EXPECT_EQ(loader.PageAlignment(), c.expected);
+        view.PlacePage(PreviewLoader::PageWidth, PreviewLoader::PageMargin, loader.PageAlignment());
         view.setDocument(doc);
         loader.Finish();
         view.show();
         doc->documentLayout()->documentSize();
         Spin();
 
-        // Every list line is a row of a table 750 px wide placed as the page
-        // says: the code in a grey cell as wide as the matrix's first column,
-        // the name beside it; every heading a grey cell across the row.
+        // The matrix and the lists have the columns of a 750 px table; only
+        // the top and the footer are tables.
         const auto* matrix
             = qobject_cast<QTextTable*>(doc->rootFrame()->childFrames().value(0)->childFrames().value(0));
         ASSERT_NE(matrix, nullptr);
         ASSERT_EQ(matrix->columns(), 11);
-        const QList<QTextLength> matrixColumns = matrix->format().columnWidthConstraints();
-        ASSERT_EQ(matrixColumns.size(), 11);
+        EXPECT_EQ(doc->rootFrame()->childFrames().size(), 2);
         int codes = 0;
         int headings = 0;
         QTextBlock firstCode;
+        QTextBlock firstHeading;
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
             const bool heading = b.text().startsWith(QLatin1String("Difficulty:"));
-            const bool code = b.text().startsWith(QLatin1String("GC"));
-            if (!heading && !code)
-                continue;
-            QTextCursor at(b);
-            const QTextTable* table = at.currentTable();
-            ASSERT_NE(table, nullptr) << b.text().toStdString();
-            const QTextTableCell cell = table->cellAt(at);
-            EXPECT_EQ(cell.format().background().color(), grey) << b.text().toStdString();
-            EXPECT_EQ(table->columns(), 2);
-            EXPECT_LE(table->rows(), 64);
-            const QTextTableFormat format = table->format();
-            EXPECT_EQ(format.width(), QTextLength(QTextLength::FixedLength, 750));
-            EXPECT_EQ(format.alignment(), c.expected);
-            EXPECT_EQ(format.background().color(), page);
-            ASSERT_EQ(format.columnWidthConstraints().size(), 2);
-            EXPECT_EQ(format.columnWidthConstraints()[0], matrixColumns[0]);
-            EXPECT_EQ(format.cellSpacing(), matrix->format().cellSpacing());
+            const bool code = b.text().contains(QLatin1String("GC"));
             if (heading) {
                 ++headings;
-                EXPECT_EQ(cell.columnSpan(), 2);
-            } else {
+                if (!firstHeading.isValid())
+                    firstHeading = b;
+            } else if (code) {
                 ++codes;
-                EXPECT_EQ(cell.column(), 0);
-                EXPECT_EQ(
-                    table->cellAt(cell.row(), 1).firstCursorPosition().block().blockNumber(), b.next().blockNumber());
-                EXPECT_TRUE(b.next().text().contains(u'#'));
+                EXPECT_TRUE(b.text().contains(u'#')) << "code and name in one row";
                 if (!firstCode.isValid())
                     firstCode = b;
             }
         }
         EXPECT_EQ(codes, 150);
         EXPECT_EQ(headings, int(AnchorsOf(*doc).names.size()));
+        ASSERT_TRUE(firstCode.isValid());
 
-        // On screen: the box of the page's colour, 750 px wide, on white.
-        const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const int y = int(doc->documentLayout()->blockBoundingRect(firstCode).top()) - 1;
-        ASSERT_LT(y, shot.height());
-        int left = -1;
-        int right = -1;
-        for (int x = 0; x < shot.width(); ++x) {
-            if (QColor(shot.pixel(x, y)) == page) {
-                if (left < 0)
-                    left = x;
-                right = x;
+        // On screen: the box of the page's colour, 750 px wide, on white,
+        // placed as the page says; the code in a grey box as wide as the
+        // matrix's first column, the heading grey across the box.
+        const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = view.viewport()->mapTo(&view, QPoint(0, 0));
+        const auto run = [&](int y, const QColor& colour) {
+            int left = -1;
+            int right = -1;
+            for (int x = 0; x < shot.width(); ++x) {
+                if (QColor(shot.pixel(x, y)) == colour) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                }
             }
-        }
+            return std::pair(left, right);
+        };
+        const QRectF codeRect = doc->documentLayout()->blockBoundingRect(firstCode);
+        const int y = origin.y() + int(codeRect.bottom()) - 1;
+        ASSERT_LT(y, shot.height());
+        const auto [left, right] = run(y, page);
         ASSERT_GE(left, 0);
         EXPECT_NEAR(right - left + 1, 750, 2);
-        const int room = shot.width() - 2 * 8 - 750;
-        const int expectedLeft = 8
-            + (c.expected == Qt::AlignHCenter      ? room / 2
-                    : c.expected == Qt::AlignRight ? room
+        const int inner = view.width() - 2 * view.frameWidth()
+            - (view.verticalScrollBar()->isVisible() ? view.verticalScrollBar()->width() : 0);
+        const int spare = inner - 750 - 16;
+        const int expectedLeft = view.frameWidth() + 8
+            + (c.expected == Qt::AlignHCenter      ? spare / 2
+                    : c.expected == Qt::AlignRight ? spare
                                                    : 0);
         EXPECT_NEAR(left, expectedLeft, 2);
-        EXPECT_EQ(QColor(shot.pixel(left > 2 ? left - 2 : 0, y)), white);
-        EXPECT_EQ(QColor(shot.pixel(std::min(right + 2, shot.width() - 1), y)), white);
+        EXPECT_EQ(QColor(shot.pixel(left - 2, y)), white);
+        EXPECT_EQ(QColor(shot.pixel(right + 2, y)), white);
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+
+        const int codeY = origin.y() + int(codeRect.center().y());
+        const auto [codeLeft, codeRight] = run(codeY, grey);
+        EXPECT_NEAR(codeLeft, left + 2, 2);
+        const qreal firstColumn = matrix->format().columnWidthConstraints().value(0).rawValue();
+        EXPECT_NEAR(codeRight - codeLeft + 1, firstColumn + 2 * matrix->format().cellPadding(), 2);
+
+        const int headingY = origin.y() + int(doc->documentLayout()->blockBoundingRect(firstHeading).center().y());
+        const auto [headingLeft, headingRight] = run(headingY, grey);
+        EXPECT_NEAR(headingLeft, left + 2, 2);
+        EXPECT_NEAR(headingRight, right - 2, 2);
     }
 }
 
@@ -607,10 +628,17 @@ TEST(PreviewText, ShownTextShortenedCutsLongTextAfterTheLimit)
 
 TEST_F(Preview, LongTextsAreAddedInStepsOfBoundedSize)
 {
-    // Long names among short ones, and one long code.
+    // Long names among short ones, some of them with characters that would
+    // start a paragraph or a frame in Qt, and one long code.
     const QByteArray longName = QByteArray("Auf dem langen Weg &amp; Steg ").repeated(200);
+    const QByteArray breaking = QByteArray("Weg&#8233;Steg \xe2\x80\xa9 Pfad&#xFDD0;Br\xc3\xbc"
+                                           "cke\xef\xb7\x91")
+                                    .repeated(200);
     for (int i = 0; i < 300; ++i)
-        Add("GC" + QByteArray::number(0x1000 + i, 16).toUpper(), i % 3 ? "Short " + QByteArray::number(i) : longName,
+        Add("GC" + QByteArray::number(0x1000 + i, 16).toUpper(),
+            i % 3       ? "Short " + QByteArray::number(i)
+                : i % 2 ? longName
+                        : breaking,
             2 + i % 4, 2 + i % 5);
     Add(QByteArray("GCLONG").repeated(1000), "Code", 4, 4);
     const QByteArray body = Page();
@@ -633,5 +661,8 @@ TEST_F(Preview, LongTextsAreAddedInStepsOfBoundedSize)
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         longest = std::max(longest, qsizetype(b.length()));
     EXPECT_LE(longest, longestLine);
-    EXPECT_TRUE(doc->toPlainText().contains(PreviewLoader::ShownTextShortened(longName)));
+    const QString text = doc->toPlainText();
+    EXPECT_TRUE(text.contains(PreviewLoader::ShownTextShortened(longName)));
+    QString lines = PreviewLoader::ShownTextShortened(breaking);
+    EXPECT_TRUE(text.contains(lines.replace(QChar(QChar::LineSeparator), u'\n')));
 }

@@ -78,8 +78,10 @@ TEST_F(PreviewWindow, SavesThePageItShowsInTheFolderOfTheFileImportedLast)
 TEST_F(PreviewWindow, ShowsAHugeNameShortenedInBoundedStepsAndSavesItWhole)
 {
     // A pocket query with one name of 4 MiB among ordinary ones, through the
-    // importer and the page writer.
-    const QByteArray hugeName = QByteArray("Der sehr lange Name &amp; noch mehr ").repeated(4 * 1024 * 1024 / 36);
+    // importer and the page writer; the name has paragraph separators and
+    // the characters Qt marks frames with.
+    const QByteArray piece = "Der sehr lange Name &amp; noch\xe2\x80\xa9mehr \xef\xb7\x90 ";
+    const QByteArray hugeName = piece.repeated(4 * 1024 * 1024 / piece.size());
     QList<TestSupport::PqCache> caches;
     for (int i = 0; i < 50; ++i)
         caches.append({ "GC" + QByteArray::number(0x2000 + i, 16).toUpper(), "Cache " + QByteArray::number(i), "1.5",
@@ -117,8 +119,8 @@ TEST_F(PreviewWindow, ShowsAHugeNameShortenedInBoundedStepsAndSavesItWhole)
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         longest = std::max(longest, qsizetype(b.length()));
     EXPECT_LE(longest, longestLine);
-    const QString shown = PreviewLoader::ShownText(hugeName).left(PreviewLoader::ShownTextLimit) + QChar(0x2026);
-    EXPECT_TRUE(doc->toPlainText().contains(shown));
+    QString shown = PreviewLoader::ShownText(hugeName).left(PreviewLoader::ShownTextLimit) + QChar(0x2026);
+    EXPECT_TRUE(doc->toPlainText().contains(shown.replace(QChar(QChar::LineSeparator), u'\n')));
     EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("Cache 49")));
 
     // The saved page holds the whole name.
