@@ -13,6 +13,7 @@
 #include "core/report/document.h"
 #include "core/report/pagewriter.h"
 #include "gui/preview/previewdocument.h"
+#include "gui/preview/previewview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kWidth = 816;
 constexpr int kHeight = 626;
+// setHtml lays out a longer line (a cache name) for minutes.
+constexpr qsizetype kOldLongestLine = 100000;
 
 // Times of one load, in seconds from the hand-over.
 struct Run {
@@ -118,7 +121,7 @@ void WaitUntilShown(QWidget& widget)
 
 Run LoadIncrementally(const QByteArray& body, const QString& shot)
 {
-    QTextBrowser browser;
+    PreviewView browser;
     browser.resize(kWidth, kHeight);
     WaitUntilShown(browser);
 
@@ -139,6 +142,8 @@ Run LoadIncrementally(const QByteArray& body, const QString& shot)
         loop.quit();
     });
     loader->Start();
+    browser.PlacePage(
+        loader->IsIncremental() ? PreviewLoader::PageWidth : 0, PreviewLoader::PageMargin, loader->PageAlignment());
     browser.setDocument(document);
     loop.exec();
     // The view may not have painted before the last slice.
@@ -261,7 +266,17 @@ int main(int argc, char** argv)
         }
         Report("new", fast);
 
-        if (caches <= oldUpTo) {
+        qsizetype longestLine = 0;
+        for (qsizetype from = 0; from < body.size();) {
+            qsizetype end = body.indexOf('\n', from);
+            if (end < 0)
+                end = body.size();
+            longestLine = std::max(longestLine, end - from);
+            from = end + 1;
+        }
+        if (longestLine > kOldLongestLine) {
+            std::printf("  old   skipped (a line of %.1f MB)\n", longestLine / 1048576.0);
+        } else if (caches <= oldUpTo) {
             std::vector<Run> whole;
             for (int r = 0; r < runs; ++r)
                 whole.push_back(LoadWhole(body));

@@ -20,24 +20,31 @@
 
 namespace {
 
-// ---- Layout of the lists ----------------------------------------------------
-// As QTextBrowser lays out the page's big table: cells 2 px apart and 3 px in
-// from the wrapper, a first column 90 px wide and the headings spanning 710 px.
-// The root frame takes the place of the outer table's cell.
+// ---- Layout -----------------------------------------------------------------
+// The page is a box 750 px wide on white; the lists are rows of the matrix
+// table in it. The document is the box, as wide as PreviewLoader::PageWidth
+// whatever the view's width, with the page's margin above and below; the view
+// places it as the page's alignment says, with the margin in white beside it.
+// The top (date, title, matrix) and the footer are tables of the box's width;
+// the lists between them are paragraphs whose margins, tab stops and
+// backgrounds draw the rows: QTextDocument lays out a table as a whole, and
+// with every table added it looks through all of the document once more,
+// while it lays out paragraphs a few at a time.
 
-constexpr qreal kCellSpacing = 2;
-constexpr qreal kCellIndent = 3;
-constexpr qreal kCodeColumn = 90;
-constexpr qreal kHeadingWidth = 710;
-constexpr qreal kPageLeft = 6;
-constexpr qreal kPageTop = 6;
-constexpr qreal kPageRight = 6;
-constexpr qreal kPageBottom = 6;
+constexpr qreal kBoxWidth = 750;
+constexpr qreal kPageMargin = PreviewLoader::PageMargin;
+static_assert(PreviewLoader::PageWidth == kBoxWidth);
+// The matrix's columns as the page asks for them: 90 px for the first, 60 px
+// for the ten others. A browser grows them in proportion to fill the box.
+constexpr int kMatrixColumns = 11;
+constexpr qreal kFirstColumn = 90;
+constexpr qreal kOtherColumn = 60;
 
 // Lines added per slice at first; adapted so that a slice takes about
-// kSliceMilliseconds, layout included.
+// kSliceMilliseconds, layout included. Whatever the count, a slice ends once
+// its text reaches PreviewLoader::StepCharacters.
 constexpr int kFirstSliceLines = 200;
-constexpr qint64 kSliceMilliseconds = 12;
+constexpr qint64 kSliceMilliseconds = 30;
 
 struct CacheEntry {
     QByteArrayView href;
@@ -54,6 +61,7 @@ struct ListEntry {
 
 struct Shape {
     QByteArray topBody;
+    QByteArray alignment;
     QByteArray templateBody;
     std::vector<ListEntry> lists;
     std::vector<CacheEntry> caches;
@@ -190,24 +198,6 @@ bool ParseCacheLine(QByteArrayView line, CacheEntry* entry)
     return !entry->code.contains('>') && !entry->name.contains('>') && IsCacheAddress(entry->href, entry->code);
 }
 
-// Whether the text of a code or name could come out as more than one
-// paragraph: a character reference, or a paragraph separator or one of Qt's
-// frame marks (U+2029, U+FDD0, U+FDD1) written as it is.
-bool MayBreakParagraph(QByteArrayView html)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(html.data());
-    const qsizetype n = html.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (p[i] == '&' && p[i + 1] == '#')
-            return true;
-        if (i + 2 < n && p[i] == 0xE2 && p[i + 1] == 0x80 && p[i + 2] == 0xA9)
-            return true;
-        if (i + 2 < n && p[i] == 0xEF && p[i + 1] == 0xB7 && (p[i + 2] == 0x90 || p[i + 2] == 0x91))
-            return true;
-    }
-    return false;
-}
-
 // Recognises the body line by line in the shape of PageLines; false for
 // anything else.
 bool ParseBody(const QByteArray& body, Shape* shape)
@@ -305,13 +295,6 @@ bool ParseBody(const QByteArray& body, Shape* shape)
                 CacheEntry entry;
                 if (!reader.Next(&line) || !ParseCacheLine(line, &entry))
                     return false;
-                for (QByteArrayView text : { entry.code, entry.name }) {
-                    bool oneLine = true;
-                    if (MayBreakParagraph(text))
-                        PreviewLoader::ShownText(text, &oneLine);
-                    if (!oneLine)
-                        return false;
-                }
                 shape->caches.push_back(entry);
             }
             shape->lists.push_back(std::move(list));
@@ -339,10 +322,17 @@ bool ParseBody(const QByteArray& body, Shape* shape)
     if (!reader.Next(&line) || line != PageLines::PageEnd || !reader.AtEnd())
         return false;
 
-    // The top without the outer table: what the view shows of the page
-    // before the lists, and the footer, in the wrapper alone.
-    shape->topBody = PageLines::Join({ body.sliced(topStart, topEnd - topStart), PageLines::ListsEnd, "\r\n",
-        footerLine, "\r\n", PageLines::DivEnd, "\r\n" });
+    // The top and the footer, each in a box of its own, with the wrapper;
+    // the lists go between them.
+    const QByteArrayView boxStart = "<table width='750' border='0' cellspacing='0' cellpadding='0'><tr><td>\r\n";
+    const QByteArrayView boxEnd = "</td></tr></table>\r\n";
+    shape->topBody = PageLines::Join(
+        { boxStart, body.sliced(topStart, topEnd - topStart), "</table>\r\n", PageLines::DivEnd, "\r\n", boxEnd,
+            boxStart, wrapperLine, "\r\n<br />\r\n", footerLine, "\r\n", PageLines::DivEnd, "\r\n", boxEnd });
+    shape->alignment = outerLine
+                           .sliced(PageLines::OuterTableStart.size(),
+                               outerLine.size() - PageLines::OuterTableStart.size() - PageLines::TagEnd.size())
+                           .toByteArray();
 
     // A page with one list of one cache, whose formats the lists copy.
     shape->templateBody = PageLines::Join({ outerLine, "\r\n", wrapperLine, "\r\n", PageLines::MatrixStart, "\r\n",
@@ -400,19 +390,31 @@ char32_t CommonReference(QStringView name)
     return plain ? value : 0;
 }
 
-// The text as QTextDocument's HTML import makes it, from a parse of its own.
-QString ShownTextByQt(QByteArrayView html, bool* oneLine)
+// The text as QTextDocument's HTML import makes it, from a parse of its own;
+// where it would break the paragraph, a line break.
+QString ShownTextByQt(QByteArrayView html)
 {
     QTextDocument doc;
     doc.setHtml(QStringLiteral("<html><body>") + QString::fromUtf8(html) + QStringLiteral("</body></html>"));
-    *oneLine = doc.blockCount() == 1;
-    return doc.firstBlock().text();
+    QString shown;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b != doc.begin())
+            shown += QChar(QChar::LineSeparator);
+        shown += b.text();
+    }
+    return shown;
 }
 
 // ---- Formats ----------------------------------------------------------------
 
 struct Formats {
     QBrush page;
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    QTextTableFormat table;
+    QList<QTextLength> matrixColumns;
+    QTextBlockFormat separator;
+    QTextCharFormat separatorText;
+
     QTextBlockFormat spacer;
     QTextCharFormat spacerText;
     QTextBlockFormat heading;
@@ -446,49 +448,100 @@ QTextCharFormat FirstFragmentFormat(const QTextBlock& block)
     return it.atEnd() ? QTextCharFormat() : it.fragment().charFormat();
 }
 
+// Where a browser puts the box for the alignment of the page's outer cell;
+// "justify" aligns text, and leaves the box on the left.
+Qt::Alignment BoxAlignment(QByteArrayView alignment)
+{
+    if (alignment.compare("center", Qt::CaseInsensitive) == 0)
+        return Qt::AlignHCenter;
+    if (alignment.compare("right", Qt::CaseInsensitive) == 0)
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
 // Copies the formats of a tiny page that Qt parses itself, so that fonts,
-// colours and links look as they do in the original page.
-bool TakeFormats(const QByteArray& templateBody, Formats* f)
+// colours, cells and links look as they do in the original page.
+bool TakeFormats(const Shape& shape, Formats* f)
 {
     QTextDocument doc;
-    doc.setHtml(ViewHtml(templateBody));
+    doc.setHtml(ViewHtml(shape.templateBody));
 
+    const QTextBlock spacer = FindBlock(doc, QStringLiteral("\u00a0\u2028"));
     const QTextBlock heading = FindBlock(doc, QString::fromLatin1(HeadingText(2, 2)));
     const QTextBlock code = FindBlock(doc, QStringLiteral("GC0"));
     const QTextBlock name = FindBlock(doc, QStringLiteral("N"));
-    if (!heading.isValid() || !code.isValid() || !name.isValid())
+    if (!spacer.isValid() || !heading.isValid() || !code.isValid() || !name.isValid())
+        return false;
+    const QTextTable* matrix = QTextCursor(code).currentTable();
+    if (!matrix)
         return false;
 
     const auto* outer = qobject_cast<const QTextTable*>(doc.rootFrame()->childFrames().value(0));
     f->page = outer ? outer->cellAt(0, 0).format().background() : QBrush();
+    if (f->page.style() == Qt::NoBrush)
+        f->page = QBrush(Qt::white);
+    f->alignment = BoxAlignment(shape.alignment);
 
-    const QTextBlock spacer = FindBlock(doc, QStringLiteral("\u00a0\u2028"));
-    if (!spacer.isValid())
-        return false;
-    f->spacer.setLeftMargin(kCellIndent);
-    f->spacer.setTopMargin(kCellSpacing);
-    f->spacer.setBottomMargin(kCellSpacing);
+    // The columns of a 750 px table as a browser widens them.
+    const QTextTableFormat matrixFormat = matrix->format();
+    const qreal border = matrixFormat.border();
+    const qreal spacing = matrixFormat.cellSpacing();
+    const qreal padding = matrixFormat.cellPadding();
+    const qreal widths = kBoxWidth - 2 * border - (kMatrixColumns + 1) * spacing;
+    const qreal grow = widths / (kFirstColumn + (kMatrixColumns - 1) * kOtherColumn);
+    f->matrixColumns = { QTextLength(QTextLength::FixedLength, kFirstColumn * grow - 2 * padding) };
+    for (int c = 1; c < kMatrixColumns; ++c)
+        f->matrixColumns += QTextLength(QTextLength::FixedLength, kOtherColumn * grow - 2 * padding);
+
+    // The boxes of the top and the footer fill the document's box.
+    f->table.setWidth(QTextLength(QTextLength::FixedLength, kBoxWidth));
+    f->table.setAlignment(Qt::AlignLeft);
+    f->table.setMargin(0);
+    f->table.setBorder(0);
+    f->table.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    f->table.setCellSpacing(0);
+    f->table.setCellPadding(0);
+    f->table.setBackground(f->page);
+
+    // The block between two tables takes no room.
+    f->separator.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    f->separatorText.setFontPointSize(1);
+
+    // A row's cells start `cellLeft` into the box and end as far from its
+    // right; rows are `spacing` apart, where the box's colour shows.
+    const qreal cellLeft = border + spacing;
+    const qreal codeCell = kFirstColumn * grow;
+
+    f->spacer = spacer.blockFormat();
+    f->spacer.setTopMargin(0);
+    f->spacer.setBottomMargin(spacing);
+    f->spacer.setLeftMargin(cellLeft + padding);
+    f->spacer.setRightMargin(cellLeft + padding);
     f->spacerText = FirstFragmentFormat(spacer);
 
-    // The heading's grey reaches as far as its cell did: the text and a tab
-    // up to the cell's end carry it, as a block background would span the
-    // whole width.
-    const QBrush headingBackground = CellBackground(heading);
+    // The heading's grey cell across the row: the block's background, which
+    // spans the block between its margins.
+    f->heading = heading.blockFormat();
+    f->heading.setTopMargin(0);
+    f->heading.setBottomMargin(spacing);
+    f->heading.setLeftMargin(cellLeft);
+    f->heading.setRightMargin(cellLeft);
+    f->heading.setTextIndent(0);
+    f->heading.setBackground(CellBackground(heading));
     QTextBlock::iterator it = heading.begin();
     if (it.atEnd())
         return false;
     f->headingAnchor = it.fragment().charFormat();
+    f->headingAnchor.clearProperty(QTextFormat::AnchorName);
     f->headingText = f->headingAnchor;
     if (!(++it).atEnd())
         f->headingText = it.fragment().charFormat();
-    f->headingAnchor.setBackground(headingBackground);
-    f->headingText.setBackground(headingBackground);
-    f->heading = heading.blockFormat();
-    f->heading.setTopMargin(kCellSpacing);
-    f->heading.setBottomMargin(kCellSpacing);
-    f->heading.setLeftMargin(kCellIndent);
-    f->heading.setTabPositions({ QTextOption::Tab(kHeadingWidth, QTextOption::LeftTab) });
 
+    // The code centred in a grey box as wide as the matrix's first column, the
+    // name where the second cell's text starts, and wrapped there. Tab stops
+    // count from the start of the first line, which the negative indent puts
+    // at the cells' left.
+    const qreal nameStart = codeCell + spacing + padding;
     f->code = FirstFragmentFormat(code);
     f->code.setBackground(CellBackground(code));
     f->box = f->code;
@@ -497,15 +550,14 @@ bool TakeFormats(const QByteArray& templateBody, Formats* f)
     f->box.clearProperty(QTextFormat::ForegroundBrush);
     f->box.setFontUnderline(false);
     f->name = FirstFragmentFormat(name);
-
-    // The code centred in a grey box as wide as the first column, the name
-    // where the second column starts.
-    f->line.setLeftMargin(kCellIndent + kCodeColumn + kCellSpacing);
-    f->line.setTextIndent(-(kCodeColumn + kCellSpacing));
-    f->line.setBottomMargin(kCellSpacing);
-    f->line.setTabPositions({ QTextOption::Tab(kCodeColumn / 2, QTextOption::CenterTab),
-        QTextOption::Tab(kCodeColumn, QTextOption::LeftTab),
-        QTextOption::Tab(kCodeColumn + kCellSpacing, QTextOption::LeftTab) });
+    f->line = QTextBlockFormat();
+    f->line.setAlignment(Qt::AlignLeft);
+    f->line.setLeftMargin(cellLeft + nameStart);
+    f->line.setRightMargin(cellLeft + padding);
+    f->line.setTextIndent(-nameStart);
+    f->line.setBottomMargin(spacing);
+    f->line.setTabPositions({ QTextOption::Tab(codeCell / 2, QTextOption::CenterTab),
+        QTextOption::Tab(codeCell, QTextOption::LeftTab), QTextOption::Tab(nameStart, QTextOption::LeftTab) });
     return true;
 }
 
@@ -523,8 +575,9 @@ struct PreviewLoader::Private {
 
     Shape shape;
     Formats formats;
+    // At the end of the last block added, or in the empty block between the
+    // top and the footer while no list is in.
     QTextCursor cursor;
-    // The cursor's block is the empty one left for the first heading.
     bool reuseBlock = false;
     // Position in the lists: next list, and next cache in it (-1: its heading).
     size_t nextList = 0;
@@ -532,13 +585,16 @@ struct PreviewLoader::Private {
 
     QTimer* timer = nullptr;
     qsizetype sliceLines = kFirstSliceLines;
+    int steps = 0;
+    StepSize largestStep;
 
     bool Complete() const { return !incremental || nextList >= shape.lists.size(); }
     void LoadWhole();
     bool BuildTop();
-    void AddLines(qsizetype lines, size_t untilList);
+    StepSize AddLines(qsizetype lines, qsizetype characters, size_t untilList);
+    void NextBlock(const QTextBlockFormat& block, const QTextCharFormat& text);
     void AddHeading(const ListEntry& list);
-    void AddCache(const CacheEntry& entry);
+    void AddCache(const CacheEntry& entry, const QString& code, const QString& name);
     void Slice();
     void Done();
 };
@@ -551,85 +607,111 @@ void PreviewLoader::Private::LoadWhole()
 
 bool PreviewLoader::Private::BuildTop()
 {
-    if (!ParseBody(body, &shape) || !TakeFormats(shape.templateBody, &formats))
+    if (!ParseBody(body, &shape) || !TakeFormats(shape, &formats))
         return false;
 
     document->setHtml(ViewHtml(shape.topBody));
+    // The box in the page's colour, the page's margin above and below it.
     QTextFrameFormat root = document->rootFrame()->frameFormat();
-    if (formats.page.style() != Qt::NoBrush)
-        root.setBackground(formats.page);
-    root.setLeftMargin(kPageLeft);
-    root.setTopMargin(kPageTop);
-    root.setRightMargin(kPageRight);
-    root.setBottomMargin(kPageBottom);
+    root.setWidth(QTextLength(QTextLength::FixedLength, PageWidth));
+    root.setMargin(0);
+    root.setTopMargin(kPageMargin);
+    root.setBottomMargin(kPageMargin);
+    root.setBackground(formats.page);
     document->rootFrame()->setFrameFormat(root);
 
-    if (shape.lists.empty())
-        return true;
-
-    // The lists go between the matrix and the footer, into a block of their
-    // own split off the footer's.
+    // The top and the footer, each a box of the page's width and colour.
     const QList<QTextFrame*> frames = document->rootFrame()->childFrames();
-    if (frames.size() != 1)
+    if (frames.size() != 2)
         return false;
-    const QTextBlock footer = document->findBlock(frames.first()->lastPosition() + 1);
-    if (!footer.isValid() || !footer.text().startsWith(QChar(QChar::LineSeparator)))
+    for (QTextFrame* frame : frames) {
+        auto* box = qobject_cast<QTextTable*>(frame);
+        if (!box)
+            return false;
+        QTextTableFormat format = box->format();
+        format.merge(formats.table);
+        box->setFormat(format);
+    }
+    const QList<QTextFrame*> inTop = frames.first()->childFrames();
+    auto* matrix = qobject_cast<QTextTable*>(inTop.value(0));
+    if (inTop.size() != 1 || !matrix || matrix->columns() != kMatrixColumns)
         return false;
-    QTextCursor split(footer);
-    split.insertBlock(footer.blockFormat(), footer.charFormat());
-    // After a table QTextDocument draws a leading line break one line up; after
-    // the lists it would not, so one break fewer keeps the footer where it was.
-    split.deleteChar();
-    cursor = QTextCursor(split.block().previous());
+    QTextTableFormat matrixFormat = matrix->format();
+    matrixFormat.setColumnWidthConstraints(formats.matrixColumns);
+    matrixFormat.setMargin(0);
+    matrix->setFormat(matrixFormat);
+
+    // The lists go into the block between the two boxes, and after it.
+    const QTextBlock between = document->findBlock(frames.first()->lastPosition() + 1);
+    if (!between.isValid() || between.position() + between.length() != frames.last()->firstPosition())
+        return false;
+    cursor = QTextCursor(between);
+    cursor.setBlockFormat(formats.separator);
+    cursor.setBlockCharFormat(formats.separatorText);
     reuseBlock = true;
     return true;
+}
+
+// Starts the next row: the empty block between the boxes for the first, a
+// new block after the last for every other.
+void PreviewLoader::Private::NextBlock(const QTextBlockFormat& block, const QTextCharFormat& text)
+{
+    if (reuseBlock) {
+        cursor.setBlockFormat(block);
+        cursor.setBlockCharFormat(text);
+        reuseBlock = false;
+    } else {
+        cursor.insertBlock(block, text);
+    }
 }
 
 void PreviewLoader::Private::AddHeading(const ListEntry& list)
 {
     // Two lines of blank space, as the page's spacer row, then the heading.
-    if (reuseBlock) {
-        cursor.setBlockFormat(formats.spacer);
-        cursor.setBlockCharFormat(formats.spacerText);
-        reuseBlock = false;
-    } else {
-        cursor.insertBlock(formats.spacer, formats.spacerText);
-    }
+    NextBlock(formats.spacer, formats.spacerText);
     cursor.insertText(QStringLiteral("\u00a0\u2028"), formats.spacerText);
-    cursor.insertBlock(formats.heading, formats.headingText);
+    NextBlock(formats.heading, formats.headingText);
     QTextCharFormat anchor = formats.headingAnchor;
     anchor.setAnchorNames({ list.anchor });
     cursor.insertText(list.heading.first(1), anchor);
-    cursor.insertText(list.heading.sliced(1) + QLatin1Char('\t'), formats.headingText);
+    cursor.insertText(list.heading.sliced(1), formats.headingText);
 }
 
-void PreviewLoader::Private::AddCache(const CacheEntry& entry)
+void PreviewLoader::Private::AddCache(const CacheEntry& entry, const QString& code, const QString& name)
 {
     static const QString tab(QLatin1Char('\t'));
-    cursor.insertBlock(formats.line, formats.name);
+    NextBlock(formats.line, formats.name);
     cursor.insertText(tab, formats.box);
-    QTextCharFormat code = formats.code;
-    code.setAnchorHref(QString::fromUtf8(entry.href));
-    cursor.insertText(ShownText(entry.code), code);
+    QTextCharFormat link = formats.code;
+    link.setAnchorHref(QString::fromUtf8(entry.href));
+    cursor.insertText(code, link);
     cursor.insertText(tab, formats.box);
-    cursor.insertText(tab + ShownText(entry.name), formats.name);
+    cursor.insertText(tab + name, formats.name);
 }
 
-// Adds up to `lines` headings and cache lines, stopping after list `untilList`.
-void PreviewLoader::Private::AddLines(qsizetype lines, size_t untilList)
+// Adds up to `lines` headings and cache lines, stopping after list `untilList`
+// or once the lines added show `characters` or more.
+PreviewLoader::StepSize PreviewLoader::Private::AddLines(qsizetype lines, qsizetype characters, size_t untilList)
 {
+    StepSize added;
+    const auto more = [&] { return added.lines < lines && added.characters < characters; };
     cursor.beginEditBlock();
-    while (lines > 0 && nextList < shape.lists.size() && nextList <= untilList) {
+    while (more() && nextList < shape.lists.size() && nextList <= untilList) {
         const ListEntry& list = shape.lists[nextList];
         if (nextCache < 0) {
             AddHeading(list);
+            added.characters += list.heading.size() + 2;
+            ++added.lines;
             nextCache = 0;
-            --lines;
         }
-        while (lines > 0 && nextCache < list.count) {
-            AddCache(shape.caches[size_t(list.first + nextCache)]);
+        while (more() && nextCache < list.count) {
+            const CacheEntry& cache = shape.caches[size_t(list.first + nextCache)];
+            const QString code = ShownTextShortened(cache.code);
+            const QString name = ShownTextShortened(cache.name);
+            AddCache(cache, code, name);
+            added.characters += code.size() + name.size();
+            ++added.lines;
             ++nextCache;
-            --lines;
         }
         if (nextCache == list.count) {
             ++nextList;
@@ -637,6 +719,7 @@ void PreviewLoader::Private::AddLines(qsizetype lines, size_t untilList)
         }
     }
     cursor.endEditBlock();
+    return added;
 }
 
 void PreviewLoader::Private::Slice()
@@ -648,7 +731,10 @@ void PreviewLoader::Private::Slice()
     if (!Complete()) {
         QElapsedTimer clock;
         clock.start();
-        AddLines(sliceLines, shape.lists.size());
+        const StepSize step = AddLines(sliceLines, StepCharacters, shape.lists.size());
+        ++steps;
+        largestStep.lines = std::max(largestStep.lines, step.lines);
+        largestStep.characters = std::max(largestStep.characters, step.characters);
         // Layout starts to cost once the view has the document: grow slowly.
         const qint64 took = std::max<qint64>(1, clock.nsecsElapsed() / 1000);
         sliceLines = std::clamp<qsizetype>(sliceLines * kSliceMilliseconds * 1000 / took, 16, sliceLines * 2);
@@ -699,6 +785,11 @@ bool PreviewLoader::IsComplete() const
     return d->started && d->Complete();
 }
 
+Qt::Alignment PreviewLoader::PageAlignment() const
+{
+    return d->formats.alignment;
+}
+
 bool PreviewLoader::IsIncremental() const
 {
     return d->started && d->incremental;
@@ -710,7 +801,8 @@ void PreviewLoader::Finish()
     if (!d->document)
         return;
     if (!d->Complete())
-        d->AddLines(std::numeric_limits<qsizetype>::max(), d->shape.lists.size());
+        d->AddLines(
+            std::numeric_limits<qsizetype>::max(), std::numeric_limits<qsizetype>::max(), d->shape.lists.size());
     d->Done();
 }
 
@@ -735,25 +827,66 @@ bool PreviewLoader::EnsureAnchor(const QString& name)
         return false;
     const size_t index = size_t(found - lists.begin());
     if (d->nextList <= index) {
-        d->AddLines(std::numeric_limits<qsizetype>::max(), index);
+        d->AddLines(std::numeric_limits<qsizetype>::max(), std::numeric_limits<qsizetype>::max(), index);
         if (d->Complete())
             d->Done();
     }
     return true;
 }
 
-QString PreviewLoader::ShownText(QByteArrayView html, bool* oneLine)
+int PreviewLoader::Steps() const
 {
-    bool dummy;
-    bool& single = oneLine ? *oneLine : dummy;
-    single = true;
+    return d->steps;
+}
+
+PreviewLoader::StepSize PreviewLoader::LargestStep() const
+{
+    return d->largestStep;
+}
+
+QString PreviewLoader::ShownTextShortened(QByteArrayView html)
+{
+    const auto shortened = [](QString shown) {
+        if (shown.size() <= ShownTextLimit)
+            return shown;
+        qsizetype keep = ShownTextLimit;
+        if (shown[keep - 1].isHighSurrogate())
+            --keep;
+        shown.truncate(keep);
+        shown += QChar(0x2026);
+        return shown;
+    };
+    // A front part of the text shows the front part of what the whole shows,
+    // as long as it ends neither inside a character nor inside a reference.
+    // Take more of it until it shows more than the limit.
+    qsizetype take = ShownTextLimit * 4;
+    while (take < html.size()) {
+        qsizetype cut = take;
+        while (cut > 0 && (static_cast<unsigned char>(html[cut]) & 0xC0) == 0x80)
+            --cut;
+        const qsizetype amp = html.first(cut).lastIndexOf('&');
+        if (amp >= 0 && cut - amp <= 12 && !html.sliced(amp, cut - amp).contains(';'))
+            cut = amp;
+        const QString shown = ShownText(html.first(cut));
+        if (shown.size() > ShownTextLimit)
+            return shortened(shown);
+        take *= 4;
+    }
+    return shortened(ShownText(html));
+}
+
+QString PreviewLoader::ShownText(QByteArrayView html)
+{
     const QString text = QString::fromUtf8(html);
     QString shown;
     shown.reserve(text.size());
     bool dropSpace = true;
     const auto append = [&](QChar c) {
         if (c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) {
-            single = false;
+            // Qt would end the paragraph here, or take the character for the
+            // start or end of a frame: the line breaks instead.
+            shown += QChar(QChar::LineSeparator);
+            dropSpace = true;
         } else if (c.isSpace() && c != QChar::Nbsp) {
             // Runs of white space become one blank, none at the start.
             if (!dropSpace)
@@ -775,12 +908,10 @@ QString PreviewLoader::ShownText(QByteArrayView html, bool* oneLine)
             ? CommonReference(QStringView(text).sliced(i + 1, semicolon - i - 1))
             : 0;
         if (decoded == 0)
-            return ShownTextByQt(html, &single);
+            return ShownTextByQt(html);
         for (QChar part : QChar::fromUcs4(decoded))
             append(part);
         i = semicolon;
     }
-    if (!single)
-        return QString();
     return shown;
 }

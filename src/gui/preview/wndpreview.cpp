@@ -79,7 +79,7 @@ WndPreview::WndPreview(QWidget* parent)
     setMinimumSize(800, 320);
     setMaximumSize(32000, 32000);
 
-    HTMLPreview = new QTextBrowser(this);
+    HTMLPreview = new PreviewView(this);
     HTMLPreview->setObjectName(QStringLiteral("HTMLPreview"));
     // Links are followed here: cache pages in the user's browser, anchors in the view.
     HTMLPreview->setOpenLinks(false);
@@ -189,6 +189,8 @@ void WndPreview::UpdateView()
         auto* document = new QTextDocument(HTMLPreview);
         loader_ = new PreviewLoader(document, myText, this);
         loader_->Start();
+        HTMLPreview->PlacePage(loader_->IsIncremental() ? PreviewLoader::PageWidth : 0, PreviewLoader::PageMargin,
+            loader_->PageAlignment());
         // The view deletes the document it made itself; the pages shown
         // before are ours to delete.
         QTextDocument* previous = HTMLPreview->document();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/common/onewindow.h"
+#include "gui/preview/previewview.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -13,7 +14,6 @@ class PreviewLoader;
 class QLabel;
 class QMenuBar;
 class QPushButton;
-class QTextBrowser;
 class QUrl;
 
 // The preview of the statistics page, with "Save as HTML". One window for the
@@ -43,7 +43,7 @@ public:
     // The file chosen in the last save dialog; empty when it was cancelled.
     QString HTMLFile;
 
-    QTextBrowser* HTMLPreview;
+    PreviewView* HTMLPreview;
     QLabel* SttNoEngine;
     QPushButton* BtnHTMLSave;
     QPushButton* BtnClose;

@@ -9,6 +9,7 @@
 #include "core/report/document.h"
 #include "core/report/htmltext.h"
 #include "core/report/pagewriter.h"
+#include "gui/preview/previewview.h"
 #include "support/testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -146,6 +147,11 @@ protected:
             "and on and on well past the right edge of a window of ordinary width",
             5, 3);
         Add("GC5", "Tab\there&nbsp;&nbsp;and&#32;&#32;there", 10, 10);
+        // Characters that would start a paragraph or a frame in Qt.
+        Add("GC6",
+            "One&#8233;two \xe2\x80\xa9 three&#xFDD0;four\xef\xb7\x91"
+            "five",
+            5, 3);
         return Page();
     }
 
@@ -250,7 +256,7 @@ TEST(PreviewText, ShownTextDecodesAndCollapsesAsQtDoes)
     const struct {
         const char* html;
         const char16_t* shown;
-        bool oneLine;
+        bool oneParagraph;
     } cases[] = {
         { "", u"", true },
         { "Plain name", u"Plain name", true },
@@ -271,27 +277,32 @@ TEST(PreviewText, ShownTextDecodesAndCollapsesAsQtDoes)
         { "tab\there\r\nand\nline", u"tab here and line", true },
         { "a&#32;&#32;b&#10;c", u"a b c", true },
         { "x\u2028y", u"x y", true },
-        { "x&#8233;y", u"", false },
-        { "x\u2029y", u"", false },
-        { "x&#xFDD0;y", u"", false },
+        { "x&#8233;y", u"x\u2028y", false },
+        { "x\u2029y", u"x\u2028y", false },
+        { "x&#xFDD0;y&#xfdd1;", u"x\u2028y\u2028", false },
+        { "x\ufdd1y\ufdd0", u"x\u2028y\u2028", false },
+        { "&#8233;&#8233;&bogus;&#xFDD0;", u"\u2028\u2028&bogus;\u2028", false },
         { "\u00c5lesund #69 \u2013 Krak\u00f3w", u"\u00c5lesund #69 \u2013 Krak\u00f3w", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.html);
-        bool oneLine = !c.oneLine;
-        const QString shown = PreviewLoader::ShownText(QByteArray(c.html), &oneLine);
-        EXPECT_EQ(oneLine, c.oneLine);
-        if (!c.oneLine)
-            continue;
+        const QString shown = PreviewLoader::ShownText(QByteArray(c.html));
         EXPECT_EQ(shown, QString::fromUtf16(c.shown));
 
-        // The same as in a cell of a table that Qt parses itself.
+        // The same as in a cell of a table that Qt parses itself, where the
+        // paragraphs Qt would make are lines.
         QTextDocument doc;
         doc.setHtml(
             QStringLiteral("<table><tr><td>") + QString::fromUtf8(c.html) + QStringLiteral("</td></tr></table>"));
         const auto* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(shown, table->cellAt(0, 0).firstCursorPosition().block().text());
+        const QTextTableCell cell = table->cellAt(0, 0);
+        QStringList lines;
+        for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid() && b.position() <= cell.lastPosition();
+             b = b.next())
+            lines += b.text();
+        EXPECT_EQ(lines.size() == 1, c.oneParagraph);
+        EXPECT_EQ(shown, lines.join(QChar(QChar::LineSeparator)));
     }
 }
 
@@ -320,13 +331,15 @@ TEST_F(Preview, BodiesInAnotherShapeAreLoadedWhole)
                     = b.indexOf("<tr><td style='background: #CCCCCC; font-weight: bold;' align='center' >");
                 b.remove(at, b.indexOf("\r\n", at) + 2 - at);
             } },
-        { "a count that does not match", false, [](QByteArray& b) { b.replace("#5-3'>3</a>", "#5-3'>4</a>"); } },
+        { "a count that does not match", false, [](QByteArray& b) { b.replace("#5-3'>4</a>", "#5-3'>5</a>"); } },
         { "another heading", false, [](QByteArray& b) { b.replace("Terrain: 5</h2>", "Terrain: 4.5</h2>"); } },
         { "no spacer row", false,
             [](QByteArray& b) { b.replace("<tr><td colspan='12'>&nbsp;<br /></td></tr>\r\n", ""); } },
         { "address of another cache", false, [](QByteArray& b) { b.replace("wp=GC1'", "wp=GC9'"); } },
         { "code ending in a backslash", false, [](QByteArray& b) { b.replace("GC1", "GC1\\"); } },
-        { "paragraph separator in a name", false, [](QByteArray& b) { b.replace("Jerry &lt;3", "Jerry&#8233;3"); } },
+        { "paragraph separator in a name", true, [](QByteArray& b) { b.replace("Jerry &lt;3", "Jerry&#8233;3"); } },
+        { "frame marks in a name", true,
+            [](QByteArray& b) { b.replace("Jerry &lt;3", "Jerry\xef\xb7\x90&#xFDD1;\xe2\x80\xa9"); } },
         { "another program's footer", false, [](QByteArray& b) { b.replace("<b>Lorvanik V", "<b>Other V"); } },
     };
     for (const auto& c : cases) {
@@ -436,69 +449,123 @@ TEST_F(Preview, PageOfAnEmptyList)
     EXPECT_EQ(loading.completed, 1);
 }
 
-TEST_F(Preview, LooksLikeTheWholePageInTheView)
+TEST_F(Preview, DrawsThePageInABoxOfItsWidthWithTheListsAsRows)
 {
     // More than a window full of lists of ordinary names.
     const char* places[] = { "Old Mill", "Kapelle", "Bahnhof", "Blue Whale", "Weiher" };
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
         Add("GC" + QByteArray::number(0x1A2B3 + i * 37, 16).toUpper(),
             QByteArray(places[i % 5]) + " #" + QByteArray::number(i), 2 + i % 3, 2 + (i * 7) % 9);
     }
-    const QByteArray body = Page();
-    const auto show = [](QTextBrowser& view) {
-        view.resize(816, 626);
+    const QColor page(0xe0, 0xff, 0xe0);
+    const QColor grey(0xcc, 0xcc, 0xcc);
+    const QColor white(Qt::white);
+    const struct {
+        const char* align;
+        int viewWidth;
+        Qt::Alignment expected;
+    } cases[] = {
+        { "center", 816, Qt::AlignHCenter },
+        { "center", 1200, Qt::AlignHCenter },
+        { "left", 1200, Qt::AlignLeft },
+        { "right", 1200, Qt::AlignRight },
+        { "justify", 1200, Qt::AlignLeft },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.align) + " in " + std::to_string(c.viewWidth));
+        Settings_Set_String(0, QStringLiteral("Align"), QString::fromLatin1(c.align));
+        const QByteArray body = Page();
+        ASSERT_TRUE(body.contains("<td align='" + QByteArray(c.align) + "'>"));
+
+        PreviewView view;
+        view.resize(c.viewWidth, 626);
+        auto* doc = new QTextDocument(&view);
+        PreviewLoader loader(doc, body);
+        loader.Start();
+        ASSERT_TRUE(loader.IsIncremental());
+        EXPECT_EQ(loader.PageAlignment(), c.expected);
+        view.PlacePage(PreviewLoader::PageWidth, PreviewLoader::PageMargin, loader.PageAlignment());
+        view.setDocument(doc);
+        loader.Finish();
         view.show();
-        view.document()->documentLayout()->documentSize();
+        doc->documentLayout()->documentSize();
         Spin();
-    };
-    QTextBrowser whole;
-    whole.setHtml(QString::fromUtf8(HTMLDocument::ForView(body)));
-    show(whole);
-    QTextBrowser fast;
-    auto* doc = new QTextDocument(&fast);
-    PreviewLoader loader(doc, body);
-    loader.Start();
-    fast.setDocument(doc);
-    loader.Finish();
-    show(fast);
 
-    // Headings and cache lines at the heights of their rows in the page.
-    const auto heights = [](QTextDocument* d) {
-        QList<qreal> ys;
-        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
-            const QString text = b.text().trimmed();
-            if (text.startsWith(QLatin1String("Difficulty:")) || text.startsWith(QLatin1String("GC")))
-                ys += d->documentLayout()->blockBoundingRect(b).top();
+        // The matrix and the lists have the columns of a 750 px table; only
+        // the top and the footer are tables.
+        const auto* matrix
+            = qobject_cast<QTextTable*>(doc->rootFrame()->childFrames().value(0)->childFrames().value(0));
+        ASSERT_NE(matrix, nullptr);
+        ASSERT_EQ(matrix->columns(), 11);
+        EXPECT_EQ(doc->rootFrame()->childFrames().size(), 2);
+        int codes = 0;
+        int headings = 0;
+        QTextBlock firstCode;
+        QTextBlock firstHeading;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const bool heading = b.text().startsWith(QLatin1String("Difficulty:"));
+            const bool code = b.text().contains(QLatin1String("GC"));
+            if (heading) {
+                ++headings;
+                if (!firstHeading.isValid())
+                    firstHeading = b;
+            } else if (code) {
+                ++codes;
+                EXPECT_TRUE(b.text().contains(u'#')) << "code and name in one row";
+                if (!firstCode.isValid())
+                    firstCode = b;
+            }
         }
-        return ys;
-    };
-    const QList<qreal> expected = heights(whole.document());
-    const QList<qreal> actual = heights(doc);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (qsizetype i = 0; i < actual.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1.0) << "block " << i;
-    ASSERT_NEAR(fast.verticalScrollBar()->maximum(), whole.verticalScrollBar()->maximum(), 1);
+        EXPECT_EQ(codes, 150);
+        EXPECT_EQ(headings, int(AnchorsOf(*doc).names.size()));
+        ASSERT_TRUE(firstCode.isValid());
 
-    // The same picture at the top and the bottom, but for the page's own
-    // margin, which is no longer white, and a pixel of text here and there.
-    for (const bool bottom : { false, true }) {
-        SCOPED_TRACE(bottom ? "bottom" : "top");
-        for (QTextBrowser* view : { &whole, &fast }) {
-            view->verticalScrollBar()->setValue(bottom ? view->verticalScrollBar()->maximum() : 0);
-            Spin();
-        }
-        const QImage a = whole.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage b = fast.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(a.size(), b.size());
-        const QRect inside = a.rect().adjusted(8, 8, -8, -8);
-        qsizetype differing = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                differing += a.pixel(x, y) != b.pixel(x, y);
-        }
-        EXPECT_LT(differing, inside.width() * inside.height() / 200) << differing << " pixels differ";
+        // On screen: the box of the page's colour, 750 px wide, on white,
+        // placed as the page says; the code in a grey box as wide as the
+        // matrix's first column, the heading grey across the box.
+        const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = view.viewport()->mapTo(&view, QPoint(0, 0));
+        const auto run = [&](int y, const QColor& colour) {
+            int left = -1;
+            int right = -1;
+            for (int x = 0; x < shot.width(); ++x) {
+                if (QColor(shot.pixel(x, y)) == colour) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                }
+            }
+            return std::pair(left, right);
+        };
+        const QRectF codeRect = doc->documentLayout()->blockBoundingRect(firstCode);
+        const int y = origin.y() + int(codeRect.bottom()) - 1;
+        ASSERT_LT(y, shot.height());
+        const auto [left, right] = run(y, page);
+        ASSERT_GE(left, 0);
+        EXPECT_NEAR(right - left + 1, 750, 2);
+        const int inner = view.width() - 2 * view.frameWidth()
+            - (view.verticalScrollBar()->isVisible() ? view.verticalScrollBar()->width() : 0);
+        const int spare = inner - 750 - 16;
+        const int expectedLeft = view.frameWidth() + 8
+            + (c.expected == Qt::AlignHCenter      ? spare / 2
+                    : c.expected == Qt::AlignRight ? spare
+                                                   : 0);
+        EXPECT_NEAR(left, expectedLeft, 2);
+        EXPECT_EQ(QColor(shot.pixel(left - 2, y)), white);
+        EXPECT_EQ(QColor(shot.pixel(right + 2, y)), white);
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+
+        const int codeY = origin.y() + int(codeRect.center().y());
+        const auto [codeLeft, codeRight] = run(codeY, grey);
+        EXPECT_NEAR(codeLeft, left + 2, 2);
+        const qreal firstColumn = matrix->format().columnWidthConstraints().value(0).rawValue();
+        EXPECT_NEAR(codeRight - codeLeft + 1, firstColumn + 2 * matrix->format().cellPadding(), 2);
+
+        const int headingY = origin.y() + int(doc->documentLayout()->blockBoundingRect(firstHeading).center().y());
+        const auto [headingLeft, headingRight] = run(headingY, grey);
+        EXPECT_NEAR(headingLeft, left + 2, 2);
+        EXPECT_NEAR(headingRight, right - 2, 2);
     }
-    EXPECT_EQ(doc->rootFrame()->frameFormat().background().color(), QColor(0xe0, 0xff, 0xe0));
 }
 
 TEST_F(Preview, DocumentOrLoaderGoneWhileLoading)
@@ -521,4 +588,81 @@ TEST_F(Preview, DocumentOrLoaderGoneWhileLoading)
         Spin();
         EXPECT_FALSE(doc.toPlainText().contains(QStringLiteral("GC1")));
     }
+}
+
+TEST(PreviewText, ShownTextShortenedCutsLongTextAfterTheLimit)
+{
+    constexpr qsizetype limit = PreviewLoader::ShownTextLimit;
+    const QString ellipsis(QChar(0x2026));
+    const QByteArray filler
+        = QByteArray("Weg &amp; Steg \xc3\xa4\xe2\x80\x93 &eacute;\xf0\x9f\x98\x80 ").repeated(4000);
+    const struct {
+        const char* label;
+        QByteArray html;
+    } cases[] = {
+        { "short", "Tom &amp; Jerry" },
+        { "exactly the limit", QByteArray(limit, 'x') },
+        { "one over the limit", QByteArray(limit + 1, 'x') },
+        { "references, accents and emoji", filler },
+        { "white space first", QByteArray(100000, ' ') + "Wood" },
+        { "white space first, then a long name", QByteArray(100000, '\t') + filler },
+        { "reference across every cut", QByteArray("&eacute;").repeated(20000) },
+        { "emoji across every cut", QByteArray("a\xf0\x9f\x98\x80").repeated(10000) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString whole = PreviewLoader::ShownText(c.html);
+        const QString shown = PreviewLoader::ShownTextShortened(c.html);
+        if (whole.size() <= limit) {
+            EXPECT_EQ(shown, whole);
+            continue;
+        }
+        ASSERT_TRUE(shown.endsWith(ellipsis));
+        const QString kept = shown.chopped(1);
+        EXPECT_GE(kept.size(), limit - 1);
+        EXPECT_LE(kept.size(), limit);
+        EXPECT_TRUE(whole.startsWith(kept));
+        EXPECT_FALSE(kept.back().isHighSurrogate());
+    }
+}
+
+TEST_F(Preview, LongTextsAreAddedInStepsOfBoundedSize)
+{
+    // Long names among short ones, some of them with characters that would
+    // start a paragraph or a frame in Qt, and one long code.
+    const QByteArray longName = QByteArray("Auf dem langen Weg &amp; Steg ").repeated(200);
+    const QByteArray breaking = QByteArray("Weg&#8233;Steg \xe2\x80\xa9 Pfad&#xFDD0;Br\xc3\xbc"
+                                           "cke\xef\xb7\x91")
+                                    .repeated(200);
+    for (int i = 0; i < 300; ++i)
+        Add("GC" + QByteArray::number(0x1000 + i, 16).toUpper(),
+            i % 3       ? "Short " + QByteArray::number(i)
+                : i % 2 ? longName
+                        : breaking,
+            2 + i % 4, 2 + i % 5);
+    Add(QByteArray("GCLONG").repeated(1000), "Code", 4, 4);
+    const QByteArray body = Page();
+
+    QTextBrowser view;
+    view.resize(816, 626);
+    view.show();
+    auto* doc = new QTextDocument(&view);
+    PreviewLoader loader(doc, body);
+    loader.Start();
+    view.setDocument(doc);
+    ASSERT_TRUE(loader.IsIncremental());
+    ASSERT_TRUE(RunUntil([&] { return loader.IsComplete(); }));
+
+    constexpr qsizetype longestLine = 2 * (PreviewLoader::ShownTextLimit + 1) + 4;
+    const qsizetype shownOfAll = 100 * PreviewLoader::ShownTextLimit;
+    EXPECT_GE(loader.Steps(), shownOfAll / (PreviewLoader::StepCharacters + longestLine));
+    EXPECT_LE(loader.LargestStep().characters, PreviewLoader::StepCharacters + longestLine);
+    qsizetype longest = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        longest = std::max(longest, qsizetype(b.length()));
+    EXPECT_LE(longest, longestLine);
+    const QString text = doc->toPlainText();
+    EXPECT_TRUE(text.contains(PreviewLoader::ShownTextShortened(longName)));
+    QString lines = PreviewLoader::ShownTextShortened(breaking);
+    EXPECT_TRUE(text.contains(lines.replace(QChar(QChar::LineSeparator), u'\n')));
 }
