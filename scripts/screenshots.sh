@@ -6,7 +6,8 @@
 #   scripts/screenshots.sh [FILE.gpx|FILE.zip]
 #
 # Without a file it uses the real HomeZone pocket query from ../shared when
-# that is there, else the bundled sample.
+# that is there, else the bundled sample. The README's windows speak English
+# whatever the language of the session; the tool itself follows LANGUAGE.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" xvfb xauth
@@ -20,5 +21,5 @@ fi
 build="$root/build-release"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target lorvanik-screenshots >/dev/null
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+LANGUAGE=en QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$build/tools/lorvanik-screenshots" "$root/docs/screenshots" "$file"

@@ -3,8 +3,10 @@
 //
 //   lorvanik-screenshots OUT_FOLDER FILE.gpx|FILE.zip
 //
-// Runs with a preference file of its own in a temporary folder.
+// Runs with a preference file of its own in a temporary folder, in the
+// language the environment asks for (LANGUAGE=de: the German windows).
 
+#include "core/base/translations.h"
 #include "gui/preview/previewdocument.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/app.h"
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lorvanik"));
+    Translations::Install(&application, true);
     const QStringList args = application.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: lorvanik-screenshots OUT_FOLDER FILE\n");

@@ -3,8 +3,8 @@
 #include "core/base/messages.h"
 #include "core/base/outputfile.h"
 #include "core/base/textutil.h"
+#include "core/base/translations.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +28,15 @@ constexpr QLatin1String EntrySeparator(": ");
 constexpr QLatin1String EscapedCR("$$13$$");
 constexpr QLatin1String EscapedLF("$$10$$");
 constexpr QLatin1String EscapedSeparator("$$:_$$");
+
+// The module's messages, in the user's language.
+constexpr Translations::Text InvalidPref
+    = QT_TRANSLATE_NOOP3("Settings", "Error 01: Preference file exists but is not valid", "ErrorInvalidPref");
+constexpr Translations::Text StreamFailed
+    = QT_TRANSLATE_NOOP3("Settings", "Error 02: Can't open preference file (stream failed)", "ErrorStreamFailed");
+constexpr Translations::Text CantWritePref = QT_TRANSLATE_NOOP3("Settings",
+    "Error 03: Can't write the preference file %1 (%2). The settings of this session are not saved.",
+    "ErrorCantWritePref");
 
 // Keys in the order they were first set; the file lists them in that order.
 class Store {
@@ -289,17 +298,15 @@ bool Settings_File_Export(QString* error)
 
 QString ErrorCantWritePref(const QString& path, const QString& reason)
 {
-    return QCoreApplication::translate(
-        "Settings", "Error 03: Can't write the preference file %1 (%2). The settings of this session are not saved.")
-        .arg(path, reason);
+    return Translations::Tr("Settings", CantWritePref).arg(path, reason);
 }
 
 QString ErrorInvalidPref()
 {
-    return QCoreApplication::translate("Settings", "Error 01: Preference file exists but is not valid");
+    return Translations::Tr("Settings", InvalidPref);
 }
 
 QString ErrorStreamFailed()
 {
-    return QCoreApplication::translate("Settings", "Error 02: Can't open preference file (stream failed)");
+    return Translations::Tr("Settings", StreamFailed);
 }

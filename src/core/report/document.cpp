@@ -2,8 +2,7 @@
 
 #include "core/base/appinfo.h"
 #include "core/base/outputfile.h"
-
-#include <QCoreApplication>
+#include "core/base/translations.h"
 
 #include <cerrno>
 #include <new>
@@ -67,7 +66,10 @@ QByteArray ForFile(QByteArrayView body)
 
 QString LocErrorCreateHTML()
 {
-    return QCoreApplication::translate("WndPreview", "Error: Can't create the html file for output.");
+    // One of the preview window's texts; the exporter reports it too.
+    static constexpr Translations::Text Text
+        = QT_TRANSLATE_NOOP3("WndPreview", "Error: Can't create the html file for output.", "LocErrorCreateHTML");
+    return Translations::Tr("WndPreview", Text);
 }
 
 bool Save(const QString& path, QByteArrayView body, QString* error)

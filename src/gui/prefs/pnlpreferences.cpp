@@ -1,13 +1,13 @@
 #include "gui/prefs/pnlpreferences.h"
 
 #include "core/base/textutil.h"
+#include "core/base/translations.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,10 +18,25 @@
 
 namespace {
 
-// The texts belong to the main window's table of texts.
-QString Loc(const char* english)
+// The panel's texts, in the user's language. They belong to the main
+// window's table of texts.
+constexpr Translations::Text LocPreferences = QT_TRANSLATE_NOOP3("WndMatrix", "Preferences:", "LocPreferences");
+constexpr Translations::Text LocCheckUpdate
+    = QT_TRANSLATE_NOOP3("WndMatrix", "Automatically check for updates", "LocCheckUpdate");
+constexpr Translations::Text LocUpdateEachDay = QT_TRANSLATE_NOOP3("WndMatrix", "Daily", "LocUpdateEachDay");
+constexpr Translations::Text LocUpdateEachWeek = QT_TRANSLATE_NOOP3("WndMatrix", "Weekly", "LocUpdateEachWeek");
+constexpr Translations::Text LocUpdateEachMonth = QT_TRANSLATE_NOOP3("WndMatrix", "Monthly", "LocUpdateEachMonth");
+constexpr Translations::Text LocUpdateCheckNow = QT_TRANSLATE_NOOP3("WndMatrix", "Check now", "LocUpdateCheckNow");
+constexpr Translations::Text LocUseProxy
+    = QT_TRANSLATE_NOOP3("WndMatrix", "Use a proxy for connections", "LocUseProxy");
+constexpr Translations::Text LocProxyNeedsAuth
+    = QT_TRANSLATE_NOOP3("WndMatrix", "Proxy requires authentification", "LocProxyNeedsAuth");
+constexpr Translations::Text LocUsername = QT_TRANSLATE_NOOP3("WndMatrix", "Username:", "LocUsername");
+constexpr Translations::Text LocPassword = QT_TRANSLATE_NOOP3("WndMatrix", "Password:", "LocPassword");
+
+QString Loc(const Translations::Text& text)
 {
-    return QCoreApplication::translate("WndMatrix", english);
+    return Translations::Tr("WndMatrix", text);
 }
 
 QString Key(const char* key)
@@ -46,7 +61,7 @@ PnlPreferences::~PnlPreferences() = default;
 
 void PnlPreferences::CreateControls()
 {
-    GroupBox7 = new QGroupBox(Loc("Preferences:"), this);
+    GroupBox7 = new QGroupBox(Loc(LocPreferences), this);
     GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
     GroupBox7->setGeometry(QRect(QPoint(), Place.size()));
 
@@ -56,17 +71,17 @@ void PnlPreferences::CreateControls()
         widget->setGeometry(left - Place.left(), top - Place.top(), width, height);
     };
 
-    Chk_00_UpdateCheck = new QCheckBox(Loc("Automatically check for updates"));
+    Chk_00_UpdateCheck = new QCheckBox(Loc(LocCheckUpdate));
     place(Chk_00_UpdateCheck, "Chk_00_UpdateCheck", 26, 42, 283, 20);
-    Chk_00_ProxyEnabled = new QCheckBox(Loc("Use a proxy for connections"));
+    Chk_00_ProxyEnabled = new QCheckBox(Loc(LocUseProxy));
     place(Chk_00_ProxyEnabled, "Chk_00_ProxyEnabled", 26, 100, 283, 20);
     Edf_00_ProxyURL = new QLineEdit;
     place(Edf_00_ProxyURL, "Edf_00_ProxyURL", 48, 124, 194, 24);
     Pum_00_UpdateInterval = new QComboBox;
     place(Pum_00_UpdateInterval, "Pum_00_UpdateInterval", 47, 70, 143, 24);
-    Pum_00_UpdateInterval->addItems({ Loc("Daily"), Loc("Weekly"), Loc("Monthly") });
+    Pum_00_UpdateInterval->addItems({ Loc(LocUpdateEachDay), Loc(LocUpdateEachWeek), Loc(LocUpdateEachMonth) });
     Pum_00_UpdateInterval->setCurrentIndex(0);
-    BtnCheckUpdate = new QPushButton(Loc("Check now"));
+    BtnCheckUpdate = new QPushButton(Loc(LocUpdateCheckNow));
     place(BtnCheckUpdate, "BtnCheckUpdate", 207, 69, 101, 24);
     Edf_00_ProxyPort = new QLineEdit;
     place(Edf_00_ProxyPort, "Edf_00_ProxyPort", 259, 124, 50, 24);
@@ -75,12 +90,12 @@ void PnlPreferences::CreateControls()
     StaticText21 = new QLabel(QStringLiteral(":"));
     place(StaticText21, "StaticText21", 246, 125, 12, 20);
     StaticText21->setAlignment(Qt::AlignCenter);
-    Chk_00_ProxyAuthentification = new QCheckBox(Loc("Proxy requires authentification"));
+    Chk_00_ProxyAuthentification = new QCheckBox(Loc(LocProxyNeedsAuth));
     place(Chk_00_ProxyAuthentification, "Chk_00_ProxyAuthentification", 26, 154, 283, 20);
-    StaticText22 = new QLabel(Loc("Username:"));
+    StaticText22 = new QLabel(Loc(LocUsername));
     place(StaticText22, "StaticText22", 47, 182, 86, 20);
     StaticText22->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    StaticText23 = new QLabel(Loc("Password:"));
+    StaticText23 = new QLabel(Loc(LocPassword));
     place(StaticText23, "StaticText23", 48, 212, 86, 20);
     StaticText23->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EdfProxyUsername = new QLineEdit;

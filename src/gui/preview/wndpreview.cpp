@@ -1,6 +1,7 @@
 #include "gui/preview/wndpreview.h"
 
 #include "core/base/messages.h"
+#include "core/base/translations.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
@@ -8,7 +9,6 @@
 #include "gui/common/filetypes.h"
 #include "gui/preview/previewdocument.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +25,20 @@ namespace {
 constexpr int DesignWidth = 824;
 constexpr int DesignHeight = 680;
 
-QString Loc(const char* english)
+// The window's texts, in the user's language. The message of a page that
+// cannot be saved is the document's, shared with the exporter.
+constexpr Translations::Text LocTitle = QT_TRANSLATE_NOOP3("WndPreview", "Matrix preview", "LocTitle");
+constexpr Translations::Text LocClose = QT_TRANSLATE_NOOP3("WndPreview", "Close", "LocClose");
+constexpr Translations::Text LocSaveAsHTML = QT_TRANSLATE_NOOP3("WndPreview", "Save as HTML", "LocSaveAsHTML");
+constexpr Translations::Text LocNoHTMLEngine
+    = QT_TRANSLATE_NOOP3("WndPreview", "No HTML engine found", "LocNoHTMLEngine");
+constexpr Translations::Text LocSavePromt
+    = QT_TRANSLATE_NOOP3("WndPreview", "Where to save the generated matrix?", "LocSavePromt");
+constexpr Translations::Text LocSaveTitle = QT_TRANSLATE_NOOP3("WndPreview", "Save matrix file", "LocSaveTitle");
+
+QString Loc(const Translations::Text& text)
 {
-    return QCoreApplication::translate("WndPreview", english);
+    return Translations::Tr("WndPreview", text);
 }
 
 std::function<bool()>& EngineProbe()
@@ -74,7 +85,7 @@ WndPreview::WndPreview(QWidget* parent)
 {
     setObjectName(QStringLiteral("WndPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Loc("Matrix preview"));
+    setWindowTitle(Loc(LocTitle));
     resize(DesignWidth, DesignHeight);
     setMinimumSize(800, 320);
     setMaximumSize(32000, 32000);
@@ -86,7 +97,7 @@ WndPreview::WndPreview(QWidget* parent)
     HTMLPreview->setOpenExternalLinks(false);
     connect(HTMLPreview, &QTextBrowser::anchorClicked, this, &WndPreview::OpenLink);
 
-    SttNoEngine = new QLabel(Loc("No HTML engine found"), this);
+    SttNoEngine = new QLabel(Loc(LocNoHTMLEngine), this);
     SttNoEngine->setObjectName(QStringLiteral("SttNoEngine"));
     QFont bold = SttNoEngine->font();
     bold.setBold(true);
@@ -97,9 +108,9 @@ WndPreview::WndPreview(QWidget* parent)
     SttNoEngine->setGeometry(136, 328, 560, 32);
     SttNoEngine->hide();
 
-    BtnHTMLSave = new QPushButton(Loc("Save as HTML"), this);
+    BtnHTMLSave = new QPushButton(Loc(LocSaveAsHTML), this);
     BtnHTMLSave->setObjectName(QStringLiteral("BtnHTMLSave"));
-    BtnClose = new QPushButton(Loc("Close"), this);
+    BtnClose = new QPushButton(Loc(LocClose), this);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     connect(BtnHTMLSave, &QPushButton::clicked, this, &WndPreview::BtnHTMLSave_Action);
     connect(BtnClose, &QPushButton::clicked, this, &WndPreview::BtnClose_Action);
@@ -235,9 +246,9 @@ void WndPreview::BtnHTMLSave_Action()
         request.Directory = QFileInfo(LastGPXFile()).absolutePath();
     else
         request.Directory = QDir::currentPath();
-    request.Prompt = Loc("Where to save the generated matrix?");
+    request.Prompt = Loc(LocSavePromt);
     request.SuggestedName = QStringLiteral("matrix.html");
-    request.Title = Loc("Save matrix file");
+    request.Title = Loc(LocSaveTitle);
     request.Filters << myFileType::HTML().DialogFilter();
 
     HTMLFile = Dialogs::SaveFile(this, request);

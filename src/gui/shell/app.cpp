@@ -38,6 +38,21 @@ static void InitLorvanikResources()
 
 namespace {
 
+// The texts of the command line's help, in the user's language.
+constexpr Translations::Text LocCommandLine = QT_TRANSLATE_NOOP3("App",
+    "Counts the caches of pocket queries on the difficulty/terrain grid and shows the statistics page.",
+    "LocCommandLine");
+constexpr Translations::Text LocCommandLineFiles = QT_TRANSLATE_NOOP3("App",
+    "Pocket queries to import (.gpx, or .zip holding one); the first starts a new list, the others are added.",
+    "LocCommandLineFiles");
+constexpr Translations::Text LocCommandLineFilesSyntax
+    = QT_TRANSLATE_NOOP3("App", "[FILE...]", "LocCommandLineFilesSyntax");
+
+QString Loc(const Translations::Text& text)
+{
+    return Translations::Tr("App", text);
+}
+
 App* TheApp = nullptr;
 
 // Signals are turned into a byte on a socket, read from the event loop.
@@ -223,14 +238,10 @@ int RunLorvanik(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("lorvanik"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Counts the caches of pocket queries on the difficulty/terrain grid and shows the statistics page."));
+    parser.setApplicationDescription(Loc(LocCommandLine));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("files"),
-        QStringLiteral("Pocket queries to import (.gpx, or .zip holding one); the first "
-                       "starts a new list, the others are added."),
-        QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(QStringLiteral("files"), Loc(LocCommandLineFiles), Loc(LocCommandLineFilesSyntax));
     parser.process(application);
 
     App app;

@@ -1,6 +1,7 @@
 #include "gui/shell/bwwndabout.h"
 
 #include "core/base/appinfo.h"
+#include "core/base/translations.h"
 #include "gui/shell/bwuritext.h"
 
 #include <QLabel>
@@ -9,6 +10,15 @@
 #include <QPointer>
 
 namespace {
+
+// The window's texts, in the user's language; the addresses are no words.
+constexpr Translations::Text LocDonationware = QT_TRANSLATE_NOOP3("bwWndAbout", "-Donationware-", "LocDonationware");
+constexpr Translations::Text LocThanksTo = QT_TRANSLATE_NOOP3("bwWndAbout", "You (for using this app)", "LocThanksTo");
+
+QString Loc(const Translations::Text& text)
+{
+    return Translations::Tr("bwWndAbout", text);
+}
 
 QLabel* MakeLabel(QLabel* label, const char* name, const QString& text, int left, int top, int width, int height)
 {
@@ -68,16 +78,14 @@ bwWndAbout::bwWndAbout(QWidget* parent)
     const QString mail = QString::fromLatin1(AppInfo::SupportMail);
     const QString host = QString::fromLatin1(AppInfo::MakerHost);
 
-    SttRegisteredTo
-        = MakeLabel(new QLabel(this), "SttRegisteredTo", QStringLiteral("-Donationware-"), 334, 68, 168, 20);
+    SttRegisteredTo = MakeLabel(new QLabel(this), "SttRegisteredTo", Loc(LocDonationware), 334, 68, 168, 20);
     White(SttRegisteredTo);
 
     SttLinkMailSupport = new bwURIText(this);
     MakeLabel(SttLinkMailSupport, "SttLinkMailSupport", mail, 334, 152, 168, 18);
     SttLinkMailSupport->InitURI = [this] { return SttLinkMailSupport_InitURI(); };
 
-    SttThanksTo
-        = MakeLabel(new QLabel(this), "SttThanksTo", QStringLiteral("You (for using this app)"), 334, 196, 168, 114);
+    SttThanksTo = MakeLabel(new QLabel(this), "SttThanksTo", Loc(LocThanksTo), 334, 196, 168, 114);
     SttThanksTo->setWordWrap(true);
     White(SttThanksTo);
 

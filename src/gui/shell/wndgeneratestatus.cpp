@@ -1,5 +1,7 @@
 #include "gui/shell/wndgeneratestatus.h"
 
+#include "core/base/translations.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -8,6 +10,16 @@
 #include <QProgressBar>
 
 namespace {
+
+// The sheet's texts, in the user's language.
+constexpr Translations::Text LocTitle = QT_TRANSLATE_NOOP3("WndGenerateStatus", "Generating statistic", "LocTitle");
+constexpr Translations::Text LocPleaseWait
+    = QT_TRANSLATE_NOOP3("WndGenerateStatus", "Please wait a moment", "LocPleaseWait");
+
+QString Loc(const Translations::Text& text)
+{
+    return Translations::Tr("WndGenerateStatus", text);
+}
 
 QPointer<WndGenerateStatus>& Instance()
 {
@@ -23,11 +35,11 @@ WndGenerateStatus::WndGenerateStatus(QWidget* parent)
     setObjectName(QStringLiteral("WndGenerateStatus"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QCoreApplication::translate("WndGenerateStatus", "Generating statistic"));
+    setWindowTitle(Loc(LocTitle));
     setFixedSize(360, 64);
     setSizeGripEnabled(false);
 
-    SttStatus = new QLabel(QCoreApplication::translate("WndGenerateStatus", "Please wait a moment"), this);
+    SttStatus = new QLabel(Loc(LocPleaseWait), this);
     SttStatus->setObjectName(QStringLiteral("SttStatus"));
     SttStatus->setGeometry(20, 8, 320, 22);
     SttStatus->setAlignment(Qt::AlignCenter);
