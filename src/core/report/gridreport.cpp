@@ -458,4 +458,17 @@ QByteArray Svg(const Facts& facts)
     return out;
 }
 
+// Not yet the densest place of the finds: the mean position.
+bool DefaultHome(const CacheList& found, Position* home)
+{
+    return MeanPosition(found, home);
+}
+
+// Not yet read: placed months are not held by the list.
+std::vector<MonthCandidate> JasmerCandidates(
+    const CacheList&, const std::vector<const CacheList*>&, const Position&, int)
+{
+    return {};
+}
+
 } // namespace GridReport

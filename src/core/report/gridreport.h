@@ -33,6 +33,13 @@ struct Candidate {
     QString name; // text, character references decoded
     Position position;
     double distanceKm = 0;
+    QString type; // the cache type, as the pocket query names it; may be empty
+};
+
+// A cache placed in a month the Jasmer grid still misses.
+struct MonthCandidate {
+    int month = 0; // Jasmer month index: 0 is 2000-05
+    Candidate cache;
 };
 
 struct Facts {
@@ -68,10 +75,23 @@ void AddCandidates(Facts& facts, const CacheList& found, const std::vector<const
 // The mean position of the caches of `found`; false when it holds none.
 bool MeanPosition(const CacheList& found, Position* mean);
 
+// Where distances are measured from when no home is given: the position of
+// the found cache with the most found caches within 10 km (the first such in
+// list order); false when the list holds no cache with a position.
+bool DefaultHome(const CacheList& found, Position* home);
+
+// For every month the Jasmer grid of `found` misses (in month order), up to
+// `perMonth` caches of `fills` placed in that month, nearest first; the same
+// exclusions as AddCandidates.
+std::vector<MonthCandidate> JasmerCandidates(
+    const CacheList& found, const std::vector<const CacheList*>& fills, const Position& home, int perMonth);
+
 double GreatCircleKm(const Position& a, const Position& b);
 
-// "LAT,LON" with latitude -90..90 and longitude -180..180; otherwise false
-// with what is wrong in `problem`.
+// "LAT,LON" with latitude -90..90 and longitude -180..180, or the listing
+// service's form "N 59° 51.637 E 017° 41.279" (S and W negative; the degree
+// sign, the minute mark and a comma optional); otherwise false with what is
+// wrong in `problem`.
 bool ParseHome(const QString& text, Position* home, QString* problem);
 
 // XML text with its character references decoded (&amp; &lt; &gt; &quot;
