@@ -44,6 +44,56 @@ inline bool OpensTravelBug(QByteArrayView piece)
     return (next == ' ' || next == '>') && !piece.endsWith("/>");
 }
 
+// The value of attribute `name` (given with its '="') in a start tag; empty
+// when the tag has none.
+QByteArrayView Attribute(QByteArrayView piece, QByteArrayView name)
+{
+    const qsizetype at = piece.indexOf(name);
+    if (at < 0)
+        return QByteArrayView();
+    const QByteArrayView rest = piece.sliced(at + name.size());
+    const qsizetype quote = rest.indexOf('"');
+    return quote < 0 ? QByteArrayView() : rest.first(quote);
+}
+
+// A log that counts as a find for the found date.
+bool IsFindLog(QByteArrayView type)
+{
+    return Text::EqualsCI(type, "Found it") || Text::EqualsCI(type, "Attended")
+        || Text::EqualsCI(type, "Webcam Photo Taken");
+}
+
+// A "<groundspeak:log" start tag: followed by a blank or '>', unlike
+// "<groundspeak:logs>".
+inline bool OpensLog(QByteArrayView piece)
+{
+    static constexpr QByteArrayView tag("<groundspeak:log");
+    if (!StartsWithCI(piece, tag) || piece.size() == tag.size())
+        return false;
+    const char next = piece[tag.size()];
+    return next == ' ' || next == '>';
+}
+
+// What the file's logs tell: it is a finds file when it holds at least one
+// log and all its logs carry the same finder id.
+struct LogsSeen {
+    quint64 logs = 0;
+    bool oneFinder = true;
+    QByteArrayView finder; // the first log's finder id, a view into the text
+
+    void Add(bool hasFinder, QByteArrayView id)
+    {
+        if (!hasFinder)
+            oneFinder = false;
+        else if (logs == 0)
+            finder = id;
+        else if (oneFinder && id != finder)
+            oneFinder = false;
+        ++logs;
+    }
+    bool FindsFile() const { return logs > 0 && oneFinder; }
+};
+
 } // namespace
 
 GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
@@ -71,6 +121,23 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
     // replace the cache's name.
     bool inTravelBug = false;
 
+    // The cache's own facts; unlike the fields above they are never
+    // inherited from the waypoint before.
+    CacheFacts facts;
+    bool placedSeen = false;
+    bool typeSeen = false;
+    qint32 foundDay = CacheList::NoDay; // earliest find log of the cache
+    // The log being read.
+    bool inLog = false;
+    qint32 logDay = CacheList::NoDay;
+    bool logIsFind = false;
+    bool logHasFinder = false;
+    QByteArrayView logFinder;
+    LogsSeen logs;
+    // Entries that took a found date from this file: it gives none unless
+    // it turns out to be a finds file.
+    std::vector<quint32> foundEntries;
+
     while (!text.AtEnd()) {
         const QByteArrayView t = text.GPX_NextLine();
         // Every rule looks for a tag at the very start of the piece.
@@ -85,6 +152,8 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
                 if (!fileTimeSeen) {
                     fileTimeSeen = true;
                     fileDay = CacheList::DayOf(date);
+                    if (fileDay != CacheList::NoDay && (list.NewestDay == CacheList::NoDay || fileDay > list.NewestDay))
+                        list.NewestDay = fileDay;
                 }
             } else if (StartsWithCI(t, "<author>")) {
                 if (Text::EqualsCI(t, "<author>Groundspeak</author>"))
@@ -96,6 +165,9 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             } else if (StartsWithCI(t, "<wpt ")) {
                 ReadPosition(t, lat, lon);
                 inside = true;
+                facts = CacheFacts();
+                placedSeen = typeSeen = inLog = false;
+                foundDay = CacheList::NoDay;
             }
             continue;
         }
@@ -108,6 +180,16 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
                 code = Content(t, 6, 7);
                 freshCode = true;
             }
+            break;
+        case 't':
+            if (!placedSeen && StartsWithCI(t, "<time>")) {
+                placedSeen = true;
+                facts.placed = CacheFacts::MonthOf(Text::DropChars(t, 6));
+            }
+            break;
+        case 's':
+            if (StartsWithCI(t, "<sym>") && Text::EqualsCI(Content(t, 5, 6), "Geocache Found"))
+                facts.state |= CacheFacts::MarkedFound;
             break;
         case 'g':
             if (!StartsWithCI(t, "<groundspeak:") || t.size() < 14)
@@ -122,29 +204,80 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             case 'd':
                 if (StartsWithCI(t, "<groundspeak:difficulty>"))
                     difficulty = DoubledRating(Content(t, 24, 25));
+                else if (inLog && StartsWithCI(t, "<groundspeak:date>"))
+                    logDay = CacheList::DayOf(Text::DropChars(t, 18));
                 break;
             case 't':
-                if (StartsWithCI(t, "<groundspeak:terrain>"))
+                if (StartsWithCI(t, "<groundspeak:terrain>")) {
                     terrain = DoubledRating(Content(t, 21, 22));
-                else if (OpensTravelBug(t))
+                } else if (StartsWithCI(t, "<groundspeak:type>")) {
+                    const QByteArrayView type = Content(t, 18, 19);
+                    if (inLog) {
+                        logIsFind = IsFindLog(type);
+                    } else if (!typeSeen && !inTravelBug) {
+                        typeSeen = true;
+                        facts.type = list.TypeNumber(type);
+                    }
+                } else if (OpensTravelBug(t)) {
                     inTravelBug = true;
+                }
+                break;
+            case 'c':
+                if (StartsWithCI(t, "<groundspeak:cache ")) {
+                    if (Text::EqualsCI(Attribute(t, "available=\""), "False"))
+                        facts.state |= CacheFacts::Unavailable;
+                    if (Text::EqualsCI(Attribute(t, "archived=\""), "True"))
+                        facts.state |= CacheFacts::Archived;
+                }
+                break;
+            case 'l':
+                if (OpensLog(t)) {
+                    inLog = true;
+                    logDay = CacheList::NoDay;
+                    logIsFind = logHasFinder = false;
+                    logFinder = QByteArrayView();
+                }
+                break;
+            case 'f':
+                if (inLog && StartsWithCI(t, "<groundspeak:finder ")) {
+                    const QByteArrayView tag = t.first(qMax<qsizetype>(t.indexOf('>'), 0));
+                    if (tag.contains("id=\"")) {
+                        logHasFinder = true;
+                        logFinder = Attribute(tag, "id=\"");
+                    }
+                }
                 break;
             }
             break;
         case '/' | 0x20:
             if (Text::EqualsCI(t, "</wpt>")) {
-                if (list.AppendRecord(code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay)
-                    != CacheList::Added::Full) {
+                facts.found = foundDay == CacheList::NoDay ? 0 : CacheFacts::FoundOf(foundDay);
+                const CacheList::Added added = list.AppendRecord(
+                    code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay, facts);
+                if (added != CacheList::Added::Full) {
                     freshCode = false;
                     freshName = false;
                 }
+                if (facts.found != 0 && (added == CacheList::Added::New || added == CacheList::Added::Renewed))
+                    foundEntries.push_back(list.LastRecord());
                 inside = false;
                 inTravelBug = false;
+                inLog = false;
+            } else if (inLog && Text::EqualsCI(t, "</groundspeak:log>")) {
+                inLog = false;
+                logs.Add(logHasFinder, logFinder);
+                if (logIsFind && logDay != CacheList::NoDay && (foundDay == CacheList::NoDay || logDay < foundDay))
+                    foundDay = logDay;
             } else if (StartsWithCI(t, "</groundspeak:travelbug>")) {
                 inTravelBug = false;
             }
             break;
         }
+    }
+
+    if (!logs.FindsFile()) {
+        for (const quint32 k : foundEntries)
+            list.ArrayFoundFacts[k].found = 0;
     }
 
     scan.GPX_ImportOK = !scan.GPX_FileType.isEmpty();

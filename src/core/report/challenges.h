@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -62,6 +63,14 @@ QString DayLabel(int index);
 
 // The facts of the list held by `list`.
 Facts Summarize(const CacheList& list);
+// The same, with `today` standing for the current date.
+Facts Summarize(const CacheList& list, const QDate& today);
+
+// The Jasmer month index of a cache's placed month (CacheFacts::placed);
+// -1 when it has none or it lies before 2000-05.
+int MonthIndex(quint16 placed);
+// The calendar day index (0 is 01-01) of a found date; -1 for no date.
+int DayIndex(const QDate& date);
 
 // The lines --summary adds after the grid's: the Jasmer grid, the calendar
 // (when there are finds) and the types.

@@ -9,6 +9,10 @@
 
 class CacheList;
 
+namespace Challenges {
+struct Facts;
+}
+
 // What a geocacher wants to know of the difficulty/terrain grid beyond the
 // page: how many of the 81 combinations are there, how many complete rounds,
 // which combinations the next round still needs, and which not yet found
@@ -102,7 +106,13 @@ QString DecodeXmlText(QByteArrayView text);
 QString Label(const Combination& combination);
 
 QByteArray SummaryText(const Facts& facts);
+// The caches for the missing Jasmer months as text, after SummaryText's.
+QByteArray MonthCandidatesText(const Facts& facts, const std::vector<MonthCandidate>& candidates);
 QByteArray Json(const Facts& facts);
+// The grid facts with the challenges: "jasmer", "calendar" (when there are
+// found dates), "types", and with `monthCandidates` "jasmer_candidates".
+QByteArray Json(
+    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates);
 // The grid as an SVG picture: cells in the page's colours with their
 // counts, axis labels and a title line with combinations and rounds.
 QByteArray Svg(const Facts& facts);
