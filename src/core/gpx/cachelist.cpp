@@ -45,8 +45,21 @@ qint32 CacheList::DayOf(QByteArrayView time)
             parts[p] = parts[p] * 10 + (time[c] - '0');
         }
     }
-    const QDate date(parts[0], parts[1], parts[2]);
-    return date.isValid() ? qint32(date.toJulianDay()) : NoDay;
+    // Read for every log of a finds file: checked and counted here rather
+    // than through QDate.
+    const int year = parts[0];
+    const int month = parts[1];
+    const int day = parts[2];
+    static constexpr int monthDays[12] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1]
+        || (month == 2 && day == 29 && !leap))
+        return NoDay;
+    // The Julian day number of a Gregorian date.
+    const int a = (14 - month) / 12;
+    const int y = year + 4800 - a;
+    const int m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
 }
 
 quint16 CacheFacts::MonthOf(QByteArrayView time)

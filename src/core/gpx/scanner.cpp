@@ -129,7 +129,7 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
     qint32 foundDay = CacheList::NoDay; // earliest find log of the cache
     // The log being read.
     bool inLog = false;
-    qint32 logDay = CacheList::NoDay;
+    QByteArrayView logDate;
     bool logIsFind = false;
     bool logHasFinder = false;
     QByteArrayView logFinder;
@@ -204,8 +204,8 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             case 'd':
                 if (StartsWithCI(t, "<groundspeak:difficulty>"))
                     difficulty = DoubledRating(Content(t, 24, 25));
-                else if (inLog && StartsWithCI(t, "<groundspeak:date>"))
-                    logDay = CacheList::DayOf(Text::DropChars(t, 18));
+                else if (inLog && logs.oneFinder && StartsWithCI(t, "<groundspeak:date>"))
+                    logDate = Text::DropChars(t, 18);
                 break;
             case 't':
                 if (StartsWithCI(t, "<groundspeak:terrain>")) {
@@ -213,7 +213,7 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
                 } else if (StartsWithCI(t, "<groundspeak:type>")) {
                     const QByteArrayView type = Content(t, 18, 19);
                     if (inLog) {
-                        logIsFind = IsFindLog(type);
+                        logIsFind = logs.oneFinder && IsFindLog(type);
                     } else if (!typeSeen && !inTravelBug) {
                         typeSeen = true;
                         facts.type = list.TypeNumber(type);
@@ -233,41 +233,45 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             case 'l':
                 if (OpensLog(t)) {
                     inLog = true;
-                    logDay = CacheList::NoDay;
+                    logDate = logFinder = QByteArrayView();
                     logIsFind = logHasFinder = false;
-                    logFinder = QByteArrayView();
                 }
                 break;
             case 'f':
-                if (inLog && StartsWithCI(t, "<groundspeak:finder ")) {
-                    const QByteArrayView tag = t.first(qMax<qsizetype>(t.indexOf('>'), 0));
-                    if (tag.contains("id=\"")) {
-                        logHasFinder = true;
-                        logFinder = Attribute(tag, "id=\"");
-                    }
+                if (inLog && logs.oneFinder && StartsWithCI(t, "<groundspeak:finder id=\"")) {
+                    const QByteArrayView id = t.sliced(24);
+                    const qsizetype quote = id.indexOf('"');
+                    logHasFinder = true;
+                    logFinder = quote < 0 ? id : id.first(quote);
                 }
                 break;
             }
             break;
         case '/' | 0x20:
             if (Text::EqualsCI(t, "</wpt>")) {
-                facts.found = foundDay == CacheList::NoDay ? 0 : CacheFacts::FoundOf(foundDay);
+                facts.found = foundDay == CacheList::NoDay || !logs.oneFinder ? 0 : CacheFacts::FoundOf(foundDay);
                 const CacheList::Added added = list.AppendRecord(
                     code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay, facts);
                 if (added != CacheList::Added::Full) {
                     freshCode = false;
                     freshName = false;
                 }
-                if (facts.found != 0 && (added == CacheList::Added::New || added == CacheList::Added::Renewed))
+                if (facts.found != 0 && logs.oneFinder
+                    && (added == CacheList::Added::New || added == CacheList::Added::Renewed))
                     foundEntries.push_back(list.LastRecord());
                 inside = false;
                 inTravelBug = false;
                 inLog = false;
             } else if (inLog && Text::EqualsCI(t, "</groundspeak:log>")) {
                 inLog = false;
-                logs.Add(logHasFinder, logFinder);
-                if (logIsFind && logDay != CacheList::NoDay && (foundDay == CacheList::NoDay || logDay < foundDay))
-                    foundDay = logDay;
+                // Once two finders are seen the file gives no found dates:
+                // its logs need no more reading.
+                if (logs.oneFinder) {
+                    logs.Add(logHasFinder, logFinder);
+                    const qint32 day = logIsFind && logs.oneFinder ? CacheList::DayOf(logDate) : CacheList::NoDay;
+                    if (day != CacheList::NoDay && (foundDay == CacheList::NoDay || day < foundDay))
+                        foundDay = day;
+                }
             } else if (StartsWithCI(t, "</groundspeak:travelbug>")) {
                 inTravelBug = false;
             }

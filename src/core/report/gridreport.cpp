@@ -648,19 +648,61 @@ bool DefaultHome(const CacheList& found, Position* home)
     if (points.empty())
         return false;
 
-    // Only caches in the same band of latitude can be that near: each pair
-    // of the band is looked at once.
-    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.latitude < b.latitude; });
+    // Caches are sorted into cells as tall as the reach, and as wide as the
+    // reach is at the pole side of the cell's band and its neighbours, so
+    // that a cache's near ones all lie in the 3 x 3 cells around its own.
+    const auto bandOf = [&](double lat) { return qint64(std::floor((lat + 90) / reachDegrees)); };
+    const auto cellWidth = [&](qint64 band) {
+        const double edge
+            = std::max(std::abs((band - 1) * reachDegrees - 90), std::abs((band + 2) * reachDegrees - 90));
+        const double c = std::cos(std::min(edge, 90.0) * radians);
+        return c * 120 <= reachDegrees ? 360.0 : reachDegrees / c;
+    };
+    const auto cellsOf = [&](qint64 band) { return qint64(std::floor(360 / cellWidth(band))); };
+    const auto keyOf = [&](qint64 band, double lon) {
+        const qint64 cells = cellsOf(band);
+        const qint64 cell = std::min(cells - 1, qint64(std::floor((lon + 180) / cellWidth(band))));
+        return (band << 24) | cell;
+    };
+    std::vector<std::pair<qint64, quint32>> keyed;
+    keyed.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double lon = found.ArrayFoundLongitude[points[i].k];
+        keyed.emplace_back(keyOf(bandOf(points[i].latitude), lon), quint32(i));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    // The cells' points side by side, so that counting runs through plain arrays.
+    std::vector<qint64> keys(keyed.size());
+    std::vector<double> xs(keyed.size()), ys(keyed.size()), zs(keyed.size());
+    for (size_t j = 0; j < keyed.size(); ++j) {
+        const Point& q = points[keyed[j].second];
+        keys[j] = keyed[j].first;
+        xs[j] = q.x;
+        ys[j] = q.y;
+        zs[j] = q.z;
+    }
+
     std::vector<quint32> near(points.size(), 0);
     for (size_t i = 0; i < points.size(); ++i) {
         const Point& p = points[i];
-        for (size_t j = i + 1; j < points.size() && points[j].latitude - p.latitude <= reachDegrees; ++j) {
-            const Point& q = points[j];
-            if (p.x * q.x + p.y * q.y + p.z * q.z >= minDot) {
-                ++near[i];
-                ++near[j];
+        const double lon = found.ArrayFoundLongitude[p.k];
+        const qint64 band = bandOf(p.latitude);
+        quint32 count = 0;
+        for (qint64 b = band - 1; b <= band + 1; ++b) {
+            const qint64 cells = cellsOf(b);
+            const qint64 own = keyOf(b, lon) & ((qint64(1) << 24) - 1);
+            // Fewer than three cells: the band is one ring of neighbours.
+            const qint64 from = cells < 3 ? 0 : own - 1;
+            const qint64 to = cells < 3 ? cells - 1 : own + 1;
+            for (qint64 c = from; c <= to; ++c) {
+                const qint64 key = (b << 24) | ((c + cells) % cells);
+                const auto range = std::equal_range(keys.begin(), keys.end(), key);
+                const size_t end = size_t(range.second - keys.begin());
+                for (size_t j = size_t(range.first - keys.begin()); j < end; ++j)
+                    count += p.x * xs[j] + p.y * ys[j] + p.z * zs[j] >= minDot ? 1 : 0;
             }
         }
+        near[i] = count; // itself included, as for every other
     }
     size_t best = 0;
     for (size_t i = 1; i < points.size(); ++i) {

@@ -206,3 +206,15 @@ TEST(CacheFacts, AnImportThatFailsGivesTheFactsBack)
     EXPECT_EQ(QDate::fromJulianDay(list.NewestDay), Day("2015-01-01"));
     EXPECT_EQ(list.ArrayFoundFacts.size(), 1u);
 }
+
+TEST(CacheFacts, DayNumbersAreTheCalendarsJulianDays)
+{
+    for (QDate day(1999, 12, 1); day <= QDate(2030, 3, 1); day = day.addDays(7)) {
+        const QByteArray text = day.toString(Qt::ISODate).toLatin1();
+        EXPECT_EQ(CacheList::DayOf(text), day.toJulianDay()) << text.constData();
+    }
+    for (const char* text : { "2000-02-29", "2400-02-29", "0001-01-01", "9999-12-31" })
+        EXPECT_EQ(CacheList::DayOf(text), QDate::fromString(QString::fromLatin1(text), Qt::ISODate).toJulianDay());
+    for (const char* none : { "1900-02-29", "2011-02-29", "2011-04-31", "0000-01-01", "2011-00-10", "2011-01-00" })
+        EXPECT_EQ(CacheList::DayOf(none), CacheList::NoDay) << none;
+}
