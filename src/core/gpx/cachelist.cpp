@@ -8,6 +8,9 @@
 
 namespace {
 
+// Types looked up along the table rather than by hash, up to this many.
+constexpr size_t ShortTypeTable = 64;
+
 // Table size at the first code held; a power of two, as every size after it.
 constexpr size_t FirstCodeSlots = 1024;
 
@@ -92,9 +95,16 @@ quint16 CacheList::TypeNumber(QByteArrayView type)
 {
     if (type.isEmpty())
         return 0;
-    // Caches of one type often follow each other.
+    // Caches of one type often follow each other, and files know a few
+    // dozen types: a look along the table costs less than a hash.
     if (lastType_ != 0 && Types[lastType_ - 1] == type)
         return lastType_;
+    if (Types.size() <= ShortTypeTable) {
+        for (size_t t = 0; t < Types.size(); ++t) {
+            if (Types[t] == type)
+                return lastType_ = quint16(t + 1);
+        }
+    }
     const QByteArray key = type.toByteArray();
     auto it = typeNumbers_.constFind(key);
     if (it != typeNumbers_.constEnd())

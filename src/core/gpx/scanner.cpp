@@ -4,6 +4,8 @@
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
 
+#include <string_view>
+
 namespace {
 
 using Text::StartsWithCI;
@@ -46,14 +48,15 @@ inline bool OpensTravelBug(QByteArrayView piece)
 
 // The value of attribute `name` (given with its '="') in a start tag; empty
 // when the tag has none.
-QByteArrayView Attribute(QByteArrayView piece, QByteArrayView name)
+QByteArrayView Attribute(QByteArrayView piece, std::string_view name)
 {
-    const qsizetype at = piece.indexOf(name);
-    if (at < 0)
+    const std::string_view text(piece.data(), size_t(piece.size()));
+    const size_t at = text.find(name);
+    if (at == std::string_view::npos)
         return QByteArrayView();
-    const QByteArrayView rest = piece.sliced(at + name.size());
-    const qsizetype quote = rest.indexOf('"');
-    return quote < 0 ? QByteArrayView() : rest.first(quote);
+    const std::string_view rest = text.substr(at + name.size());
+    const size_t quote = rest.find('"');
+    return quote == std::string_view::npos ? QByteArrayView() : QByteArrayView(rest.data(), qsizetype(quote));
 }
 
 // A log that counts as a find for the found date.
@@ -184,11 +187,11 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
         case 't':
             if (!placedSeen && StartsWithCI(t, "<time>")) {
                 placedSeen = true;
-                facts.placed = CacheFacts::MonthOf(Text::DropChars(t, 6));
+                facts.placed = CacheFacts::MonthOf(t.sliced(6)); // the tag is six ASCII bytes
             }
             break;
         case 's':
-            if (StartsWithCI(t, "<sym>") && Text::EqualsCI(Content(t, 5, 6), "Geocache Found"))
+            if (Text::EqualsCI(t, "<sym>Geocache Found</sym>"))
                 facts.state |= CacheFacts::MarkedFound;
             break;
         case 'g':
@@ -210,7 +213,7 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             case 't':
                 if (StartsWithCI(t, "<groundspeak:terrain>")) {
                     terrain = DoubledRating(Content(t, 21, 22));
-                } else if (StartsWithCI(t, "<groundspeak:type>")) {
+                } else if ((inLog ? logs.oneFinder : !typeSeen) && StartsWithCI(t, "<groundspeak:type>")) {
                     const QByteArrayView type = Content(t, 18, 19);
                     if (inLog) {
                         logIsFind = logs.oneFinder && IsFindLog(type);
@@ -231,7 +234,9 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
                 }
                 break;
             case 'l':
-                if (OpensLog(t)) {
+                // Logs matter while the file can be a finds file, and to
+                // keep a log's type from a cache that has none of its own.
+                if ((logs.oneFinder || !typeSeen) && OpensLog(t)) {
                     inLog = true;
                     logDate = logFinder = QByteArrayView();
                     logIsFind = logHasFinder = false;
