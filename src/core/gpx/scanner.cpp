@@ -97,6 +97,123 @@ struct LogsSeen {
     bool FindsFile() const { return logs > 0 && oneFinder; }
 };
 
+// The challenge facts of the waypoint being read and the file's logs. Kept
+// out of the scan's loop, which only asks whether a piece concerns them, so
+// that the loop itself stays as lean as the grid needs it.
+class FactsReader {
+public:
+    explicit FactsReader(CacheList& list)
+        : list_(list)
+    {
+    }
+
+    void StartWaypoint()
+    {
+        facts_ = CacheFacts();
+        placedSeen_ = typeSeen_ = inLog_ = false;
+        foundDay_ = CacheList::NoDay;
+    }
+
+    bool WantsPlaced() const { return !placedSeen_; }
+    // The waypoint's own <time>; the tag is six ASCII bytes.
+    void Placed(QByteArrayView piece)
+    {
+        placedSeen_ = true;
+        facts_.placed = CacheFacts::MonthOf(piece.sliced(6));
+    }
+    void MarkFound() { facts_.state |= CacheFacts::MarkedFound; }
+    [[gnu::noinline]] void CacheTag(QByteArrayView piece)
+    {
+        if (Text::EqualsCI(Attribute(piece, "available=\""), "False"))
+            facts_.state |= CacheFacts::Unavailable;
+        if (Text::EqualsCI(Attribute(piece, "archived=\""), "True"))
+            facts_.state |= CacheFacts::Archived;
+    }
+
+    // A <groundspeak:type> is the cache's own before its logs, a log's in one.
+    bool WantsType() const { return inLog_ ? logs_.oneFinder : !typeSeen_; }
+    [[gnu::noinline]] void Type(QByteArrayView type, bool inTravelBug)
+    {
+        if (inLog_) {
+            logIsFind_ = logs_.oneFinder && IsFindLog(type);
+        } else if (!typeSeen_ && !inTravelBug) {
+            typeSeen_ = true;
+            facts_.type = list_.TypeNumber(type);
+        }
+    }
+
+    // Logs matter while the file can be a finds file, and to keep a log's
+    // type from a cache that has none of its own.
+    bool WantsLogs() const { return logs_.oneFinder || !typeSeen_; }
+    void OpenLog()
+    {
+        inLog_ = true;
+        logDate_ = logFinder_ = QByteArrayView();
+        logIsFind_ = logHasFinder_ = false;
+    }
+    bool InLog() const { return inLog_; }
+    bool ReadingLog() const { return inLog_ && logs_.oneFinder; }
+    void LogDate(QByteArrayView date) { logDate_ = date; }
+    // "<groundspeak:finder id=\"…\">".
+    void Finder(QByteArrayView piece)
+    {
+        const QByteArrayView id = piece.sliced(24);
+        const qsizetype quote = id.indexOf('"');
+        logHasFinder_ = true;
+        logFinder_ = quote < 0 ? id : id.first(quote);
+    }
+    [[gnu::noinline]] void CloseLog()
+    {
+        inLog_ = false;
+        // Once two finders are seen the file gives no found dates: its logs
+        // need no more reading.
+        if (!logs_.oneFinder)
+            return;
+        logs_.Add(logHasFinder_, logFinder_);
+        const qint32 day = logIsFind_ && logs_.oneFinder ? CacheList::DayOf(logDate_) : CacheList::NoDay;
+        if (day != CacheList::NoDay && (foundDay_ == CacheList::NoDay || day < foundDay_))
+            foundDay_ = day;
+    }
+
+    // The facts of the waypoint ending.
+    const CacheFacts& Facts()
+    {
+        facts_.found = foundDay_ == CacheList::NoDay || !logs_.oneFinder ? 0 : CacheFacts::FoundOf(foundDay_);
+        inLog_ = false;
+        return facts_;
+    }
+    // The list took the facts (New or Renewed) into its LastRecord().
+    void Taken()
+    {
+        // Entries that took a found date from this file: it gives none unless
+        // it turns out to be a finds file.
+        if (facts_.found != 0 && logs_.oneFinder)
+            foundEntries_.push_back(list_.LastRecord());
+    }
+    void EndFile()
+    {
+        if (logs_.FindsFile())
+            return;
+        for (const quint32 k : foundEntries_)
+            list_.ArrayFoundFacts[k].found = 0;
+    }
+
+private:
+    CacheList& list_;
+    CacheFacts facts_;
+    bool placedSeen_ = false;
+    bool typeSeen_ = false;
+    qint32 foundDay_ = CacheList::NoDay; // earliest find log of the cache
+    // The log being read.
+    bool inLog_ = false;
+    bool logIsFind_ = false;
+    bool logHasFinder_ = false;
+    QByteArrayView logDate_;
+    QByteArrayView logFinder_;
+    LogsSeen logs_;
+    std::vector<quint32> foundEntries_;
+};
+
 } // namespace
 
 GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
@@ -126,20 +243,7 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
 
     // The cache's own facts; unlike the fields above they are never
     // inherited from the waypoint before.
-    CacheFacts facts;
-    bool placedSeen = false;
-    bool typeSeen = false;
-    qint32 foundDay = CacheList::NoDay; // earliest find log of the cache
-    // The log being read.
-    bool inLog = false;
-    QByteArrayView logDate;
-    bool logIsFind = false;
-    bool logHasFinder = false;
-    QByteArrayView logFinder;
-    LogsSeen logs;
-    // Entries that took a found date from this file: it gives none unless
-    // it turns out to be a finds file.
-    std::vector<quint32> foundEntries;
+    FactsReader facts(list);
 
     while (!text.AtEnd()) {
         const QByteArrayView t = text.GPX_NextLine();
@@ -168,9 +272,7 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             } else if (StartsWithCI(t, "<wpt ")) {
                 ReadPosition(t, lat, lon);
                 inside = true;
-                facts = CacheFacts();
-                placedSeen = typeSeen = inLog = false;
-                foundDay = CacheList::NoDay;
+                facts.StartWaypoint();
             }
             continue;
         }
@@ -185,14 +287,12 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             }
             break;
         case 't':
-            if (!placedSeen && StartsWithCI(t, "<time>")) {
-                placedSeen = true;
-                facts.placed = CacheFacts::MonthOf(t.sliced(6)); // the tag is six ASCII bytes
-            }
+            if (facts.WantsPlaced() && StartsWithCI(t, "<time>"))
+                facts.Placed(t);
             break;
         case 's':
             if (Text::EqualsCI(t, "<sym>Geocache Found</sym>"))
-                facts.state |= CacheFacts::MarkedFound;
+                facts.MarkFound();
             break;
         case 'g':
             if (!StartsWithCI(t, "<groundspeak:") || t.size() < 14)
@@ -207,76 +307,46 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             case 'd':
                 if (StartsWithCI(t, "<groundspeak:difficulty>"))
                     difficulty = DoubledRating(Content(t, 24, 25));
-                else if (inLog && logs.oneFinder && StartsWithCI(t, "<groundspeak:date>"))
-                    logDate = Text::DropChars(t, 18);
+                else if (facts.ReadingLog() && StartsWithCI(t, "<groundspeak:date>"))
+                    facts.LogDate(Text::DropChars(t, 18));
                 break;
             case 't':
                 if (StartsWithCI(t, "<groundspeak:terrain>")) {
                     terrain = DoubledRating(Content(t, 21, 22));
-                } else if ((inLog ? logs.oneFinder : !typeSeen) && StartsWithCI(t, "<groundspeak:type>")) {
-                    const QByteArrayView type = Content(t, 18, 19);
-                    if (inLog) {
-                        logIsFind = logs.oneFinder && IsFindLog(type);
-                    } else if (!typeSeen && !inTravelBug) {
-                        typeSeen = true;
-                        facts.type = list.TypeNumber(type);
-                    }
+                } else if (facts.WantsType() && StartsWithCI(t, "<groundspeak:type>")) {
+                    facts.Type(Content(t, 18, 19), inTravelBug);
                 } else if (OpensTravelBug(t)) {
                     inTravelBug = true;
                 }
                 break;
             case 'c':
-                if (StartsWithCI(t, "<groundspeak:cache ")) {
-                    if (Text::EqualsCI(Attribute(t, "available=\""), "False"))
-                        facts.state |= CacheFacts::Unavailable;
-                    if (Text::EqualsCI(Attribute(t, "archived=\""), "True"))
-                        facts.state |= CacheFacts::Archived;
-                }
+                if (StartsWithCI(t, "<groundspeak:cache "))
+                    facts.CacheTag(t);
                 break;
             case 'l':
-                // Logs matter while the file can be a finds file, and to
-                // keep a log's type from a cache that has none of its own.
-                if ((logs.oneFinder || !typeSeen) && OpensLog(t)) {
-                    inLog = true;
-                    logDate = logFinder = QByteArrayView();
-                    logIsFind = logHasFinder = false;
-                }
+                if (facts.WantsLogs() && OpensLog(t))
+                    facts.OpenLog();
                 break;
             case 'f':
-                if (inLog && logs.oneFinder && StartsWithCI(t, "<groundspeak:finder id=\"")) {
-                    const QByteArrayView id = t.sliced(24);
-                    const qsizetype quote = id.indexOf('"');
-                    logHasFinder = true;
-                    logFinder = quote < 0 ? id : id.first(quote);
-                }
+                if (facts.ReadingLog() && StartsWithCI(t, "<groundspeak:finder id=\""))
+                    facts.Finder(t);
                 break;
             }
             break;
         case '/' | 0x20:
             if (Text::EqualsCI(t, "</wpt>")) {
-                facts.found = foundDay == CacheList::NoDay || !logs.oneFinder ? 0 : CacheFacts::FoundOf(foundDay);
                 const CacheList::Added added = list.AppendRecord(
-                    code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay, facts);
+                    code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay, facts.Facts());
                 if (added != CacheList::Added::Full) {
                     freshCode = false;
                     freshName = false;
                 }
-                if (facts.found != 0 && logs.oneFinder
-                    && (added == CacheList::Added::New || added == CacheList::Added::Renewed))
-                    foundEntries.push_back(list.LastRecord());
+                if (added == CacheList::Added::New || added == CacheList::Added::Renewed)
+                    facts.Taken();
                 inside = false;
                 inTravelBug = false;
-                inLog = false;
-            } else if (inLog && Text::EqualsCI(t, "</groundspeak:log>")) {
-                inLog = false;
-                // Once two finders are seen the file gives no found dates:
-                // its logs need no more reading.
-                if (logs.oneFinder) {
-                    logs.Add(logHasFinder, logFinder);
-                    const qint32 day = logIsFind && logs.oneFinder ? CacheList::DayOf(logDate) : CacheList::NoDay;
-                    if (day != CacheList::NoDay && (foundDay == CacheList::NoDay || day < foundDay))
-                        foundDay = day;
-                }
+            } else if (facts.InLog() && Text::EqualsCI(t, "</groundspeak:log>")) {
+                facts.CloseLog();
             } else if (StartsWithCI(t, "</groundspeak:travelbug>")) {
                 inTravelBug = false;
             }
@@ -284,10 +354,7 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
         }
     }
 
-    if (!logs.FindsFile()) {
-        for (const quint32 k : foundEntries)
-            list.ArrayFoundFacts[k].found = 0;
-    }
+    facts.EndFile();
 
     scan.GPX_ImportOK = !scan.GPX_FileType.isEmpty();
     return scan;
