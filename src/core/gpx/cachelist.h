@@ -89,15 +89,15 @@ public:
     // Waypoints that met a code the list already held, since it started.
     quint64 Repeated = 0;
 
-    // The newest valid header date among the files scanned into this list,
-    // as a Julian day; NoDay when none had one.
-    qint32 NewestDay = std::numeric_limits<qint32>::min();
-
     // A file's header date as a day number, for choosing between two records
     // of one cache; NoDay when the file has none (or none that is a date).
     static constexpr qint32 NoDay = std::numeric_limits<qint32>::min();
     // The day of "yyyy-MM-dd…", NoDay when the text does not start with a date.
     static qint32 DayOf(QByteArrayView time);
+
+    // The newest valid header date among the files scanned into this list,
+    // as a day number (a Julian day); NoDay when none had one.
+    qint32 NewestDay = NoDay;
 
     // Empties the list for "Import new gpx file..." and frees its memory; the
     // date of the earlier list goes with it.
