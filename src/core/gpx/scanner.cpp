@@ -124,9 +124,29 @@ public:
     void MarkFound() { facts_.state |= CacheFacts::MarkedFound; }
     [[gnu::noinline]] void CacheTag(QByteArrayView piece)
     {
-        if (Text::EqualsCI(Attribute(piece, "available=\""), "False"))
+        QByteArrayView available;
+        QByteArrayView archived;
+        // As the service writes it: id="…" available="…" archived="…", read
+        // in one step; any other order is searched for.
+        static constexpr QByteArrayView afterId("\" available=\"");
+        static constexpr QByteArrayView between("\" archived=\"");
+        const qsizetype idEnd = piece.size() > 23 ? piece.sliced(23).indexOf('"') : -1;
+        const QByteArrayView rest = idEnd < 0 ? QByteArrayView() : piece.sliced(23 + idEnd);
+        if (piece.sliced(19).startsWith("id=\"") && rest.startsWith(afterId)) {
+            const QByteArrayView value = rest.sliced(afterId.size());
+            const qsizetype quote = value.indexOf('"');
+            if (quote >= 0 && value.sliced(quote).startsWith(between)) {
+                available = value.first(quote);
+                archived = Attribute(value.sliced(quote + 1), "archived=\"");
+            }
+        }
+        if (available.isNull()) {
+            available = Attribute(piece, "available=\"");
+            archived = Attribute(piece, "archived=\"");
+        }
+        if (Text::EqualsCI(available, "False"))
             facts_.state |= CacheFacts::Unavailable;
-        if (Text::EqualsCI(Attribute(piece, "archived=\""), "True"))
+        if (Text::EqualsCI(archived, "True"))
             facts_.state |= CacheFacts::Archived;
     }
 

@@ -218,3 +218,29 @@ TEST(CacheFacts, DayNumbersAreTheCalendarsJulianDays)
     for (const char* none : { "1900-02-29", "2011-02-29", "2011-04-31", "0000-01-01", "2011-00-10", "2011-01-00" })
         EXPECT_EQ(CacheList::DayOf(none), CacheList::NoDay) << none;
 }
+
+TEST(CacheFacts, StateAttributesInAnyOrder)
+{
+    const struct {
+        const char* tag;
+        quint8 state;
+    } cases[] = {
+        { "<groundspeak:cache id=\"7\" available=\"False\" archived=\"True\" xmlns:groundspeak=\"x\">",
+            CacheFacts::Unavailable | CacheFacts::Archived },
+        { "<groundspeak:cache id=\"7\" available=\"True\" archived=\"False\">", 0 },
+        { "<groundspeak:cache archived=\"true\" id=\"7\" available=\"false\">",
+            CacheFacts::Unavailable | CacheFacts::Archived },
+        { "<groundspeak:cache id=\"7\" archived=\"True\">", CacheFacts::Archived },
+        { "<groundspeak:cache id=\"7\" available=\"False\">", CacheFacts::Unavailable },
+        { "<groundspeak:cache id=\"7\">", 0 },
+        { "<groundspeak:cache id=\"7\" available=\"\" archived=\"True\">", CacheFacts::Archived },
+    };
+    for (const auto& c : cases) {
+        const QByteArray waypoint = QByteArray("  <wpt lat=\"1\" lon=\"2\">\r\n    <name>GC1</name>\r\n    ") + c.tag
+            + "\r\n    </groundspeak:cache>\r\n  </wpt>\r\n";
+        CacheList list;
+        TestSupport::ScanText(list, TestSupport::PocketQueryAround(waypoint));
+        ASSERT_EQ(list.CountCaches, 1u) << c.tag;
+        EXPECT_EQ(list.ArrayFoundFacts[0].state, c.state) << c.tag;
+    }
+}
