@@ -8,7 +8,7 @@
 #   zip       125,000,000 bare waypoints on one line (1.5 GB) deflated into
 #             an archive of a few MB
 # Prints each export's peak memory against the goal (the text's size + 64 MB
-# + 40 bytes per cache) and its exit status. The archive runs once plain and
+# + 48 bytes per cache) and its exit status. The archive runs once plain and
 # once under `ulimit -v LIMIT`, where memory runs out: the run must end with
 # status 1, never abort.
 #
@@ -47,7 +47,7 @@ measure() {
   set -e
   peak_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$out/time.log")
   seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$out/time.log")
-  goal_kb=$(( text / 1024 + 64 * 1024 + caches * 40 / 1024 ))
+  goal_kb=$(( text / 1024 + 64 * 1024 + caches * 48 / 1024 ))
   summary=$(tail -n 1 "$out/stderr")
   printf '  %-22s peak %6d MB   goal %6d MB   %-4s exit %3d   %s   (%s)\n' "$label" $((peak_kb / 1024)) \
     $((goal_kb / 1024)) "$( [ "$peak_kb" -le "$goal_kb" ] && echo met || echo OVER )" "$status" "$seconds" "$summary"
@@ -61,7 +61,7 @@ echo "Files:"
 printf '  %-22s %d bytes, %d caches\n' minimal "$(stat -L -c %s "$minimal")" 16777216
 printf '  %-22s %d bytes, %d caches\n' longname "$(stat -L -c %s "$longname")" 3001
 printf '  %-22s %d bytes (member: %d bytes), %d caches\n' zip "$(stat -L -c %s "$archive")" "$member_size" 125000000
-echo "Peak resident memory of lorvanik-cli -o OUT.html FILE (goal: text + 64 MB + 40 B per cache):"
+echo "Peak resident memory of lorvanik-cli -o OUT.html FILE (goal: text + 64 MB + 48 B per cache):"
 measure minimal "$minimal" "$(stat -L -c %s "$minimal")" 16777216
 measure longname "$longname" "$(stat -L -c %s "$longname")" 3001
 measure zip "$archive" "$member_size" 125000000

@@ -9,6 +9,7 @@
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
+#include "core/report/challenges.h"
 #include "core/report/document.h"
 #include "core/report/gridreport.h"
 #include "core/report/pagewriter.h"
@@ -45,13 +46,17 @@ struct Options {
     bool jsonGiven = false;
     QString svgPath;
     bool svgGiven = false;
+    QString jasmerSvgPath;
+    bool jasmerSvgGiven = false;
+    QString calendarSvgPath;
+    bool calendarSvgGiven = false;
     QStringList fillFrom;
     int perCell = 3;
     bool perCellGiven = false;
     GridReport::Position home;
     bool homeGiven = false;
 
-    bool Reports() const { return summary || jsonGiven || svgGiven; }
+    bool Reports() const { return summary || jsonGiven || svgGiven || jasmerSvgGiven || calendarSvgGiven; }
     // The page is written with -o, and without it only when no report is asked for.
     bool Page() const { return outputGiven || !Reports(); }
     bool PageToStdout() const { return Page() && (!outputGiven || IsStdout(outputPath)); }
@@ -109,17 +114,22 @@ QString Parse(const QStringList& arguments, Options& options)
             options.summary = true;
             continue;
         }
-        for (const QString& e : {
-                 value(QStringLiteral("-o"), QStringLiteral("--output"), fileName, &options.outputPath,
-                     &options.outputGiven),
-                 value(QString(), QStringLiteral("--prefs"), fileName, &options.prefsPath, &options.prefsGiven),
-                 value(QString(), QStringLiteral("--json"), fileName, &options.jsonPath, &options.jsonGiven),
-                 value(QString(), QStringLiteral("--svg"), fileName, &options.svgPath, &options.svgGiven),
-                 value(QString(), QStringLiteral("--fill-from"), fileName, nullptr, nullptr, &options.fillFrom),
-                 value(QString(), QStringLiteral("--per-cell"), QStringLiteral("a number"), &perCellText,
-                     &options.perCellGiven),
-                 value(QString(), QStringLiteral("--home"), QStringLiteral("LAT,LON"), &homeText, &options.homeGiven),
-             }) {
+        for (const QString& e :
+            {
+                value(QStringLiteral("-o"), QStringLiteral("--output"), fileName, &options.outputPath,
+                    &options.outputGiven),
+                value(QString(), QStringLiteral("--prefs"), fileName, &options.prefsPath, &options.prefsGiven),
+                value(QString(), QStringLiteral("--json"), fileName, &options.jsonPath, &options.jsonGiven),
+                value(QString(), QStringLiteral("--svg"), fileName, &options.svgPath, &options.svgGiven),
+                value(QString(), QStringLiteral("--jasmer-svg"), fileName, &options.jasmerSvgPath,
+                    &options.jasmerSvgGiven),
+                value(QString(), QStringLiteral("--calendar-svg"), fileName, &options.calendarSvgPath,
+                    &options.calendarSvgGiven),
+                value(QString(), QStringLiteral("--fill-from"), fileName, nullptr, nullptr, &options.fillFrom),
+                value(QString(), QStringLiteral("--per-cell"), QStringLiteral("a number"), &perCellText,
+                    &options.perCellGiven),
+                value(QString(), QStringLiteral("--home"), QStringLiteral("a position"), &homeText, &options.homeGiven),
+            }) {
             if (!e.isEmpty())
                 return e;
         }
@@ -138,6 +148,10 @@ QString Parse(const QStringList& arguments, Options& options)
         return QStringLiteral("the --json file name is empty");
     if (options.svgGiven && options.svgPath.isEmpty())
         return QStringLiteral("the --svg file name is empty");
+    if (options.jasmerSvgGiven && options.jasmerSvgPath.isEmpty())
+        return QStringLiteral("the --jasmer-svg file name is empty");
+    if (options.calendarSvgGiven && options.calendarSvgPath.isEmpty())
+        return QStringLiteral("the --calendar-svg file name is empty");
     if (options.fillFrom.contains(QString()))
         return QStringLiteral("a --fill-from file name is empty");
     if (options.perCellGiven) {
@@ -157,10 +171,12 @@ QString Parse(const QStringList& arguments, Options& options)
     if ((options.perCellGiven || options.homeGiven) && options.fillFrom.isEmpty())
         return QStringLiteral("--per-cell and --home need --fill-from");
     const int toStdout = int(options.summary) + int(options.jsonGiven && IsStdout(options.jsonPath))
-        + int(options.svgGiven && IsStdout(options.svgPath)) + int(options.PageToStdout());
+        + int(options.svgGiven && IsStdout(options.svgPath))
+        + int(options.jasmerSvgGiven && IsStdout(options.jasmerSvgPath))
+        + int(options.calendarSvgGiven && IsStdout(options.calendarSvgPath)) + int(options.PageToStdout());
     if (toStdout > 1) {
         return QStringLiteral("only one output can go to standard output (--summary, --json -, --svg -, "
-                              "or the page without -o)");
+                              "--jasmer-svg -, --calendar-svg -, or the page without -o)");
     }
     if (!options.help && !options.version && options.files.isEmpty())
         return QStringLiteral("no GPX file given");
@@ -255,8 +271,9 @@ QByteArray SummaryLine(const CacheList& found)
 QByteArray UsageText()
 {
     return "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...\n"
-           "       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg] [-o OUT.html]\n"
-           "                    [--fill-from FILE]... [--per-cell K] [--home LAT,LON]\n"
+           "       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]\n"
+           "                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]\n"
+           "                    [--fill-from FILE]... [--per-cell K] [--home POSITION]\n"
            "                    [--prefs FILE] FILE...\n"
            "\n"
            "Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like\n"
@@ -270,16 +287,24 @@ QByteArray UsageText()
            "                         the application's own Lorvanik.pref; never written)\n"
            "  --summary              the grid as text on standard output: counts, the\n"
            "                         combinations present out of 81, the complete rounds\n"
-           "                         and the combinations missing for the next round\n"
+           "                         and the combinations missing for the next round; then\n"
+           "                         the Jasmer grid (caches per month placed since\n"
+           "                         2000-05), the find calendar (finds per day of the year,\n"
+           "                         from a \"My Finds\" pocket query) and the cache types\n"
            "  --json OUT.json        the same facts as JSON for programs\n"
-           "  --svg OUT.svg          the grid as an SVG picture\n"
+           "  --svg OUT.svg          the difficulty/terrain grid as an SVG picture\n"
+           "  --jasmer-svg OUT.svg   the Jasmer grid as an SVG picture\n"
+           "  --calendar-svg OUT.svg the find calendar as an SVG picture\n"
            "  --fill-from FILE       a pocket query of caches not yet found (may be given\n"
            "                         several times): --summary and --json list, for each\n"
-           "                         missing combination, the nearest of its caches\n"
-           "  --per-cell K           how many caches to list per missing combination (1 to\n"
-           "                         1000; default 3)\n"
-           "  --home LAT,LON         where distances are measured from, in decimal degrees\n"
-           "                         (default: the mean position of the found caches)\n"
+           "                         missing combination and each missing Jasmer month,\n"
+           "                         the nearest of its available caches\n"
+           "  --per-cell K           how many caches to list per missing combination or\n"
+           "                         month (1 to 1000; default 3)\n"
+           "  --home POSITION        where distances are measured from: LAT,LON in decimal\n"
+           "                         degrees (52.52,13.405) or N 52° 31.200 E 013° 24.300\n"
+           "                         (default: the found cache with the most found caches\n"
+           "                         within 10 km)\n"
            "  -h, --help             show this help\n"
            "  --version              show the version\n"
            "\n"
@@ -431,23 +456,36 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     QByteArray summary;
     QByteArray json;
     QByteArray svg;
+    QByteArray jasmerSvg;
+    QByteArray calendarSvg;
     if (options.Reports()) {
         facts = GridReport::Summarize(found);
+        const Challenges::Facts challenges = Challenges::Summarize(found);
+        std::vector<GridReport::MonthCandidate> monthCandidates;
         if (!options.fillFrom.isEmpty()) {
             GridReport::Position home = options.home;
-            if (!options.homeGiven && !GridReport::MeanPosition(found, &home)) {
+            if (!options.homeGiven && !GridReport::DefaultHome(found, &home)) {
                 output.err(Line(QStringLiteral("the found caches give no position to measure from; "
                                                "give one with --home LAT,LON")));
                 return Usage;
             }
             GridReport::AddCandidates(facts, found, { &fill }, home, options.perCell);
+            monthCandidates = GridReport::JasmerCandidates(found, { &fill }, home, options.perCell);
         }
-        if (options.summary)
-            summary = GridReport::SummaryText(facts);
+        const bool filling = !options.fillFrom.isEmpty();
+        if (options.summary) {
+            summary = GridReport::SummaryText(facts) + Challenges::SummaryText(challenges);
+            if (filling)
+                summary += GridReport::MonthCandidatesText(facts, monthCandidates);
+        }
         if (options.jsonGiven)
-            json = GridReport::Json(facts);
+            json = GridReport::Json(facts, challenges, filling ? &monthCandidates : nullptr);
         if (options.svgGiven)
             svg = GridReport::Svg(facts);
+        if (options.jasmerSvgGiven)
+            jasmerSvg = Challenges::JasmerSvg(challenges);
+        if (options.calendarSvgGiven)
+            calendarSvg = Challenges::CalendarSvg(challenges);
     }
     reading.clear();
 
@@ -468,6 +506,8 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     } reports[] = {
         { options.jsonGiven, options.jsonPath, json },
         { options.svgGiven, options.svgPath, svg },
+        { options.jasmerSvgGiven, options.jasmerSvgPath, jasmerSvg },
+        { options.calendarSvgGiven, options.calendarSvgPath, calendarSvg },
         { options.summary, QStringLiteral("-"), summary },
     };
     for (const auto& report : reports) {

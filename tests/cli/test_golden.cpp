@@ -19,8 +19,9 @@
 // Golden files: tests/data/small-pq.gpx (made by make_small_pq.py) and, in
 // tests/reference, what lorvanik-cli writes of it with the default
 // preferences in the C locale: the saved page (-o), the --summary text, the
-// --json and the --svg file. The page's footer time is frozen at 2.4 seconds
-// through the clocks; everything else is compared byte for byte.
+// --json, the --svg and the --jasmer-svg file. The page's footer time is
+// frozen at 2.4 seconds through the clocks; everything else is compared byte
+// for byte.
 namespace {
 
 const QString Input = QStringLiteral("small-pq.gpx");
@@ -126,6 +127,7 @@ const Golden Outputs[] = {
     { "small-pq.summary.txt", [] { return Report({ QStringLiteral("--summary") }); } },
     { "small-pq.json", [] { return Report({ QStringLiteral("--json") }, QStringLiteral("grid.json")); } },
     { "small-pq.svg", [] { return Report({ QStringLiteral("--svg") }, QStringLiteral("grid.svg")); } },
+    { "small-pq.jasmer.svg", [] { return Report({ QStringLiteral("--jasmer-svg") }, QStringLiteral("jasmer.svg")); } },
 };
 
 // "small_pq_json" for "small-pq.json".

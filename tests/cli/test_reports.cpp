@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -35,7 +36,7 @@ protected:
                 { "GCF3", "Third", "1.5", "1", 50.1, 10.3 },
                 { "GCF4", "Odd", "5.5", "1", 50.1, 10.3 },
             }));
-        // Not found yet, around 50.1/10.1 (the mean of the found caches).
+        // Not found yet, around 50.1/10.1.
         TestSupport::WriteAll(Path("fill1.gpx"),
             PocketQuery({
                 { "GCB", "Far &amp; away", "1", "2", 51.0, 10.1 },
@@ -100,10 +101,11 @@ TEST_F(Reports, JsonOnStandardOutputWithCandidatesFromSeveralFillFiles)
     EXPECT_EQ(grid[1].toArray()[0].toInt(), 1);
     EXPECT_EQ(report[QStringLiteral("missing")].toArray().size(), 79);
 
-    // Home: the mean of the four found caches.
+    // Home: the found cache with the most found caches within 10 km; GCF3
+    // and GCF4 share a place, the others are 11 km and more from any other.
     const QJsonObject homeObject = report[QStringLiteral("home")].toObject();
     EXPECT_NEAR(homeObject[QStringLiteral("latitude")].toDouble(), 50.1, 1e-9);
-    EXPECT_NEAR(homeObject[QStringLiteral("longitude")].toDouble(), 10.15, 1e-9);
+    EXPECT_NEAR(homeObject[QStringLiteral("longitude")].toDouble(), 10.3, 1e-9);
 
     // D1/T2: GCA and GCC at the same distance (by code), GCB beyond --per-cell;
     // D1/T1.5: only a found code (other letter case); D2/T1: from both files;
@@ -118,7 +120,7 @@ TEST_F(Reports, JsonOnStandardOutputWithCandidatesFromSeveralFillFiles)
     EXPECT_EQ(first[QStringLiteral("name")].toString(), QStringLiteral("Near, again"));
     EXPECT_EQ(first[QStringLiteral("url")].toString(),
         QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=GCA"));
-    EXPECT_NEAR(first[QStringLiteral("distance_km")].toDouble(), 11.676, 0.001); // haversine, R = 6371.0088 km
+    EXPECT_NEAR(first[QStringLiteral("distance_km")].toDouble(), 18.075, 0.001); // haversine, R = 6371.0088 km
 
     // --home moves the start, and the order with it; names are decoded.
     const CliRun::Result north
@@ -206,6 +208,18 @@ TEST_F(Reports, WrongCommandLinesAreUsageErrorsAndDoNothing)
         { { QStringLiteral("--json"), json, QStringLiteral("--home"), QStringLiteral("50,10"), found },
             "need --fill-from" },
         { { QStringLiteral("--json"), json, QStringLiteral("--fill-from") }, "--fill-from needs a file name" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
+              QStringLiteral("N 50\u00B0 61.000 E 010\u00B0 00.000"), found },
+            "degrees and minutes" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
+              QStringLiteral("N 50\u00B0 10.000"), found },
+            "degrees and minutes" },
+        { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
+              QStringLiteral("Q 50\u00B0 10.000 E 010\u00B0 00.000"), found },
+            "degrees and minutes" },
+        { { QStringLiteral("--jasmer-svg"), QString(), found }, "--jasmer-svg file name is empty" },
+        { { QStringLiteral("--calendar-svg"), QStringLiteral("-"), QStringLiteral("--summary"), found },
+            "standard output" },
     };
     const QStringList before = Files();
     for (const auto& c : cases) {
@@ -276,4 +290,124 @@ TEST_F(Reports, OutputThatCannotBeWrittenLeavesNoFile)
     r = Run({ QStringLiteral("--json"), Path("kept.json"), Path("found.gpx") }, smallFiles);
     EXPECT_EQ(r.exitCode, 73);
     EXPECT_EQ(TestSupport::ReadAll(Path("kept.json")), "{\"old\": true}\n");
+}
+
+TEST_F(Reports, HomeInDegreesAndMinutesMeasuresAsDecimalDegrees)
+{
+    const QStringList common { QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--fill-from"),
+        Path("fill1.gpx"), QStringLiteral("--home") };
+    const CliRun::Result decimal = Run(QStringList(common) << QStringLiteral("50.5,-10.25") << Path("found.gpx"));
+    const CliRun::Result minutes
+        = Run(QStringList(common) << QStringLiteral("N 50\u00B0 30.000' W 010\u00B0 15.000'") << Path("found.gpx"));
+    ASSERT_EQ(decimal.exitCode, 0) << decimal.err.constData();
+    ASSERT_EQ(minutes.exitCode, 0) << minutes.err.constData();
+    EXPECT_EQ(minutes.out, decimal.out);
+}
+
+TEST_F(Reports, ChallengeGridsAsPictures)
+{
+    const CliRun::Result r = Run({ QStringLiteral("--jasmer-svg"), Path("jasmer.svg"), QStringLiteral("--calendar-svg"),
+        Path("calendar.svg"), Path("found.gpx") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.isEmpty()) << "no page without -o";
+    const QByteArray jasmer = TestSupport::ReadAll(Path("jasmer.svg"));
+    EXPECT_TRUE(jasmer.contains("<title>Jasmer grid: 0 of 289 months</title>")) << jasmer.left(600).constData();
+    const QByteArray calendar = TestSupport::ReadAll(Path("calendar.svg"));
+    EXPECT_TRUE(calendar.contains("<title>Find calendar: no found dates")) << calendar.left(600).constData();
+}
+
+// A "My Finds" pocket query as the generator writes it, checked against the
+// counts its own lines give.
+TEST_F(Reports, AMyFindsPocketQueryGivesJasmerCalendarAndTypes)
+{
+    if (!TestSupport::PqgenAvailable())
+        GTEST_SKIP() << "the pocket-query generator is not there";
+    const QString finds = Path("finds.gpx");
+    QString error;
+    ASSERT_TRUE(
+        TestSupport::RunPqgen({ QStringLiteral("--caches"), QStringLiteral("200"), QStringLiteral("--seed"),
+                                  QStringLiteral("14"), QStringLiteral("--finds"), QStringLiteral("--out"), finds },
+            &error))
+        << error.toStdString();
+
+    // Expected from the file's lines: placed months, types and the earliest
+    // find log of each cache.
+    const QList<QByteArray> lines = TestSupport::ReadAll(finds).split('\n');
+    QMap<QString, int> months;
+    QMap<QString, int> types;
+    QMap<QString, int> days;
+    QByteArray header;
+    bool inside = false;
+    bool inLog = false;
+    bool typeSeen = false;
+    QByteArray found;
+    QByteArray logDate;
+    QByteArray logType;
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        const auto content = [&] {
+            const qsizetype from = line.indexOf('>') + 1;
+            return line.mid(from, line.lastIndexOf('<') - from);
+        };
+        if (!inside && line.startsWith("<time>") && header.isEmpty())
+            header = content().left(7);
+        if (line.startsWith("<wpt ")) {
+            inside = true;
+            typeSeen = false;
+            found.clear();
+        } else if (inside && line.startsWith("<time>")) {
+            const QByteArray month = content().left(7);
+            if (month >= "2000-05" && month <= header)
+                ++months[QString::fromLatin1(month)];
+        } else if (line.startsWith("<groundspeak:log ")) {
+            inLog = true;
+        } else if (inLog && line.startsWith("<groundspeak:date>")) {
+            logDate = content().left(10);
+        } else if (line.startsWith("<groundspeak:type>")) {
+            if (inLog)
+                logType = content();
+            else if (!typeSeen) {
+                typeSeen = true;
+                ++types[QString::fromUtf8(content())];
+            }
+        } else if (line == "</groundspeak:log>") {
+            inLog = false;
+            if ((logType == "Found it" || logType == "Attended" || logType == "Webcam Photo Taken")
+                && (found.isEmpty() || logDate < found))
+                found = logDate;
+        } else if (line == "</wpt>") {
+            inside = false;
+            if (!found.isEmpty())
+                ++days[QString::fromLatin1(found.mid(5))];
+        }
+    }
+    ASSERT_FALSE(days.isEmpty());
+
+    const CliRun::Result r = Run({ QStringLiteral("--json"), QStringLiteral("-"), finds });
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QJsonObject report = Json(r.out);
+    const QJsonObject jasmer = report[QStringLiteral("jasmer")].toObject();
+    EXPECT_EQ(jasmer[QStringLiteral("last")].toString(), QString::fromLatin1(header));
+    QJsonObject expectedMonths;
+    for (auto it = months.begin(); it != months.end(); ++it)
+        expectedMonths.insert(it.key(), it.value());
+    EXPECT_EQ(jasmer[QStringLiteral("counts")].toObject(), expectedMonths);
+    EXPECT_EQ(jasmer[QStringLiteral("filled")].toInt(), months.size());
+    QJsonObject expectedDays;
+    for (auto it = days.begin(); it != days.end(); ++it)
+        expectedDays.insert(it.key(), it.value());
+    const QJsonObject calendar = report[QStringLiteral("calendar")].toObject();
+    EXPECT_EQ(calendar[QStringLiteral("counts")].toObject(), expectedDays);
+    EXPECT_EQ(calendar[QStringLiteral("filled")].toInt(), days.size());
+    EXPECT_EQ(calendar[QStringLiteral("missing")].toArray().size(), 366 - days.size());
+    QJsonObject expectedTypes;
+    for (auto it = types.begin(); it != types.end(); ++it)
+        expectedTypes.insert(it.key(), it.value());
+    EXPECT_EQ(report[QStringLiteral("types")].toObject(), expectedTypes);
+
+    const CliRun::Result summary = Run({ QStringLiteral("--summary"), finds });
+    ASSERT_EQ(summary.exitCode, 0) << summary.err.constData();
+    EXPECT_TRUE(summary.out.contains(QByteArray::number(months.size()) + " of "
+        + QByteArray::number(jasmer[QStringLiteral("months")].toInt()) + " months."));
+    EXPECT_TRUE(summary.out.contains(QByteArray::number(days.size()) + " of 366 days."));
 }

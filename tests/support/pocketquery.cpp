@@ -4,12 +4,35 @@ namespace TestSupport {
 
 QByteArray Waypoint(const PqCache& c, const QByteArray& n)
 {
-    return "  <wpt lat=\"" + QByteArray::number(c.lat, 'f', 6) + "\" lon=\"" + QByteArray::number(c.lon, 'f', 6) + "\">"
-        + n + "    <name>" + c.code + "</name>" + n
-        + "    <groundspeak:cache id=\"1\" available=\"True\" archived=\"False\">" + n + "      <groundspeak:name>"
-        + c.name + "</groundspeak:name>" + n + "      <groundspeak:difficulty>" + c.difficulty
-        + "</groundspeak:difficulty>" + n + "      <groundspeak:terrain>" + c.terrain + "</groundspeak:terrain>" + n
-        + "    </groundspeak:cache>" + n + "  </wpt>" + n;
+    QByteArray text = "  <wpt lat=\"" + QByteArray::number(c.lat, 'f', 6) + "\" lon=\""
+        + QByteArray::number(c.lon, 'f', 6) + "\">" + n;
+    if (!c.placed.isEmpty())
+        text += "    <time>" + c.placed + "</time>" + n;
+    text += "    <name>" + c.code + "</name>" + n;
+    if (!c.sym.isEmpty())
+        text += "    <sym>" + c.sym + "</sym>" + n;
+    text += "    <groundspeak:cache id=\"1\" available=\"" + c.available + "\" archived=\"" + c.archived + "\">" + n
+        + "      <groundspeak:name>" + c.name + "</groundspeak:name>" + n;
+    if (!c.type.isEmpty())
+        text += "      <groundspeak:type>" + c.type + "</groundspeak:type>" + n;
+    text += "      <groundspeak:difficulty>" + c.difficulty + "</groundspeak:difficulty>" + n
+        + "      <groundspeak:terrain>" + c.terrain + "</groundspeak:terrain>" + n;
+    if (!c.logs.isEmpty()) {
+        text += "      <groundspeak:logs>" + n;
+        int id = 1;
+        for (const PqLog& log : c.logs) {
+            text += "        <groundspeak:log id=\"" + QByteArray::number(id++) + "\">" + n
+                + "          <groundspeak:date>" + log.date + "</groundspeak:date>" + n + "          <groundspeak:type>"
+                + log.type + "</groundspeak:type>" + n
+                + (log.finderId.isEmpty() ? QByteArray("          <groundspeak:finder>")
+                                          : "          <groundspeak:finder id=\"" + log.finderId + "\">")
+                + "Finder</groundspeak:finder>" + n
+                + "          <groundspeak:text encoded=\"False\">TFTC</groundspeak:text>" + n
+                + "        </groundspeak:log>" + n;
+        }
+        text += "      </groundspeak:logs>" + n;
+    }
+    return text + "    </groundspeak:cache>" + n + "  </wpt>" + n;
 }
 
 QByteArray PocketQueryAround(const QByteArray& waypoints, const PqFile& file)

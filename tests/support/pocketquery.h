@@ -8,6 +8,13 @@
 // <groundspeak:cache> block.
 namespace TestSupport {
 
+// A log of a cache; an empty finder id writes the finder without one.
+struct PqLog {
+    QByteArray date; // "2012-04-06T08:00:00Z"
+    QByteArray type = "Found it";
+    QByteArray finderId = "4242";
+};
+
 struct PqCache {
     QByteArray code;
     QByteArray name; // as it stands in the file: entities are not encoded
@@ -15,6 +22,13 @@ struct PqCache {
     QByteArray terrain;
     double lat = 52.5;
     double lon = 13.4;
+    // Written only when not empty.
+    QByteArray placed {}; // the waypoint's own <time>
+    QByteArray type {}; // <groundspeak:type> of the cache
+    QByteArray sym {}; // "Geocache Found"
+    QByteArray available = "True";
+    QByteArray archived = "False";
+    QList<PqLog> logs {};
 };
 
 struct PqFile {

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Types looked up along the table rather than by hash, up to this many.
+constexpr size_t ShortTypeTable = 64;
+
 // Table size at the first code held; a power of two, as every size after it.
 constexpr size_t FirstCodeSlots = 1024;
 
@@ -45,8 +48,79 @@ qint32 CacheList::DayOf(QByteArrayView time)
             parts[p] = parts[p] * 10 + (time[c] - '0');
         }
     }
-    const QDate date(parts[0], parts[1], parts[2]);
-    return date.isValid() ? qint32(date.toJulianDay()) : NoDay;
+    // Read for every log of a finds file: checked and counted here rather
+    // than through QDate.
+    const int year = parts[0];
+    const int month = parts[1];
+    const int day = parts[2];
+    static constexpr int monthDays[12] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1]
+        || (month == 2 && day == 29 && !leap))
+        return NoDay;
+    // The Julian day number of a Gregorian date.
+    const int a = (14 - month) / 12;
+    const int y = year + 4800 - a;
+    const int m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+quint16 CacheFacts::MonthOf(QByteArrayView time)
+{
+    // yyyy-MM
+    if (time.size() < 7 || time[4] != '-')
+        return 0;
+    int year = 0;
+    int month = 0;
+    for (int c = 0; c < 7; ++c) {
+        if (c == 4)
+            continue;
+        if (time[c] < '0' || time[c] > '9')
+            return 0;
+        (c < 4 ? year : month) = (c < 4 ? year : month) * 10 + (time[c] - '0');
+    }
+    const int months = (year - PlacedBaseYear) * 12 + month;
+    if (month < 1 || month > 12 || year < PlacedBaseYear || months > std::numeric_limits<quint16>::max())
+        return 0;
+    return quint16(months);
+}
+
+quint16 CacheFacts::FoundOf(qint32 julianDay)
+{
+    const qint64 day = qint64(julianDay) - FoundBaseDay;
+    return day >= 1 && day <= std::numeric_limits<quint16>::max() ? quint16(day) : 0;
+}
+
+quint16 CacheList::TypeNumber(QByteArrayView type)
+{
+    if (type.isEmpty())
+        return 0;
+    // Caches of one type often follow each other, and files know a few
+    // dozen types: a look along the table costs less than a hash.
+    if (lastType_ != 0 && Types[lastType_ - 1] == type)
+        return lastType_;
+    if (Types.size() <= ShortTypeTable) {
+        for (size_t t = 0; t < Types.size(); ++t) {
+            if (Types[t] == type)
+                return lastType_ = quint16(t + 1);
+        }
+    }
+    const QByteArray key = type.toByteArray();
+    auto it = typeNumbers_.constFind(key);
+    if (it != typeNumbers_.constEnd())
+        return lastType_ = it.value();
+    if (Types.size() >= std::numeric_limits<quint16>::max())
+        return 0;
+    Types.push_back(key);
+    const quint16 number = quint16(Types.size());
+    typeNumbers_.insert(key, number);
+    return lastType_ = number;
+}
+
+QByteArrayView CacheList::TypeOf(quint32 k) const
+{
+    const quint16 type = ArrayFoundFacts[k].type;
+    return type == 0 || type > Types.size() ? QByteArrayView() : QByteArrayView(Types[type - 1]);
 }
 
 void CacheList::StartNewList()
@@ -58,9 +132,14 @@ void CacheList::StartNewList()
     ArrayFoundLongitude.clear();
     ArrayFoundDifficulty.clear();
     ArrayFoundTerrain.clear();
+    ArrayFoundFacts.clear();
     ArrayDiffTerrCount = {};
     GPXDate.clear();
     Repeated = 0;
+    NewestDay = NoDay;
+    Types.clear();
+    typeNumbers_.clear();
+    lastType_ = 0;
     std::vector<CodeSlot>().swap(codeSlots_);
     codesHeld_ = 0;
     std::vector<Renewal>().swap(renewals_);
@@ -124,7 +203,7 @@ void CacheList::ForgetCodesFrom(size_t count)
 }
 
 CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName,
-    double lat, double lon, quint8 difficulty, quint8 terrain, qint32 fileDay)
+    double lat, double lon, quint8 difficulty, quint8 terrain, qint32 fileDay, const CacheFacts& facts)
 {
     const size_t i = CountCaches;
     // A record may lend its texts to the next only if it is the last entry.
@@ -139,6 +218,7 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
         ArrayFoundLongitude.truncate(i);
         ArrayFoundDifficulty.truncate(i);
         ArrayFoundTerrain.truncate(i);
+        ArrayFoundFacts.truncate(i);
         shareCode = shareName = false;
     }
 
@@ -158,7 +238,7 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
                 return Added::Kept;
             if (noting_) {
                 renewals_.push_back(Renewal { quint32(k), slot->day, ArrayFoundName.RefAt(k), ArrayFoundLatitude[k],
-                    ArrayFoundLongitude[k], ArrayFoundDifficulty[k], ArrayFoundTerrain[k] });
+                    ArrayFoundLongitude[k], ArrayFoundDifficulty[k], ArrayFoundTerrain[k], ArrayFoundFacts[k] });
             }
             ArrayFoundName.Set(k, name);
             if (HasCount(ArrayFoundDifficulty[k], ArrayFoundTerrain[k]))
@@ -167,9 +247,11 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
             ArrayFoundLongitude[k] = lon;
             ArrayFoundDifficulty[k] = difficulty;
             ArrayFoundTerrain[k] = terrain;
+            ArrayFoundFacts[k] = facts;
             if (HasCount(difficulty, terrain))
                 ++ArrayDiffTerrCount[difficulty][terrain];
             slot->day = fileDay;
+            lastRecord_ = quint32(k);
             return Added::Renewed;
         }
     }
@@ -188,6 +270,8 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
     ArrayFoundLongitude.push_back(lon);
     ArrayFoundDifficulty.push_back(difficulty);
     ArrayFoundTerrain.push_back(terrain);
+    ArrayFoundFacts.push_back(facts);
+    lastRecord_ = CountCaches;
     ++CountCaches;
     if (HasCount(difficulty, terrain))
         ++ArrayDiffTerrCount[difficulty][terrain];
@@ -226,7 +310,7 @@ CacheList::Mark CacheList::MarkList()
 {
     std::vector<Renewal>().swap(renewals_);
     noting_ = true;
-    return Mark { ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches), Repeated };
+    return Mark { ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches), Repeated, NewestDay };
 }
 
 void CacheList::RollbackList(const Mark& mark)
@@ -242,6 +326,7 @@ void CacheList::RollbackList(const Mark& mark)
         ArrayFoundLongitude[k] = r->lon;
         ArrayFoundDifficulty[k] = r->difficulty;
         ArrayFoundTerrain[k] = r->terrain;
+        ArrayFoundFacts[k] = r->facts;
         if (!codeSlots_.empty()) {
             CodeSlot& slot = FindSlot(ArrayFoundCode[k], CodeHash(ArrayFoundCode[k]));
             if (slot.record1 == k + 1)
@@ -252,12 +337,14 @@ void CacheList::RollbackList(const Mark& mark)
     ForgetCodesFrom(mark.size);
     CountCaches = quint32(mark.size);
     Repeated = mark.repeated;
+    NewestDay = mark.newestDay;
     ArrayFoundCode.Rollback(mark.code);
     ArrayFoundName.Rollback(mark.name);
     ArrayFoundLatitude.truncate(mark.size);
     ArrayFoundLongitude.truncate(mark.size);
     ArrayFoundDifficulty.truncate(mark.size);
     ArrayFoundTerrain.truncate(mark.size);
+    ArrayFoundFacts.truncate(mark.size);
     lastMerged_ = false;
     CountGrid();
 }

@@ -2,12 +2,46 @@
 
 #include "core/gpx/cachecolumns.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <array>
 #include <limits>
 #include <vector>
+
+// What the challenge statistics need of a cache besides its grid cell, read
+// from its own waypoint. Eight bytes, so that the list stays small.
+struct CacheFacts {
+    // Month placed: (year - PlacedBaseYear) * 12 + month; 0 when unknown.
+    quint16 placed = 0;
+    // Day found: days since 1999-12-31 (1 is 2000-01-01); 0 when the cache
+    // has no found date (only a finds file gives them).
+    quint16 found = 0;
+    // The cache type: number + 1 in CacheList::Types; 0 without a type.
+    quint16 type = 0;
+    quint8 state = 0; // Unavailable | Archived | MarkedFound
+
+    static constexpr quint8 Unavailable = 1; // available="False"
+    static constexpr quint8 Archived = 2; // archived="True"
+    static constexpr quint8 MarkedFound = 4; // <sym>Geocache Found</sym>
+
+    static constexpr int PlacedBaseYear = 1900;
+    static constexpr qint64 FoundBaseDay = 2451544; // the Julian day of 1999-12-31
+
+    // The month of "yyyy-MM…" in `placed`'s terms; 0 when the text does not
+    // start with one (or it cannot be held).
+    static quint16 MonthOf(QByteArrayView time);
+    // A Julian day in `found`'s terms; 0 when it cannot be held.
+    static quint16 FoundOf(qint32 julianDay);
+    int PlacedYear() const { return PlacedBaseYear + (placed - 1) / 12; }
+    int PlacedMonth() const { return (placed - 1) % 12 + 1; }
+    QDate FoundDate() const { return found == 0 ? QDate() : QDate::fromJulianDay(FoundBaseDay + found); }
+
+    friend bool operator==(const CacheFacts&, const CacheFacts&) = default;
+};
 
 // The caches read so far and their difficulty/terrain grid. Entry k of every
 // column is cache k; the first CountCaches entries are the list. Codes and
@@ -30,7 +64,19 @@ public:
     // Doubled ratings, truncated towards zero: 0..10, or RatingOutOfRange.
     CacheColumn<quint8> ArrayFoundDifficulty;
     CacheColumn<quint8> ArrayFoundTerrain;
+    // Placed month, found date, type and state, taken from the same record
+    // as the ratings.
+    CacheColumn<CacheFacts> ArrayFoundFacts;
     quint32 CountCaches = 0;
+
+    // The cache types met, as the files write them ("Traditional Cache");
+    // CacheFacts::type counts from 1 in this table.
+    std::vector<QByteArray> Types;
+    // The number CacheFacts::type gives `type` (added to Types when new); 0
+    // for an empty text, or when the table cannot take another type.
+    quint16 TypeNumber(QByteArrayView type);
+    // The type of cache k as the file writes it; empty without one.
+    QByteArrayView TypeOf(quint32 k) const;
 
     // Caches per [doubled difficulty][doubled terrain]; 2..10 are shown.
     using Grid = std::array<std::array<quint32, 11>, 11>;
@@ -48,6 +94,10 @@ public:
     static constexpr qint32 NoDay = std::numeric_limits<qint32>::min();
     // The day of "yyyy-MM-dd…", NoDay when the text does not start with a date.
     static qint32 DayOf(QByteArrayView time);
+
+    // The newest valid header date among the files scanned into this list,
+    // as a day number (a Julian day); NoDay when none had one.
+    qint32 NewestDay = NoDay;
 
     // Empties the list for "Import new gpx file..." and frees its memory; the
     // date of the earlier list goes with it.
@@ -68,8 +118,11 @@ public:
     // already holds, letter case ignored, keeps that cache's place and code.
     // It gives the cache its name, position and ratings unless both files
     // are dated and this one is older than the one the cache came from.
+    // `facts` go with the ratings: they are the record's own, not inherited.
     Added AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat, double lon,
-        quint8 difficulty, quint8 terrain, qint32 fileDay = NoDay);
+        quint8 difficulty, quint8 terrain, qint32 fileDay = NoDay, const CacheFacts& facts = {});
+    // The entry the last New or Renewed record gave its values to.
+    quint32 LastRecord() const { return lastRecord_; }
 
     // Recounts ArrayDiffTerrCount from the whole list. Ratings out of range
     // have no cell and are not counted.
@@ -85,6 +138,7 @@ public:
         TextColumn::Mark name;
         size_t size = 0;
         quint64 repeated = 0;
+        qint32 newestDay = NoDay;
     };
     Mark MarkList();
     // Forgets every cache appended after `mark`, gives the caches renewed
@@ -115,12 +169,17 @@ private:
         double lon;
         quint8 difficulty;
         quint8 terrain;
+        CacheFacts facts;
     };
     std::vector<Renewal> renewals_;
     bool noting_ = false;
     // The last waypoint renewed or was dropped: the last entry is not its own
     // and cannot lend its texts to the next.
     bool lastMerged_ = false;
+    quint32 lastRecord_ = 0;
+    // Types by text, for TypeNumber.
+    QHash<QByteArray, quint16> typeNumbers_;
+    quint16 lastType_ = 0;
 
     // Slot holding `code` (whose hash is `hash`), or the free slot where it
     // would go.

@@ -4,6 +4,8 @@
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
 
+#include <string_view>
+
 namespace {
 
 using Text::StartsWithCI;
@@ -44,6 +46,194 @@ inline bool OpensTravelBug(QByteArrayView piece)
     return (next == ' ' || next == '>') && !piece.endsWith("/>");
 }
 
+// The value of attribute `name` (given with its '="') in a start tag; empty
+// when the tag has none.
+QByteArrayView Attribute(QByteArrayView piece, std::string_view name)
+{
+    const std::string_view text(piece.data(), size_t(piece.size()));
+    const size_t at = text.find(name);
+    if (at == std::string_view::npos)
+        return QByteArrayView();
+    const std::string_view rest = text.substr(at + name.size());
+    const size_t quote = rest.find('"');
+    return quote == std::string_view::npos ? QByteArrayView() : QByteArrayView(rest.data(), qsizetype(quote));
+}
+
+// A log that counts as a find for the found date.
+bool IsFindLog(QByteArrayView type)
+{
+    return Text::EqualsCI(type, "Found it") || Text::EqualsCI(type, "Attended")
+        || Text::EqualsCI(type, "Webcam Photo Taken");
+}
+
+// A "<groundspeak:log" start tag: followed by a blank or '>', unlike
+// "<groundspeak:logs>".
+inline bool OpensLog(QByteArrayView piece)
+{
+    static constexpr QByteArrayView tag("<groundspeak:log");
+    if (!StartsWithCI(piece, tag) || piece.size() == tag.size())
+        return false;
+    const char next = piece[tag.size()];
+    return next == ' ' || next == '>';
+}
+
+// What the file's logs tell: it is a finds file when it holds at least one
+// log and all its logs carry the same finder id.
+struct LogsSeen {
+    quint64 logs = 0;
+    bool oneFinder = true;
+    QByteArrayView finder; // the first log's finder id, a view into the text
+
+    void Add(bool hasFinder, QByteArrayView id)
+    {
+        if (!hasFinder)
+            oneFinder = false;
+        else if (logs == 0)
+            finder = id;
+        else if (oneFinder && id != finder)
+            oneFinder = false;
+        ++logs;
+    }
+    bool FindsFile() const { return logs > 0 && oneFinder; }
+};
+
+// The challenge facts of the waypoint being read and the file's logs. Kept
+// out of the scan's loop, which only asks whether a piece concerns them, so
+// that the loop itself stays as lean as the grid needs it.
+class FactsReader {
+public:
+    explicit FactsReader(CacheList& list)
+        : list_(list)
+    {
+    }
+
+    void StartWaypoint()
+    {
+        facts_ = CacheFacts();
+        placedSeen_ = typeSeen_ = inLog_ = false;
+        foundDay_ = CacheList::NoDay;
+    }
+
+    bool WantsPlaced() const { return !placedSeen_; }
+    // The waypoint's own <time>; the tag is six ASCII bytes.
+    void Placed(QByteArrayView piece)
+    {
+        placedSeen_ = true;
+        facts_.placed = CacheFacts::MonthOf(piece.sliced(6));
+    }
+    void MarkFound() { facts_.state |= CacheFacts::MarkedFound; }
+    [[gnu::noinline]] void CacheTag(QByteArrayView piece)
+    {
+        QByteArrayView available;
+        QByteArrayView archived;
+        // As the service writes it: id="…" available="…" archived="…", read
+        // in one step; any other order is searched for.
+        static constexpr QByteArrayView afterId("\" available=\"");
+        static constexpr QByteArrayView between("\" archived=\"");
+        const qsizetype idEnd = piece.size() > 23 ? piece.sliced(23).indexOf('"') : -1;
+        const QByteArrayView rest = idEnd < 0 ? QByteArrayView() : piece.sliced(23 + idEnd);
+        if (piece.sliced(19).startsWith("id=\"") && rest.startsWith(afterId)) {
+            const QByteArrayView value = rest.sliced(afterId.size());
+            const qsizetype quote = value.indexOf('"');
+            if (quote >= 0 && value.sliced(quote).startsWith(between)) {
+                available = value.first(quote);
+                archived = Attribute(value.sliced(quote + 1), "archived=\"");
+            }
+        }
+        if (available.isNull()) {
+            available = Attribute(piece, "available=\"");
+            archived = Attribute(piece, "archived=\"");
+        }
+        if (Text::EqualsCI(available, "False"))
+            facts_.state |= CacheFacts::Unavailable;
+        if (Text::EqualsCI(archived, "True"))
+            facts_.state |= CacheFacts::Archived;
+    }
+
+    // A <groundspeak:type> is the cache's own before its logs, a log's in one.
+    bool WantsType() const { return inLog_ ? logs_.oneFinder : !typeSeen_; }
+    [[gnu::noinline]] void Type(QByteArrayView type, bool inTravelBug)
+    {
+        if (inLog_) {
+            logIsFind_ = logs_.oneFinder && IsFindLog(type);
+        } else if (!typeSeen_ && !inTravelBug) {
+            typeSeen_ = true;
+            facts_.type = list_.TypeNumber(type);
+        }
+    }
+
+    // Logs matter while the file can be a finds file, and to keep a log's
+    // type from a cache that has none of its own.
+    bool WantsLogs() const { return logs_.oneFinder || !typeSeen_; }
+    void OpenLog()
+    {
+        inLog_ = true;
+        logDate_ = logFinder_ = QByteArrayView();
+        logIsFind_ = logHasFinder_ = false;
+    }
+    bool InLog() const { return inLog_; }
+    bool ReadingLog() const { return inLog_ && logs_.oneFinder; }
+    void LogDate(QByteArrayView date) { logDate_ = date; }
+    // "<groundspeak:finder id=\"…\">".
+    void Finder(QByteArrayView piece)
+    {
+        const QByteArrayView id = piece.sliced(24);
+        const qsizetype quote = id.indexOf('"');
+        logHasFinder_ = true;
+        logFinder_ = quote < 0 ? id : id.first(quote);
+    }
+    [[gnu::noinline]] void CloseLog()
+    {
+        inLog_ = false;
+        // Once two finders are seen the file gives no found dates: its logs
+        // need no more reading.
+        if (!logs_.oneFinder)
+            return;
+        logs_.Add(logHasFinder_, logFinder_);
+        const qint32 day = logIsFind_ && logs_.oneFinder ? CacheList::DayOf(logDate_) : CacheList::NoDay;
+        if (day != CacheList::NoDay && (foundDay_ == CacheList::NoDay || day < foundDay_))
+            foundDay_ = day;
+    }
+
+    // The facts of the waypoint ending.
+    const CacheFacts& Facts()
+    {
+        facts_.found = foundDay_ == CacheList::NoDay || !logs_.oneFinder ? 0 : CacheFacts::FoundOf(foundDay_);
+        inLog_ = false;
+        return facts_;
+    }
+    // The list took the facts (New or Renewed) into its LastRecord().
+    void Taken()
+    {
+        // Entries that took a found date from this file: it gives none unless
+        // it turns out to be a finds file.
+        if (facts_.found != 0 && logs_.oneFinder)
+            foundEntries_.push_back(list_.LastRecord());
+    }
+    void EndFile()
+    {
+        if (logs_.FindsFile())
+            return;
+        for (const quint32 k : foundEntries_)
+            list_.ArrayFoundFacts[k].found = 0;
+    }
+
+private:
+    CacheList& list_;
+    CacheFacts facts_;
+    bool placedSeen_ = false;
+    bool typeSeen_ = false;
+    qint32 foundDay_ = CacheList::NoDay; // earliest find log of the cache
+    // The log being read.
+    bool inLog_ = false;
+    bool logIsFind_ = false;
+    bool logHasFinder_ = false;
+    QByteArrayView logDate_;
+    QByteArrayView logFinder_;
+    LogsSeen logs_;
+    std::vector<quint32> foundEntries_;
+};
+
 } // namespace
 
 GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
@@ -71,6 +261,10 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
     // replace the cache's name.
     bool inTravelBug = false;
 
+    // The cache's own facts; unlike the fields above they are never
+    // inherited from the waypoint before.
+    FactsReader facts(list);
+
     while (!text.AtEnd()) {
         const QByteArrayView t = text.GPX_NextLine();
         // Every rule looks for a tag at the very start of the piece.
@@ -85,6 +279,8 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
                 if (!fileTimeSeen) {
                     fileTimeSeen = true;
                     fileDay = CacheList::DayOf(date);
+                    if (fileDay != CacheList::NoDay && (list.NewestDay == CacheList::NoDay || fileDay > list.NewestDay))
+                        list.NewestDay = fileDay;
                 }
             } else if (StartsWithCI(t, "<author>")) {
                 if (Text::EqualsCI(t, "<author>Groundspeak</author>"))
@@ -96,6 +292,7 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             } else if (StartsWithCI(t, "<wpt ")) {
                 ReadPosition(t, lat, lon);
                 inside = true;
+                facts.StartWaypoint();
             }
             continue;
         }
@@ -108,6 +305,14 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
                 code = Content(t, 6, 7);
                 freshCode = true;
             }
+            break;
+        case 't':
+            if (facts.WantsPlaced() && StartsWithCI(t, "<time>"))
+                facts.Placed(t);
+            break;
+        case 's':
+            if (Text::EqualsCI(t, "<sym>Geocache Found</sym>"))
+                facts.MarkFound();
             break;
         case 'g':
             if (!StartsWithCI(t, "<groundspeak:") || t.size() < 14)
@@ -122,30 +327,54 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             case 'd':
                 if (StartsWithCI(t, "<groundspeak:difficulty>"))
                     difficulty = DoubledRating(Content(t, 24, 25));
+                else if (facts.ReadingLog() && StartsWithCI(t, "<groundspeak:date>"))
+                    facts.LogDate(Text::DropChars(t, 18));
                 break;
             case 't':
-                if (StartsWithCI(t, "<groundspeak:terrain>"))
+                if (StartsWithCI(t, "<groundspeak:terrain>")) {
                     terrain = DoubledRating(Content(t, 21, 22));
-                else if (OpensTravelBug(t))
+                } else if (facts.WantsType() && StartsWithCI(t, "<groundspeak:type>")) {
+                    facts.Type(Content(t, 18, 19), inTravelBug);
+                } else if (OpensTravelBug(t)) {
                     inTravelBug = true;
+                }
+                break;
+            case 'c':
+                if (StartsWithCI(t, "<groundspeak:cache "))
+                    facts.CacheTag(t);
+                break;
+            case 'l':
+                if (facts.WantsLogs() && OpensLog(t))
+                    facts.OpenLog();
+                break;
+            case 'f':
+                if (facts.ReadingLog() && StartsWithCI(t, "<groundspeak:finder id=\""))
+                    facts.Finder(t);
                 break;
             }
             break;
         case '/' | 0x20:
             if (Text::EqualsCI(t, "</wpt>")) {
-                if (list.AppendRecord(code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay)
-                    != CacheList::Added::Full) {
+                const CacheList::Added added = list.AppendRecord(
+                    code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay, facts.Facts());
+                if (added != CacheList::Added::Full) {
                     freshCode = false;
                     freshName = false;
                 }
+                if (added == CacheList::Added::New || added == CacheList::Added::Renewed)
+                    facts.Taken();
                 inside = false;
                 inTravelBug = false;
+            } else if (facts.InLog() && Text::EqualsCI(t, "</groundspeak:log>")) {
+                facts.CloseLog();
             } else if (StartsWithCI(t, "</groundspeak:travelbug>")) {
                 inTravelBug = false;
             }
             break;
         }
     }
+
+    facts.EndFile();
 
     scan.GPX_ImportOK = !scan.GPX_FileType.isEmpty();
     return scan;

@@ -3,12 +3,14 @@
 #include "core/base/appinfo.h"
 #include "core/base/textutil.h"
 #include "core/gpx/cachelist.h"
+#include "core/report/challenges.h"
 #include "core/report/pagelines.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamWriter>
 
@@ -55,6 +57,98 @@ QJsonValue Number(double value)
     return QJsonValue(value);
 }
 
+// The codes of a found list, by a hash of their capitals, each checked
+// against the code itself: no copy of the codes, however many.
+class FoundCodes {
+public:
+    explicit FoundCodes(const CacheList& found)
+        : found_(found)
+    {
+        codes_.reserve(found.CountCaches);
+        for (quint32 k = 0; k < found.CountCaches; ++k)
+            codes_.emplace_back(CodeHash(found.ArrayFoundCode[k]), k);
+        std::sort(codes_.begin(), codes_.end());
+    }
+
+    bool Contains(QByteArrayView code) const
+    {
+        auto [from, to] = std::equal_range(codes_.begin(), codes_.end(), std::pair<quint64, quint32>(CodeHash(code), 0),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (; from != to; ++from) {
+            if (Text::EqualsCI(found_.ArrayFoundCode[from->second], code))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const CacheList& found_;
+    std::vector<std::pair<quint64, quint32>> codes_;
+};
+
+// A cache of a fill list that cannot be a candidate whatever its cell or
+// month: no code, unavailable, archived or marked found in its file.
+bool PassedOver(const CacheList& fill, quint32 k)
+{
+    const quint8 state = fill.ArrayFoundFacts[k].state;
+    return fill.ArrayFoundCode[k].isEmpty()
+        || (state & (CacheFacts::Unavailable | CacheFacts::Archived | CacheFacts::MarkedFound)) != 0;
+}
+
+Candidate MakeCandidate(const CacheList& list, quint32 k, double distanceKm)
+{
+    Candidate c;
+    c.code = list.ArrayFoundCode[k].toByteArray();
+    c.name = DecodeXmlText(list.ArrayFoundName[k]);
+    c.position = { list.ArrayFoundLatitude[k], list.ArrayFoundLongitude[k] };
+    c.distanceKm = distanceKm;
+    c.type = DecodeXmlText(list.TypeOf(k));
+    return c;
+}
+
+struct Pick {
+    double distanceKm;
+    QByteArrayView code;
+    const CacheList* list;
+    quint32 k;
+};
+
+// Nearest first, equal distances by code.
+void SortPicks(std::vector<Pick>& picks)
+{
+    std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+        if (a.distanceKm != b.distanceKm)
+            return a.distanceKm < b.distanceKm;
+        return a.code < b.code;
+    });
+}
+
+QJsonObject CandidateJson(const Candidate& c)
+{
+    const QString code = QString::fromUtf8(c.code);
+    return QJsonObject {
+        { QStringLiteral("code"), code },
+        { QStringLiteral("name"), c.name },
+        { QStringLiteral("type"), c.type },
+        { QStringLiteral("latitude"), c.position.latitude },
+        { QStringLiteral("longitude"), c.position.longitude },
+        { QStringLiteral("distance_km"), std::round(c.distanceKm * 1000) / 1000 },
+        { QStringLiteral("url"), QString::fromLatin1(AppInfo::CacheDetailsAddress) + code },
+    };
+}
+
+// The Jasmer months `found` misses, as indexes.
+std::vector<int> MissingMonths(const CacheList& found)
+{
+    const Challenges::Facts facts = Challenges::Summarize(found);
+    std::vector<int> missing;
+    for (int m = 0; m < facts.jasmer.Months(); ++m) {
+        if (facts.jasmer.counts[size_t(m)] == 0)
+            missing.push_back(m);
+    }
+    return missing;
+}
+
 } // namespace
 
 Facts Summarize(const CacheList& found)
@@ -89,23 +183,7 @@ void AddCandidates(
     facts.home = home;
     facts.candidates.clear();
 
-    // The found codes by a hash of their capitals, each checked against the
-    // code itself: no copy of the codes, however many.
-    std::vector<std::pair<quint64, quint32>> foundCodes;
-    foundCodes.reserve(found.CountCaches);
-    for (quint32 k = 0; k < found.CountCaches; ++k)
-        foundCodes.emplace_back(CodeHash(found.ArrayFoundCode[k]), k);
-    std::sort(foundCodes.begin(), foundCodes.end());
-    const auto isFound = [&](QByteArrayView code) {
-        auto [from, to]
-            = std::equal_range(foundCodes.begin(), foundCodes.end(), std::pair<quint64, quint32>(CodeHash(code), 0),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (; from != to; ++from) {
-            if (Text::EqualsCI(found.ArrayFoundCode[from->second], code))
-                return true;
-        }
-        return false;
-    };
+    const FoundCodes foundCodes(found);
 
     // The caches of each wanted combination, in one pass per list.
     std::array<std::array<int, 11>, 11> slot;
@@ -113,22 +191,14 @@ void AddCandidates(
         row.fill(-1);
     for (size_t i = 0; i < facts.missing.size(); ++i)
         slot[facts.missing[i].difficulty2][facts.missing[i].terrain2] = int(i);
-    struct Pick {
-        double distanceKm;
-        QByteArrayView code;
-        const CacheList* list;
-        quint32 k;
-    };
     std::vector<std::vector<Pick>> perCombination(facts.missing.size());
     for (const CacheList* fill : fills) {
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int d = fill->ArrayFoundDifficulty[k];
             const int t = fill->ArrayFoundTerrain[k];
-            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0)
+            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0 || PassedOver(*fill, k))
                 continue;
             const QByteArrayView code = fill->ArrayFoundCode[k];
-            if (code.isEmpty())
-                continue;
             const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
             perCombination[size_t(slot[d][t])].push_back(Pick { GreatCircleKm(home, at), code, fill, k });
         }
@@ -139,25 +209,17 @@ void AddCandidates(
     const size_t keep = size_t(std::max(perCell, 0));
     for (size_t i = 0; i < perCombination.size(); ++i) {
         std::vector<Pick>& picks = perCombination[i];
-        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
-            if (a.distanceKm != b.distanceKm)
-                return a.distanceKm < b.distanceKm;
-            return a.code < b.code;
-        });
+        SortPicks(picks);
         size_t taken = 0;
         for (const Pick& p : picks) {
             if (taken == keep)
                 break;
             const QByteArray key = UpperCode(p.code);
-            if (listed.contains(key) || isFound(p.code))
+            if (listed.contains(key) || foundCodes.Contains(p.code))
                 continue;
             listed.insert(key);
-            Candidate c;
+            Candidate c = MakeCandidate(*p.list, p.k, p.distanceKm);
             c.combination = facts.missing[i];
-            c.code = p.code.toByteArray();
-            c.name = DecodeXmlText(p.list->ArrayFoundName[p.k]);
-            c.position = { p.list->ArrayFoundLatitude[p.k], p.list->ArrayFoundLongitude[p.k] };
-            c.distanceKm = p.distanceKm;
             facts.candidates.push_back(std::move(c));
             ++taken;
         }
@@ -191,15 +253,51 @@ double GreatCircleKm(const Position& a, const Position& b)
     return 2 * EarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
+namespace {
+
+// "N 59° 51.637 E 017° 41.279": hemisphere, whole degrees and decimal
+// minutes for each axis; the degree sign, the minute mark and a comma
+// between the axes optional.
+bool ParseDegreesMinutes(const QString& text, double* lat, double* lon)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([NS])\\s*(\\d{1,3})\\s*\u00B0?\\s*(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?\\s*,?"
+                       "\\s*([EW])\\s*(\\d{1,3})\\s*\u00B0?\\s*(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return false;
+    const auto axis = [&](int first, double* value) {
+        const double degrees = match.captured(first + 1).toDouble();
+        const double minutes = match.captured(first + 2).toDouble();
+        if (minutes >= 60)
+            return false;
+        const QChar hemisphere = match.captured(first).at(0).toUpper();
+        *value = (degrees + minutes / 60) * (hemisphere == u'S' || hemisphere == u'W' ? -1 : 1);
+        return true;
+    };
+    return axis(1, lat) && axis(4, lon);
+}
+
+} // namespace
+
 bool ParseHome(const QString& text, Position* home, QString* problem)
 {
+    double lat = 0;
+    double lon = 0;
     const QStringList parts = text.split(QLatin1Char(','));
     bool latOk = false;
     bool lonOk = false;
-    const double lat = parts.size() == 2 ? parts[0].trimmed().toDouble(&latOk) : 0;
-    const double lon = parts.size() == 2 ? parts[1].trimmed().toDouble(&lonOk) : 0;
+    if (parts.size() == 2) {
+        lat = parts[0].trimmed().toDouble(&latOk);
+        lon = parts[1].trimmed().toDouble(&lonOk);
+    }
+    if (!latOk || !lonOk) {
+        latOk = lonOk = ParseDegreesMinutes(text, &lat, &lon);
+    }
     if (!latOk || !lonOk || !std::isfinite(lat) || !std::isfinite(lon)) {
-        *problem = QStringLiteral("--home wants LAT,LON in decimal degrees, e.g. 52.52,13.405");
+        *problem = QStringLiteral("--home wants LAT,LON in decimal degrees, e.g. 52.52,13.405, or degrees and "
+                                  "minutes, e.g. N 52\u00B0 31.200 E 013\u00B0 24.300");
         return false;
     }
     if (lat < -90 || lat > 90 || lon < -180 || lon > 180) {
@@ -330,7 +428,9 @@ QByteArray SummaryText(const Facts& facts)
     return out.toUtf8();
 }
 
-QByteArray Json(const Facts& facts)
+namespace {
+
+QJsonObject JsonObject(const Facts& facts)
 {
     QJsonObject root;
     root.insert(QStringLiteral("caches"), qint64(facts.caches));
@@ -357,19 +457,84 @@ QByteArray Json(const Facts& facts)
                 { QStringLiteral("longitude"), facts.home.longitude } });
         QJsonArray candidates;
         for (const Candidate& c : facts.candidates) {
-            const QString code = QString::fromUtf8(c.code);
-            candidates.append(QJsonObject {
-                { QStringLiteral("difficulty"), Number(Rating(c.combination.difficulty2)) },
-                { QStringLiteral("terrain"), Number(Rating(c.combination.terrain2)) },
-                { QStringLiteral("code"), code },
-                { QStringLiteral("name"), c.name },
-                { QStringLiteral("latitude"), c.position.latitude },
-                { QStringLiteral("longitude"), c.position.longitude },
-                { QStringLiteral("distance_km"), std::round(c.distanceKm * 1000) / 1000 },
-                { QStringLiteral("url"), QString::fromLatin1(AppInfo::CacheDetailsAddress) + code },
-            });
+            QJsonObject candidate = CandidateJson(c);
+            candidate.insert(QStringLiteral("difficulty"), Number(Rating(c.combination.difficulty2)));
+            candidate.insert(QStringLiteral("terrain"), Number(Rating(c.combination.terrain2)));
+            candidates.append(candidate);
         }
         root.insert(QStringLiteral("candidates"), candidates);
+    }
+    return root;
+}
+
+} // namespace
+
+QByteArray Json(const Facts& facts)
+{
+    return QJsonDocument(JsonObject(facts)).toJson(QJsonDocument::Indented);
+}
+
+QByteArray Json(
+    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates)
+{
+    QJsonObject root = JsonObject(facts);
+
+    const Challenges::Jasmer& jasmer = challenges.jasmer;
+    QJsonArray missingMonths;
+    QJsonObject monthCounts;
+    for (int m = 0; m < jasmer.Months(); ++m) {
+        const quint64 n = jasmer.counts[size_t(m)];
+        if (n == 0)
+            missingMonths.append(Challenges::MonthLabel(m));
+        else
+            monthCounts.insert(Challenges::MonthLabel(m), qint64(n));
+    }
+    root.insert(QStringLiteral("jasmer"),
+        QJsonObject {
+            { QStringLiteral("first"), Challenges::MonthLabel(0) },
+            { QStringLiteral("last"),
+                QStringLiteral("%1-%2")
+                    .arg(jasmer.lastYear, 4, 10, QLatin1Char('0'))
+                    .arg(jasmer.lastMonth, 2, 10, QLatin1Char('0')) },
+            { QStringLiteral("months"), jasmer.Months() },
+            { QStringLiteral("filled"), jasmer.filled },
+            { QStringLiteral("missing"), missingMonths },
+            { QStringLiteral("counts"), monthCounts },
+        });
+
+    const Challenges::Calendar& calendar = challenges.calendar;
+    if (calendar.hasFinds) {
+        QJsonArray missingDays;
+        QJsonObject dayCounts;
+        for (int d = 0; d < Challenges::CalendarDays; ++d) {
+            const quint64 n = calendar.counts[size_t(d)];
+            if (n == 0)
+                missingDays.append(Challenges::DayLabel(d));
+            else
+                dayCounts.insert(Challenges::DayLabel(d), qint64(n));
+        }
+        root.insert(QStringLiteral("calendar"),
+            QJsonObject {
+                { QStringLiteral("days"), Challenges::CalendarDays },
+                { QStringLiteral("filled"), calendar.filled },
+                { QStringLiteral("missing"), missingDays },
+                { QStringLiteral("counts"), dayCounts },
+            });
+    }
+
+    QJsonObject types;
+    for (const Challenges::TypeCount& t : challenges.types)
+        types.insert(t.type, qint64(t.caches));
+    root.insert(QStringLiteral("types"), types);
+
+    if (monthCandidates) {
+        QJsonArray candidates;
+        for (const MonthCandidate& c : *monthCandidates) {
+            QJsonObject candidate = CandidateJson(c.cache);
+            candidate.insert(QStringLiteral("month"), Challenges::MonthLabel(c.month));
+            candidates.append(candidate);
+        }
+        root.insert(QStringLiteral("jasmer_candidates"), candidates);
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -456,6 +621,162 @@ QByteArray Svg(const Facts& facts)
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;
+}
+
+bool DefaultHome(const CacheList& found, Position* home)
+{
+    // Each position as a point on the unit sphere: within 10 km of each
+    // other when their dot product is at least cos(10 km / R).
+    struct Point {
+        quint32 k;
+        double latitude;
+        double x, y, z;
+    };
+    constexpr double radians = M_PI / 180.0;
+    constexpr double reachKm = 10.0;
+    const double reachDegrees = reachKm / EarthRadiusKm / radians;
+    const double minDot = std::cos(reachKm / EarthRadiusKm);
+    std::vector<Point> points;
+    for (quint32 k = 0; k < found.CountCaches; ++k) {
+        const double lat = found.ArrayFoundLatitude[k];
+        const double lon = found.ArrayFoundLongitude[k];
+        if (!std::isfinite(lat) || !std::isfinite(lon) || lat < -90 || lat > 90 || lon < -180 || lon > 180)
+            continue;
+        points.push_back(Point { k, lat, std::cos(lat * radians) * std::cos(lon * radians),
+            std::cos(lat * radians) * std::sin(lon * radians), std::sin(lat * radians) });
+    }
+    if (points.empty())
+        return false;
+
+    // Caches are sorted into cells as tall as the reach, and as wide as the
+    // reach is at the pole side of the cell's band and its neighbours, so
+    // that a cache's near ones all lie in the 3 x 3 cells around its own.
+    const auto bandOf = [&](double lat) { return qint64(std::floor((lat + 90) / reachDegrees)); };
+    const auto cellWidth = [&](qint64 band) {
+        const double edge
+            = std::max(std::abs((band - 1) * reachDegrees - 90), std::abs((band + 2) * reachDegrees - 90));
+        const double c = std::cos(std::min(edge, 90.0) * radians);
+        return c * 120 <= reachDegrees ? 360.0 : reachDegrees / c;
+    };
+    const auto cellsOf = [&](qint64 band) { return qint64(std::floor(360 / cellWidth(band))); };
+    const auto keyOf = [&](qint64 band, double lon) {
+        const qint64 cells = cellsOf(band);
+        const qint64 cell = std::min(cells - 1, qint64(std::floor((lon + 180) / cellWidth(band))));
+        return (band << 24) | cell;
+    };
+    std::vector<std::pair<qint64, quint32>> keyed;
+    keyed.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double lon = found.ArrayFoundLongitude[points[i].k];
+        keyed.emplace_back(keyOf(bandOf(points[i].latitude), lon), quint32(i));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    // The cells' points side by side, so that counting runs through plain arrays.
+    std::vector<qint64> keys(keyed.size());
+    std::vector<double> xs(keyed.size()), ys(keyed.size()), zs(keyed.size());
+    for (size_t j = 0; j < keyed.size(); ++j) {
+        const Point& q = points[keyed[j].second];
+        keys[j] = keyed[j].first;
+        xs[j] = q.x;
+        ys[j] = q.y;
+        zs[j] = q.z;
+    }
+
+    std::vector<quint32> near(points.size(), 0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[i];
+        const double lon = found.ArrayFoundLongitude[p.k];
+        const qint64 band = bandOf(p.latitude);
+        quint32 count = 0;
+        for (qint64 b = band - 1; b <= band + 1; ++b) {
+            const qint64 cells = cellsOf(b);
+            const qint64 own = keyOf(b, lon) & ((qint64(1) << 24) - 1);
+            // Fewer than three cells: the band is one ring of neighbours.
+            const qint64 from = cells < 3 ? 0 : own - 1;
+            const qint64 to = cells < 3 ? cells - 1 : own + 1;
+            for (qint64 c = from; c <= to; ++c) {
+                const qint64 key = (b << 24) | ((c + cells) % cells);
+                const auto range = std::equal_range(keys.begin(), keys.end(), key);
+                const size_t end = size_t(range.second - keys.begin());
+                for (size_t j = size_t(range.first - keys.begin()); j < end; ++j)
+                    count += p.x * xs[j] + p.y * ys[j] + p.z * zs[j] >= minDot ? 1 : 0;
+            }
+        }
+        near[i] = count; // itself included, as for every other
+    }
+    size_t best = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (near[i] > near[best] || (near[i] == near[best] && points[i].k < points[best].k))
+            best = i;
+    }
+    *home = { found.ArrayFoundLatitude[points[best].k], found.ArrayFoundLongitude[points[best].k] };
+    return true;
+}
+
+std::vector<MonthCandidate> JasmerCandidates(
+    const CacheList& found, const std::vector<const CacheList*>& fills, const Position& home, int perMonth)
+{
+    const std::vector<int> missing = MissingMonths(found);
+    std::vector<int> slot;
+    for (size_t i = 0; i < missing.size(); ++i) {
+        if (slot.size() <= size_t(missing[i]))
+            slot.resize(size_t(missing[i]) + 1, -1);
+        slot[size_t(missing[i])] = int(i);
+    }
+    std::vector<std::vector<Pick>> perMissing(missing.size());
+    for (const CacheList* fill : fills) {
+        for (quint32 k = 0; k < fill->CountCaches; ++k) {
+            const int month = Challenges::MonthIndex(fill->ArrayFoundFacts[k].placed);
+            if (month < 0 || size_t(month) >= slot.size() || slot[size_t(month)] < 0 || PassedOver(*fill, k))
+                continue;
+            const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
+            perMissing[size_t(slot[size_t(month)])].push_back(
+                Pick { GreatCircleKm(home, at), fill->ArrayFoundCode[k], fill, k });
+        }
+    }
+
+    const FoundCodes foundCodes(found);
+    QSet<QByteArray> listed;
+    const size_t keep = size_t(std::max(perMonth, 0));
+    std::vector<MonthCandidate> candidates;
+    for (size_t i = 0; i < perMissing.size(); ++i) {
+        std::vector<Pick>& picks = perMissing[i];
+        SortPicks(picks);
+        size_t taken = 0;
+        for (const Pick& p : picks) {
+            if (taken == keep)
+                break;
+            const QByteArray key = UpperCode(p.code);
+            if (listed.contains(key) || foundCodes.Contains(p.code))
+                continue;
+            listed.insert(key);
+            candidates.push_back(MonthCandidate { missing[i], MakeCandidate(*p.list, p.k, p.distanceKm) });
+            ++taken;
+        }
+    }
+    return candidates;
+}
+
+QByteArray MonthCandidatesText(const Facts& facts, const std::vector<MonthCandidate>& candidates)
+{
+    QString out = QStringLiteral("\nNearest caches for the missing Jasmer months, from %1, %2:\n")
+                      .arg(facts.home.latitude, 0, 'f', 5)
+                      .arg(facts.home.longitude, 0, 'f', 5);
+    if (candidates.empty())
+        out += QStringLiteral("  (none in the fill files)\n");
+    int month = -1;
+    for (const MonthCandidate& c : candidates) {
+        if (c.month != month) {
+            month = c.month;
+            out += Challenges::MonthLabel(month) + QLatin1Char('\n');
+        }
+        out += QStringLiteral("  %1 km  %2  %3  (%4)\n")
+                   .arg(c.cache.distanceKm, 9, 'f', 1)
+                   .arg(QString::fromUtf8(c.cache.code))
+                   .arg(c.cache.name)
+                   .arg(c.cache.type.isEmpty() ? QStringLiteral("no type") : c.cache.type);
+    }
+    return out.toUtf8();
 }
 
 } // namespace GridReport

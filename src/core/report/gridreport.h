@@ -9,6 +9,10 @@
 
 class CacheList;
 
+namespace Challenges {
+struct Facts;
+}
+
 // What a geocacher wants to know of the difficulty/terrain grid beyond the
 // page: how many of the 81 combinations are there, how many complete rounds,
 // which combinations the next round still needs, and which not yet found
@@ -33,6 +37,13 @@ struct Candidate {
     QString name; // text, character references decoded
     Position position;
     double distanceKm = 0;
+    QString type; // the cache type, as the pocket query names it; may be empty
+};
+
+// A cache placed in a month the Jasmer grid still misses.
+struct MonthCandidate {
+    int month = 0; // Jasmer month index: 0 is 2000-05
+    Candidate cache;
 };
 
 struct Facts {
@@ -68,10 +79,23 @@ void AddCandidates(Facts& facts, const CacheList& found, const std::vector<const
 // The mean position of the caches of `found`; false when it holds none.
 bool MeanPosition(const CacheList& found, Position* mean);
 
+// Where distances are measured from when no home is given: the position of
+// the found cache with the most found caches within 10 km (the first such in
+// list order); false when the list holds no cache with a position.
+bool DefaultHome(const CacheList& found, Position* home);
+
+// For every month the Jasmer grid of `found` misses (in month order), up to
+// `perMonth` caches of `fills` placed in that month, nearest first; the same
+// exclusions as AddCandidates.
+std::vector<MonthCandidate> JasmerCandidates(
+    const CacheList& found, const std::vector<const CacheList*>& fills, const Position& home, int perMonth);
+
 double GreatCircleKm(const Position& a, const Position& b);
 
-// "LAT,LON" with latitude -90..90 and longitude -180..180; otherwise false
-// with what is wrong in `problem`.
+// "LAT,LON" with latitude -90..90 and longitude -180..180, or the listing
+// service's form "N 59° 51.637 E 017° 41.279" (S and W negative; the degree
+// sign, the minute mark and a comma optional); otherwise false with what is
+// wrong in `problem`.
 bool ParseHome(const QString& text, Position* home, QString* problem);
 
 // XML text with its character references decoded (&amp; &lt; &gt; &quot;
@@ -82,7 +106,13 @@ QString DecodeXmlText(QByteArrayView text);
 QString Label(const Combination& combination);
 
 QByteArray SummaryText(const Facts& facts);
+// The caches for the missing Jasmer months as text, after SummaryText's.
+QByteArray MonthCandidatesText(const Facts& facts, const std::vector<MonthCandidate>& candidates);
 QByteArray Json(const Facts& facts);
+// The grid facts with the challenges: "jasmer", "calendar" (when there are
+// found dates), "types", and with `monthCandidates` "jasmer_candidates".
+QByteArray Json(
+    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates);
 // The grid as an SVG picture: cells in the page's colours with their
 // counts, axis labels and a title line with combinations and rounds.
 QByteArray Svg(const Facts& facts);

@@ -142,7 +142,7 @@ TEST(GridFacts, JsonReadsBackInFull)
         return QJsonObject { { QStringLiteral("difficulty"), 1 }, { QStringLiteral("terrain"), 1.5 },
             { QStringLiteral("code"), QString::fromLatin1(code) }, { QStringLiteral("name"), QString::fromUtf8(name) },
             { QStringLiteral("latitude"), lat }, { QStringLiteral("longitude"), 13.4 },
-            { QStringLiteral("distance_km"), km },
+            { QStringLiteral("distance_km"), km }, { QStringLiteral("type"), QString() },
             { QStringLiteral("url"),
                 QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=") + QString::fromLatin1(code) } };
     };
