@@ -130,7 +130,7 @@ CountGrid::Content Calendar(const Challenges::Facts& facts)
                 content.cells.push_back(n > 0 ? CountGrid::Cell::Filled : CountGrid::Cell::Missing);
         }
     }
-    content.cellSize = QSize(26, 22);
+    content.cellSize = QSize(24, 22);
     content.name = [](int row, int column) {
         return QStringLiteral("%1-%2").arg(row + 1, 2, 10, QLatin1Char('0')).arg(column + 1, 2, 10, QLatin1Char('0'));
     };
