@@ -41,6 +41,12 @@ QString FakeDialogs::OpenFile(QWidget*, const Dialogs::FileRequest& request)
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
+QStringList FakeDialogs::OpenFiles(QWidget*, const Dialogs::FileRequest& request)
+{
+    openRequests << request;
+    return openManyAnswers.isEmpty() ? QStringList() : openManyAnswers.takeFirst();
+}
+
 QString FakeDialogs::SaveFile(QWidget*, const Dialogs::FileRequest& request)
 {
     saveRequests << request;

@@ -33,6 +33,8 @@ public:
 
     QStringList openAnswers;
     QStringList saveAnswers;
+    // Answers of the dialogs where several files can be chosen.
+    QList<QStringList> openManyAnswers;
     QList<Dialogs::FileRequest> openRequests;
     QList<Dialogs::FileRequest> saveRequests;
 
@@ -50,6 +52,7 @@ public:
     std::function<void(const QString&)> onMessage;
 
     QString OpenFile(QWidget* parent, const Dialogs::FileRequest& request) override;
+    QStringList OpenFiles(QWidget* parent, const Dialogs::FileRequest& request) override;
     QString SaveFile(QWidget* parent, const Dialogs::FileRequest& request) override;
     void Message(QWidget* parent, const QString& text, const QString& informative, Dialogs::Icon icon) override;
 

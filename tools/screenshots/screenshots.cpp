@@ -1,12 +1,15 @@
 // Takes the README's screenshots: the main window, the preview of a real
-// pocket query's page and the about window, each saved as a PNG.
+// pocket query's page, the about window and the pages of the challenges
+// window (on FINDS, a "My Finds" pocket query, with gap fillers from FILL),
+// each saved as a PNG.
 //
-//   lorvanik-screenshots OUT_FOLDER FILE.gpx|FILE.zip
+//   lorvanik-screenshots OUT_FOLDER FILE.gpx|FILE.zip [FINDS FILL]
 //
 // Runs with a preference file of its own in a temporary folder, in the
 // language the environment asks for (LANGUAGE=de: the German windows).
 
 #include "core/base/translations.h"
+#include "gui/challenges/wndchallenges.h"
 #include "gui/preview/previewdocument.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/app.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThread>
@@ -52,8 +56,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Lorvanik"));
     Translations::Install(&application, true);
     const QStringList args = application.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: lorvanik-screenshots OUT_FOLDER FILE\n");
+    if (args.size() != 3 && args.size() != 5) {
+        std::fprintf(stderr, "usage: lorvanik-screenshots OUT_FOLDER FILE [FINDS FILL]\n");
         return 64;
     }
     const QDir out(args[1]);
@@ -80,6 +84,31 @@ int main(int argc, char** argv)
     app._MnuAbout_Action();
     Settle();
     ok = Save(bwWndAbout::Existing(), out.filePath(QStringLiteral("about-window.png"))) && ok;
+
+    if (args.size() == 5) {
+        main->ImportFiles({ args[3] }, true);
+        main->_MnuChallenges_Action();
+        WndChallenges* challenges = WndChallenges::Existing();
+        challenges->resize(900, 720);
+        challenges->move(60, 60);
+        ok = challenges->LoadFillFiles({ args[4] }) && ok;
+        const struct {
+            int page;
+            const char* name;
+        } pages[] = {
+            { WndChallenges::PageDiffTerr, "challenges-grid.png" },
+            { WndChallenges::PageGapFillers, "challenges-gap-fillers.png" },
+            { WndChallenges::PageJasmer, "challenges-jasmer.png" },
+            { WndChallenges::PageCalendar, "challenges-calendar.png" },
+            { WndChallenges::PageTypes, "challenges-types.png" },
+        };
+        for (const auto& page : pages) {
+            challenges->PnlChallenges->setCurrentIndex(page.page);
+            Settle();
+            ok = Save(challenges, out.filePath(QString::fromLatin1(page.name))) && ok;
+        }
+        delete challenges;
+    }
 
     delete preview;
     app.Quit();

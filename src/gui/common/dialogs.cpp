@@ -14,7 +14,7 @@ Responder*& Current()
     return responder;
 }
 
-QString RunFileDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode)
+QStringList RunFileDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode, bool several)
 {
     QFileDialog dialog(parent, request.Title, request.Directory);
     dialog.setAcceptMode(mode);
@@ -25,11 +25,11 @@ QString RunFileDialog(QWidget* parent, const FileRequest& request, QFileDialog::
             dialog.setLabelText(QFileDialog::FileName, request.Prompt);
         dialog.selectFile(request.SuggestedName);
     } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
     if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+        return QStringList();
+    return dialog.selectedFiles();
 }
 
 } // namespace
@@ -38,14 +38,21 @@ QString OpenFile(QWidget* parent, const FileRequest& request)
 {
     if (Current())
         return Current()->OpenFile(parent, request);
-    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen, false).value(0);
+}
+
+QStringList OpenFiles(QWidget* parent, const FileRequest& request)
+{
+    if (Current())
+        return Current()->OpenFiles(parent, request);
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen, true);
 }
 
 QString SaveFile(QWidget* parent, const FileRequest& request)
 {
     if (Current())
         return Current()->SaveFile(parent, request);
-    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
+    return RunFileDialog(parent, request, QFileDialog::AcceptSave, false).value(0);
 }
 
 void Message(QWidget* parent, const QString& text, Icon icon)

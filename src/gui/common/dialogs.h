@@ -25,12 +25,16 @@ public:
     virtual ~Responder() = default;
     // The chosen file's path, or an empty text for "cancelled".
     virtual QString OpenFile(QWidget* parent, const FileRequest& request) = 0;
+    // The chosen files' paths; empty for "cancelled".
+    virtual QStringList OpenFiles(QWidget* parent, const FileRequest& request) = 0;
     virtual QString SaveFile(QWidget* parent, const FileRequest& request) = 0;
     // `informative`: the second line under the text, empty when there is none.
     virtual void Message(QWidget* parent, const QString& text, const QString& informative, Icon icon) = 0;
 };
 
 QString OpenFile(QWidget* parent, const FileRequest& request);
+// An open dialog where one or more files can be chosen.
+QStringList OpenFiles(QWidget* parent, const FileRequest& request);
 QString SaveFile(QWidget* parent, const FileRequest& request);
 // A modal message box with one OK button.
 void Message(QWidget* parent, const QString& text, Icon icon = Icon::Plain);

@@ -50,6 +50,10 @@ MnuMain::MnuMain(QWidget* parent, const MnuMain* actionsOf)
         { EditUndo, UntitledMenu1, EditCut, EditCopy, EditPaste, EditClear, UntitledMenu0, EditSelectAll });
     connect(EditMenu, &QMenu::aboutToShow, this, &MnuMain::Event_EnableMenuItems);
 
+    StatisticsMenu = addMenu(Text("Statistics"));
+    StatisticsMenu->setObjectName(QStringLiteral("StatisticsMenu"));
+    StatisticsMenu->addActions({ MnuChallenges, MnuShowStatistics });
+
     HelpMenu = addMenu(Text("Help"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     HelpMenu->addAction(MnuAbout);
@@ -76,6 +80,12 @@ void MnuMain::CreateActions()
     UntitledMenu0 = Separator(this, "UntitledMenu0");
     EditSelectAll = AddEditItem("EditSelectAll", Text("Select All"), QKeySequence::SelectAll, EditCommand::SelectAll);
 
+    MnuChallenges = Item(this, "MnuChallenges", Text("Challenges..."), QKeySequence(Qt::CTRL | Qt::Key_K));
+    MnuChallenges->setShortcutContext(Qt::ApplicationShortcut);
+    // Off until there is a page to show.
+    MnuShowStatistics = Item(this, "MnuShowStatistics", Text("Show statistics page"));
+    MnuShowStatistics->setEnabled(false);
+
     MnuAbout = Item(this, "MnuAbout", Text("About Lorvanik..."));
     MnuAbout->setMenuRole(QAction::AboutRole);
 }
@@ -94,6 +104,8 @@ void MnuMain::ShareActions(const MnuMain& other)
     EditClear = other.EditClear;
     UntitledMenu0 = other.UntitledMenu0;
     EditSelectAll = other.EditSelectAll;
+    MnuChallenges = other.MnuChallenges;
+    MnuShowStatistics = other.MnuShowStatistics;
     MnuAbout = other.MnuAbout;
 }
 

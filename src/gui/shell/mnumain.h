@@ -6,7 +6,8 @@ class QAction;
 class QMenu;
 
 // The menu bar: File (the two imports, Quit), Edit (the editing commands of
-// the focused text field) and Help (About). Items carry the names the rest
+// the focused text field), Statistics (the challenges window, the statistics
+// page again) and Help (About). Items carry the names the rest
 // of the program looks them up by. The program has one set of commands:
 // the menu bar of another window is made with the main window's items.
 class MnuMain : public QMenuBar {
@@ -31,6 +32,10 @@ public:
     QAction* EditClear;
     QAction* UntitledMenu0;
     QAction* EditSelectAll;
+
+    QMenu* StatisticsMenu;
+    QAction* MnuChallenges;
+    QAction* MnuShowStatistics;
 
     QMenu* HelpMenu;
     QAction* MnuAbout;

@@ -7,6 +7,7 @@
 #include "core/prefs/updateschedule.h"
 #include "core/report/pagewriter.h"
 #include "core/update/bwupdate.h"
+#include "gui/challenges/wndchallenges.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
 #include "gui/prefs/pnlpreferences.h"
@@ -108,7 +109,11 @@ WndMatrix::WndMatrix(QWidget* parent)
     AddMenuHandlers();
 }
 
-WndMatrix::~WndMatrix() = default;
+WndMatrix::~WndMatrix()
+{
+    // It reads the list, which goes with this window.
+    delete WndChallenges::Existing();
+}
 
 void WndMatrix::CreateControls()
 {
@@ -173,6 +178,8 @@ void WndMatrix::AddMenuHandlers()
     connect(Menu->AppMnuAddStats, &QAction::triggered, this, [this] { _AppMnuAddStats_Action(); });
     connect(Menu->FileQuit, &QAction::triggered, this, &WndMatrix::QuitRequested);
     connect(Menu->MnuAbout, &QAction::triggered, this, &WndMatrix::AboutRequested);
+    connect(Menu->MnuChallenges, &QAction::triggered, this, [this] { _MnuChallenges_Action(); });
+    connect(Menu->MnuShowStatistics, &QAction::triggered, this, [this] { _MnuShowStatistics_Action(); });
 }
 
 void WndMatrix::Event_Open()
@@ -259,6 +266,7 @@ void WndMatrix::GPX_Import()
 
     ImportChosen(path);
     BtnCreateMatrix->setEnabled(true);
+    emit ListChanged(&Caches);
 }
 
 void WndMatrix::ImportFiles(const QStringList& paths, bool startNew)
@@ -270,6 +278,7 @@ void WndMatrix::ImportFiles(const QStringList& paths, bool startNew)
         ImportChosen(paths[i]);
     }
     BtnCreateMatrix->setEnabled(true);
+    emit ListChanged(&Caches);
 }
 
 void WndMatrix::ImportChosen(const QString& path)
@@ -318,7 +327,7 @@ void WndMatrix::Import_Done()
 void WndMatrix::CreateMatrix()
 {
     BtnCreateMatrix->setEnabled(false);
-    emit PageChanged(QByteArray());
+    SetPage(QByteArray());
     WndGenerateStatus::ShowWithin(this);
     PageWriter writer(Caches, Phrases, PageStyle::FromPreferences());
     writer.GenerationStart = GenerationStart;
@@ -330,14 +339,50 @@ void WndMatrix::CreateMatrix()
         return;
     }
     // The page moves to the application object; the writer keeps no copy.
-    QByteArray page = std::exchange(writer.StatisticBuffer, QByteArray());
-    emit PageChanged(page);
+    SetPage(std::exchange(writer.StatisticBuffer, QByteArray()));
+    ShowPage(page_);
+    BtnCreateMatrix->setEnabled(true);
+}
+
+void WndMatrix::SetPage(const QByteArray& page)
+{
+    page_ = page;
+    Menu->MnuShowStatistics->setEnabled(!page_.isEmpty());
+    emit PageChanged(page_);
+}
+
+void WndMatrix::ShowPage(const QByteArray& page)
+{
     WndPreview* preview = WndPreview::Instance();
     // A document window, it shows the program's menus as the main window does.
     if (!preview->MenuBar())
         preview->SetMenuBar(new MnuMain(nullptr, Menu));
     preview->SetSource(page);
-    BtnCreateMatrix->setEnabled(true);
+}
+
+// ---- Statistics menu ------------------------------------------------------------
+
+bool WndMatrix::_MnuChallenges_Action()
+{
+    const bool opened = WndChallenges::Existing() == nullptr;
+    WndChallenges* window = WndChallenges::Instance();
+    if (opened) {
+        window->SetMenuBar(new MnuMain(nullptr, Menu));
+        connect(this, &WndMatrix::ListChanged, window, [window](const CacheList* list) { window->ShowList(*list); });
+        window->ShowList(Caches);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+bool WndMatrix::_MnuShowStatistics_Action()
+{
+    if (page_.isEmpty())
+        return false;
+    ShowPage(page_);
+    return true;
 }
 
 // ---- Update check -------------------------------------------------------------

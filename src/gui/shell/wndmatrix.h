@@ -66,6 +66,13 @@ public:
     void Import_Done();
     void CreateMatrix();
 
+    // ---- Statistics menu ----------------------------------------------------
+    // Opens the challenges window (or brings it to the front) on the list.
+    bool _MnuChallenges_Action();
+    // Shows the statistics page made last in the preview, also after the
+    // preview was closed.
+    bool _MnuShowStatistics_Action();
+
     // ---- Update check -------------------------------------------------------
     void BtnCheckUpdate_Action();
     void TmrUpdate_Action();
@@ -88,6 +95,9 @@ signals:
     void GPXFileChanged(const QString& path);
     // The body of the statistics page; empty while a new one is generated.
     void PageChanged(const QByteArray& body);
+    // The cache list may have changed: an import command has ended. The list
+    // is this window's own `Caches`.
+    void ListChanged(const CacheList* list);
     // The proxy user name and clear password, at opening and on every edit.
     void ProxyCredentialsChanged(const QString& user, const QString& password);
 
@@ -100,4 +110,10 @@ private:
     void AddMenuHandlers();
     // Steps of the import once a file is chosen (empty: nothing chosen).
     void ImportChosen(const QString& path);
+    // Hands `page` to the preview, which shows the program's menus too.
+    void ShowPage(const QByteArray& page);
+    void SetPage(const QByteArray& page);
+
+    // The page made last, shared with the application object (not a copy).
+    QByteArray page_;
 };

@@ -1,0 +1,164 @@
+#include "gui/challenges/challengeviews.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+
+namespace ChallengeViews {
+
+namespace {
+
+QString Loc(const char* english)
+{
+    return QCoreApplication::translate("WndChallenges", english);
+}
+
+QString Rating(int doubled)
+{
+    return doubled % 2 ? QStringLiteral("%1.5").arg(doubled / 2) : QString::number(doubled / 2);
+}
+
+// Jasmer month index of `year`-`month`; 0 is 2000-05.
+int MonthIndex(int year, int month)
+{
+    return (year * 12 + month - 1) - (Challenges::FirstYear * 12 + Challenges::FirstMonth - 1);
+}
+
+} // namespace
+
+CountGrid::Content DiffTerr(const GridReport::Facts& facts)
+{
+    CountGrid::Content content;
+    for (int i = 2; i <= 10; ++i) {
+        content.rows << Rating(i);
+        content.columns << Rating(i);
+    }
+    for (int d = 0; d < 9; ++d) {
+        for (int t = 0; t < 9; ++t) {
+            const quint64 n = facts.grid[size_t(d)][size_t(t)];
+            content.counts.push_back(n);
+            if (n == 0)
+                content.cells.push_back(CountGrid::Cell::Missing);
+            else if (n == facts.rounds)
+                content.cells.push_back(CountGrid::Cell::Needed);
+            else
+                content.cells.push_back(CountGrid::Cell::Filled);
+        }
+    }
+    content.name = [](int row, int column) { return GridReport::Label({ row + 2, column + 2 }); };
+    content.unit = Loc("caches");
+    return content;
+}
+
+QString DiffTerrLine(const GridReport::Facts& facts)
+{
+    const QString rounds = facts.rounds == 1 ? Loc("%1 complete round") : Loc("%1 complete rounds");
+    return Loc("%1 of 81 combinations \u00B7 %2 \u00B7 %3 needed for round %4")
+        .arg(facts.combinations)
+        .arg(rounds.arg(facts.rounds))
+        .arg(facts.missing.size())
+        .arg(facts.rounds + 1);
+}
+
+QString NeededLine(const GridReport::Facts& facts)
+{
+    QStringList labels;
+    for (const GridReport::Combination& c : facts.missing)
+        labels << GridReport::Label(c);
+    return Loc("Needed for round %1: %2").arg(facts.rounds + 1).arg(labels.join(QStringLiteral(", ")));
+}
+
+CountGrid::Content Jasmer(const Challenges::Facts& facts)
+{
+    CountGrid::Content content;
+    const Challenges::Jasmer& jasmer = facts.jasmer;
+    const QLocale english(QLocale::English);
+    for (int m = 1; m <= 12; ++m)
+        content.columns << english.monthName(m, QLocale::ShortFormat);
+    const int lastYear = std::max(jasmer.lastYear, Challenges::FirstYear);
+    for (int year = Challenges::FirstYear; year <= lastYear; ++year) {
+        content.rows << QString::number(year);
+        for (int m = 1; m <= 12; ++m) {
+            const int index = MonthIndex(year, m);
+            if (index < 0 || index >= jasmer.Months()) {
+                content.counts.push_back(0);
+                content.cells.push_back(CountGrid::Cell::Absent);
+                continue;
+            }
+            const quint64 n = jasmer.counts[size_t(index)];
+            content.counts.push_back(n);
+            content.cells.push_back(n > 0 ? CountGrid::Cell::Filled : CountGrid::Cell::Missing);
+        }
+    }
+    content.cellSize = QSize(40, 22);
+    content.name = [](int row, int column) {
+        return QStringLiteral("%1-%2").arg(Challenges::FirstYear + row).arg(column + 1, 2, 10, QLatin1Char('0'));
+    };
+    content.unit = Loc("caches");
+    return content;
+}
+
+QString JasmerLine(const Challenges::Facts& facts)
+{
+    return Loc("%1 of %2 months \u00B7 from %3 to %4")
+        .arg(facts.jasmer.filled)
+        .arg(facts.jasmer.Months())
+        .arg(Challenges::MonthLabel(0), Challenges::MonthLabel(std::max(facts.jasmer.Months() - 1, 0)));
+}
+
+CountGrid::Content Calendar(const Challenges::Facts& facts)
+{
+    CountGrid::Content content;
+    const QLocale english(QLocale::English);
+    for (int d = 1; d <= 31; ++d)
+        content.columns << QString::number(d);
+    for (int m = 1; m <= 12; ++m) {
+        content.rows << english.monthName(m, QLocale::ShortFormat);
+        for (int d = 1; d <= 31; ++d) {
+            // A leap year has every day that can be.
+            const QDate day(2000, m, d);
+            if (!day.isValid()) {
+                content.counts.push_back(0);
+                content.cells.push_back(CountGrid::Cell::Absent);
+                continue;
+            }
+            const quint64 n = facts.calendar.counts[size_t(day.dayOfYear() - 1)];
+            content.counts.push_back(n);
+            if (!facts.calendar.hasFinds)
+                content.cells.push_back(CountGrid::Cell::Blank);
+            else
+                content.cells.push_back(n > 0 ? CountGrid::Cell::Filled : CountGrid::Cell::Missing);
+        }
+    }
+    content.cellSize = QSize(24, 22);
+    content.name = [](int row, int column) {
+        return QStringLiteral("%1-%2").arg(row + 1, 2, 10, QLatin1Char('0')).arg(column + 1, 2, 10, QLatin1Char('0'));
+    };
+    content.unit = Loc("finds");
+    return content;
+}
+
+QString CalendarLine(const Challenges::Facts& facts)
+{
+    if (!facts.calendar.hasFinds)
+        return Loc("No found dates in this list: they come from a \"My Finds\" pocket query. "
+                   "Import yours to fill the calendar.");
+    return Loc("%1 of %2 days").arg(facts.calendar.filled).arg(Challenges::CalendarDays);
+}
+
+QString TypesLine(const Challenges::Facts& facts)
+{
+    quint64 caches = 0;
+    for (const Challenges::TypeCount& t : facts.types)
+        caches += t.caches;
+    if (facts.types.empty())
+        return Loc("No cache of this list names its type.");
+    return Loc("%1 caches of %2 types").arg(caches).arg(facts.types.size());
+}
+
+QString HomeText(const GridReport::Position& home)
+{
+    return QStringLiteral("%1, %2").arg(home.latitude, 0, 'f', 5).arg(home.longitude, 0, 'f', 5);
+}
+
+} // namespace ChallengeViews

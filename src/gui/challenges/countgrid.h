@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// A grid of counts drawn cell by cell, with row and column labels: the
+// difficulty/terrain grid, the Jasmer grid and the find calendar. The arrow
+// keys (and Home, End) move the current cell, whose name and count are the
+// widget's accessible description.
+class CountGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Cell : quint8 {
+        Filled, // green, with its count
+        Needed, // has caches, but the next round still needs it
+        Missing, // none yet
+        Blank, // nothing to tell (no found dates at all)
+        Absent, // no such cell (a day February does not have)
+    };
+
+    struct Content {
+        QStringList rows;
+        QStringList columns;
+        // Row by row, rows.size() * columns.size() of each.
+        std::vector<quint64> counts;
+        std::vector<Cell> cells;
+        QSize cellSize { 46, 30 };
+        // The name of a cell for the description ("D1.5/T4", "2003-04").
+        std::function<QString(int row, int column)> name;
+        // What a count counts ("caches", "finds").
+        QString unit;
+    };
+
+    explicit CountGrid(QWidget* parent = nullptr);
+
+    void SetContent(Content content);
+    const Content& Shown() const { return content_; }
+    int RowCount() const { return int(content_.rows.size()); }
+    int ColumnCount() const { return int(content_.columns.size()); }
+    quint64 Count(int row, int column) const;
+    Cell State(int row, int column) const;
+
+    int CurrentRow() const { return row_; }
+    int CurrentColumn() const { return column_; }
+    void SetCurrent(int row, int column);
+    // "D1.5/T4: 3 caches" for the current cell.
+    QString CurrentText() const;
+
+    // The grid drawn on white at its natural size.
+    QImage Picture() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static QColor Colour(Cell cell);
+
+signals:
+    void CurrentChanged(int row, int column);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int LabelWidth() const;
+    int HeaderHeight() const;
+    QRect CellRect(int row, int column) const;
+    void Draw(QPainter& painter, bool withFocus) const;
+
+    Content content_;
+    int row_ = 0;
+    int column_ = 0;
+};

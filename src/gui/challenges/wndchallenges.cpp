@@ -1,0 +1,572 @@
+#include "gui/challenges/wndchallenges.h"
+
+#include "core/base/appinfo.h"
+#include "core/base/outputfile.h"
+#include "core/gpx/cachelist.h"
+#include "core/gpx/gpxtext.h"
+#include "core/gpx/import.h"
+#include "gui/challenges/challengeviews.h"
+#include "gui/challenges/countgrid.h"
+#include "gui/challenges/typebars.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/filetypes.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Loc(const char* english)
+{
+    return QCoreApplication::translate("WndChallenges", english);
+}
+
+// A table cell that sorts by a number of its own rather than by its text.
+class SortedItem : public QTableWidgetItem {
+public:
+    SortedItem(const QString& text, double key)
+        : QTableWidgetItem(text)
+    {
+        setData(Qt::UserRole, key);
+    }
+
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+// Local files among dropped data; empty when anything else is dropped.
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+
+QString& PictureFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QLabel* WrappedLabel(const char* name, const QString& accessible)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setAccessibleName(accessible);
+    return label;
+}
+
+QScrollArea* Scrolled(QWidget* inside, const char* name)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(QString::fromLatin1(name));
+    area->setWidget(inside);
+    area->setWidgetResizable(false);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
+}
+
+} // namespace
+
+WndChallenges* WndChallenges::Instance()
+{
+    return OneWindow<WndChallenges>::Instance();
+}
+
+WndChallenges* WndChallenges::Existing()
+{
+    return OneWindow<WndChallenges>::Existing();
+}
+
+WndChallenges::WndChallenges(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , fill_(std::make_unique<CacheList>())
+{
+    setObjectName(QStringLiteral("WndChallenges"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Loc("Challenges"));
+    setAcceptDrops(true);
+
+    layout_ = new QVBoxLayout(this);
+    PnlChallenges = new QTabWidget;
+    PnlChallenges->setObjectName(QStringLiteral("PnlChallenges"));
+    PnlChallenges->setAccessibleName(Loc("Challenge pages"));
+    PnlChallenges->addTab(CreateDiffTerrPage(), Loc("D/T grid"));
+    PnlChallenges->addTab(CreateGapFillersPage(), Loc("Gap fillers"));
+    PnlChallenges->addTab(CreateJasmerPage(), Loc("Jasmer"));
+    PnlChallenges->addTab(CreateCalendarPage(), Loc("Calendar"));
+    PnlChallenges->addTab(CreateTypesPage(), Loc("Types"));
+    layout_->addWidget(PnlChallenges, 1);
+
+    auto* buttons = new QHBoxLayout;
+    BtnSavePicture = new QPushButton(Loc("Save picture..."));
+    BtnSavePicture->setObjectName(QStringLiteral("BtnSavePicture"));
+    BtnSavePicture->setAccessibleName(Loc("Save the shown grid as a picture"));
+    BtnCopy = new QPushButton(Loc("Copy"));
+    BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
+    BtnCopy->setAccessibleName(Loc("Copy the summary as text"));
+    BtnClose = new QPushButton(Loc("Close"));
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->setAccessibleName(Loc("Close"));
+    for (QPushButton* button : { BtnSavePicture, BtnCopy, BtnClose })
+        button->setAutoDefault(false);
+    buttons->addWidget(BtnSavePicture);
+    buttons->addWidget(BtnCopy);
+    buttons->addStretch(1);
+    buttons->addWidget(BtnClose);
+    layout_->addLayout(buttons);
+
+    connect(PnlChallenges, &QTabWidget::currentChanged, this, &WndChallenges::PageChanged);
+    connect(BtnSavePicture, &QPushButton::clicked, this, &WndChallenges::BtnSavePicture_Action);
+    connect(BtnCopy, &QPushButton::clicked, this, &WndChallenges::BtnCopy_Action);
+    connect(BtnClose, &QPushButton::clicked, this, &WndChallenges::BtnClose_Action);
+
+    ShowFacts();
+    PageChanged(PnlChallenges->currentIndex());
+    resize(760, 620);
+}
+
+WndChallenges::~WndChallenges() = default;
+
+QWidget* WndChallenges::CreateDiffTerrPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("PgDiffTerr"));
+    auto* box = new QVBoxLayout(page);
+    SttDiffTerr = WrappedLabel("SttDiffTerr", Loc("Combinations and rounds"));
+    GrdDiffTerr = new CountGrid;
+    GrdDiffTerr->setObjectName(QStringLiteral("GrdDiffTerr"));
+    GrdDiffTerr->setAccessibleName(Loc("Difficulty/terrain grid, difficulty down, terrain across"));
+    SttNeeded = WrappedLabel("SttNeeded", Loc("Combinations needed for the next round"));
+    auto* axis = new QLabel(Loc("Difficulty down, terrain across; amber and red: needed for the next round."));
+    axis->setObjectName(QStringLiteral("SttDiffTerrAxes"));
+    box->addWidget(SttDiffTerr);
+    box->addWidget(axis);
+    box->addWidget(GrdDiffTerr, 0, Qt::AlignLeft);
+    box->addWidget(SttNeeded);
+    box->addStretch(1);
+    return page;
+}
+
+QWidget* WndChallenges::CreateGapFillersPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("PgGapFillers"));
+    auto* box = new QVBoxLayout(page);
+
+    auto* files = new QHBoxLayout;
+    BtnChooseFill = new QPushButton(Loc("Choose pocket queries..."));
+    BtnChooseFill->setObjectName(QStringLiteral("BtnChooseFill"));
+    BtnChooseFill->setAccessibleName(Loc("Choose pocket queries of caches not yet found"));
+    BtnChooseFill->setAutoDefault(false);
+    SttFillFiles = WrappedLabel("SttFillFiles", Loc("Pocket queries the gap fillers come from"));
+    files->addWidget(BtnChooseFill);
+    files->addWidget(SttFillFiles, 1);
+    box->addLayout(files);
+
+    auto* settings = new QHBoxLayout;
+    auto* fillLabel = new QLabel(Loc("&Fill:"));
+    PumFillFor = new QComboBox;
+    PumFillFor->setObjectName(QStringLiteral("PumFillFor"));
+    PumFillFor->setAccessibleName(Loc("What to fill"));
+    PumFillFor->addItem(Loc("D/T combinations"));
+    PumFillFor->addItem(Loc("Jasmer months"));
+    fillLabel->setBuddy(PumFillFor);
+    auto* homeLabel = new QLabel(Loc("&Home:"));
+    EdfHome = new QLineEdit;
+    EdfHome->setObjectName(QStringLiteral("EdfHome"));
+    EdfHome->setAccessibleName(Loc("Home position"));
+    EdfHome->setPlaceholderText(QStringLiteral("52.52, 13.405  or  N 52\u00B0 31.200 E 013\u00B0 24.300"));
+    EdfHome->setMinimumWidth(260);
+    homeLabel->setBuddy(EdfHome);
+    auto* perCellLabel = new QLabel(Loc("&Per cell:"));
+    EdfPerCell = new QSpinBox;
+    EdfPerCell->setObjectName(QStringLiteral("EdfPerCell"));
+    EdfPerCell->setAccessibleName(Loc("Caches per cell"));
+    EdfPerCell->setRange(1, 50);
+    EdfPerCell->setValue(3);
+    perCellLabel->setBuddy(EdfPerCell);
+    settings->addWidget(fillLabel);
+    settings->addWidget(PumFillFor);
+    settings->addWidget(homeLabel);
+    settings->addWidget(EdfHome, 1);
+    settings->addWidget(perCellLabel);
+    settings->addWidget(EdfPerCell);
+    box->addLayout(settings);
+
+    SttHomeProblem = WrappedLabel("SttHomeProblem", Loc("What is wrong with the home"));
+    SttHomeProblem->setStyleSheet(QStringLiteral("color: #CC0000"));
+    SttHomeProblem->hide();
+    box->addWidget(SttHomeProblem);
+
+    LstFillers = new QTableWidget(0, 5);
+    LstFillers->setObjectName(QStringLiteral("LstFillers"));
+    LstFillers->setAccessibleName(Loc("Caches that fill the gaps; Enter opens the cache's page"));
+    LstFillers->setHorizontalHeaderLabels(
+        { Loc("Combination"), Loc("Distance"), Loc("Code"), Loc("Name"), Loc("Type") });
+    LstFillers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LstFillers->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LstFillers->setSelectionMode(QAbstractItemView::SingleSelection);
+    LstFillers->setTabKeyNavigation(false);
+    LstFillers->verticalHeader()->hide();
+    LstFillers->horizontalHeader()->setStretchLastSection(true);
+    LstFillers->setSortingEnabled(true);
+    box->addWidget(LstFillers, 1);
+
+    connect(BtnChooseFill, &QPushButton::clicked, this, &WndChallenges::BtnChooseFill_Action);
+    connect(PumFillFor, &QComboBox::currentIndexChanged, this, [this] { UpdateFillers(); });
+    connect(EdfPerCell, &QSpinBox::valueChanged, this, [this] { UpdateFillers(); });
+    connect(EdfHome, &QLineEdit::textEdited, this, [this] { homeTyped_ = true; });
+    connect(EdfHome, &QLineEdit::editingFinished, this, [this] { UpdateFillers(); });
+    connect(LstFillers, &QAbstractItemView::activated, this,
+        [this](const QModelIndex& index) { LstFillers_Open(index.row()); });
+    return page;
+}
+
+QWidget* WndChallenges::CreateJasmerPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("PgJasmer"));
+    auto* box = new QVBoxLayout(page);
+    SttJasmer = WrappedLabel("SttJasmer", Loc("Months with caches placed in them"));
+    GrdJasmer = new CountGrid;
+    GrdJasmer->setObjectName(QStringLiteral("GrdJasmer"));
+    GrdJasmer->setAccessibleName(Loc("Jasmer grid: caches per placed month, years down, months across"));
+    box->addWidget(SttJasmer);
+    box->addWidget(Scrolled(GrdJasmer, "ScrJasmer"), 1);
+    return page;
+}
+
+QWidget* WndChallenges::CreateCalendarPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("PgCalendar"));
+    auto* box = new QVBoxLayout(page);
+    SttCalendar = WrappedLabel("SttCalendar", Loc("Days of the year with finds"));
+    GrdCalendar = new CountGrid;
+    GrdCalendar->setObjectName(QStringLiteral("GrdCalendar"));
+    GrdCalendar->setAccessibleName(Loc("Find calendar: finds per day, months down, days across"));
+    box->addWidget(SttCalendar);
+    box->addWidget(Scrolled(GrdCalendar, "ScrCalendar"), 1);
+    return page;
+}
+
+QWidget* WndChallenges::CreateTypesPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("PgTypes"));
+    auto* box = new QVBoxLayout(page);
+    SttTypes = WrappedLabel("SttTypes", Loc("Caches and types"));
+    GrdTypes = new TypeBars;
+    GrdTypes->setObjectName(QStringLiteral("GrdTypes"));
+    GrdTypes->setAccessibleName(Loc("Caches per type, largest first"));
+    box->addWidget(SttTypes);
+    box->addWidget(Scrolled(GrdTypes, "ScrTypes"), 1);
+    return page;
+}
+
+void WndChallenges::SetMenuBar(QMenuBar* bar)
+{
+    if (menuBar_ || !bar)
+        return;
+    menuBar_ = bar;
+    layout_->setMenuBar(bar);
+}
+
+QMenuBar* WndChallenges::MenuBar() const
+{
+    return menuBar_;
+}
+
+void WndChallenges::ShowList(const CacheList& found)
+{
+    found_ = &found;
+    grid_ = GridReport::Summarize(found);
+    challenges_ = Challenges::Summarize(found);
+    if (!homeTyped_) {
+        GridReport::Position home;
+        EdfHome->setText(GridReport::DefaultHome(found, &home) ? ChallengeViews::HomeText(home) : QString());
+    }
+    ShowFacts();
+    UpdateFillers();
+}
+
+void WndChallenges::ShowFacts()
+{
+    GrdDiffTerr->SetContent(ChallengeViews::DiffTerr(grid_));
+    SttDiffTerr->setText(ChallengeViews::DiffTerrLine(grid_));
+    SttNeeded->setText(ChallengeViews::NeededLine(grid_));
+
+    GrdJasmer->SetContent(ChallengeViews::Jasmer(challenges_));
+    SttJasmer->setText(ChallengeViews::JasmerLine(challenges_));
+    GrdCalendar->SetContent(ChallengeViews::Calendar(challenges_));
+    SttCalendar->setText(ChallengeViews::CalendarLine(challenges_));
+
+    std::vector<TypeBars::Line> lines;
+    lines.reserve(challenges_.types.size());
+    for (const Challenges::TypeCount& t : challenges_.types)
+        lines.push_back({ t.type, t.caches });
+    GrdTypes->SetLines(std::move(lines));
+    SttTypes->setText(ChallengeViews::TypesLine(challenges_));
+}
+
+bool WndChallenges::LoadFillFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    auto list = std::make_unique<CacheList>();
+    GpxText text;
+    const GpxImporter importer;
+    for (const QString& path : paths) {
+        const ImportOutcome outcome = importer.GPX_ImportFile(path, text, *list);
+        text.GPX_SetMemory(QByteArray());
+        if (outcome.Result == ImportResult::Accepted)
+            continue;
+        const QString message = outcome.Result == ImportResult::NotRead ? GpxImporter::LocErrorOpenGPX()
+                                                                        : GpxImporter::LocIncorrectFile();
+        Dialogs::Message(this, message, GpxImporter::LocCause(outcome, path), Dialogs::Icon::Caution);
+        return false;
+    }
+    fill_ = std::move(list);
+    fillFiles_ = paths;
+    UpdateFillers();
+    return true;
+}
+
+void WndChallenges::UpdateFillers()
+{
+    LstFillers->setSortingEnabled(false);
+    LstFillers->setRowCount(0);
+    grid_.hasHome = false;
+    grid_.candidates.clear();
+    months_.clear();
+    const bool months = PumFillFor->currentIndex() == FillMonths;
+    LstFillers->horizontalHeaderItem(ColumnCell)->setText(months ? Loc("Month") : Loc("Combination"));
+
+    if (fillFiles_.isEmpty()) {
+        SttFillFiles->setText(Loc("Choose or drop pocket queries of caches you have not found yet."));
+    } else {
+        QStringList names;
+        for (const QString& path : fillFiles_)
+            names << QFileInfo(path).fileName();
+        SttFillFiles->setText(Loc("%1 caches from %2").arg(fill_->CountCaches).arg(names.join(QStringLiteral(", "))));
+    }
+
+    GridReport::Position home;
+    QString problem;
+    const QString homeText = EdfHome->text().trimmed();
+    if (homeText.isEmpty() && fillFiles_.isEmpty()) {
+        SttHomeProblem->hide();
+        return;
+    }
+    if (homeText.isEmpty() || !GridReport::ParseHome(homeText, &home, &problem)) {
+        SttHomeProblem->setText(homeText.isEmpty()
+                ? Loc("Give your home to measure distances from.")
+                : Loc("\"%1\" is no position. Write it as latitude, longitude in degrees (52.52, 13.405) "
+                      "or as the cache pages do (N 52\u00B0 31.200 E 013\u00B0 24.300).")
+                      .arg(homeText));
+        SttHomeProblem->show();
+        return;
+    }
+    SttHomeProblem->clear();
+    SttHomeProblem->hide();
+    if (!found_ || fillFiles_.isEmpty())
+        return;
+
+    const std::vector<const CacheList*> fills { fill_.get() };
+    struct Row {
+        QString cell;
+        double cellKey;
+        const GridReport::Candidate* cache;
+    };
+    std::vector<Row> rows;
+    if (months) {
+        months_ = GridReport::JasmerCandidates(*found_, fills, home, EdfPerCell->value());
+        for (const GridReport::MonthCandidate& m : months_)
+            rows.push_back({ Challenges::MonthLabel(m.month), double(m.month), &m.cache });
+    } else {
+        GridReport::AddCandidates(grid_, *found_, fills, home, EdfPerCell->value());
+        for (const GridReport::Candidate& c : grid_.candidates)
+            rows.push_back({ GridReport::Label(c.combination),
+                double(c.combination.difficulty2 * 16 + c.combination.terrain2), &c });
+    }
+
+    LstFillers->setRowCount(int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const GridReport::Candidate& c = *rows[i].cache;
+        const int row = int(i);
+        // The order found (cell, then distance) is the order of row numbers.
+        LstFillers->setItem(row, ColumnCell, new SortedItem(rows[i].cell, rows[i].cellKey * 1e6 + double(i)));
+        auto* distance = new SortedItem(QStringLiteral("%1 km").arg(c.distanceKm, 0, 'f', 1), c.distanceKm);
+        distance->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        LstFillers->setItem(row, ColumnDistance, distance);
+        auto* code = new QTableWidgetItem(QString::fromUtf8(c.code));
+        code->setData(Qt::UserRole, QString::fromUtf8(c.code));
+        LstFillers->setItem(row, ColumnCode, code);
+        LstFillers->setItem(row, ColumnName, new QTableWidgetItem(c.name));
+        LstFillers->setItem(row, ColumnType, new QTableWidgetItem(c.type));
+    }
+    LstFillers->resizeColumnsToContents();
+    LstFillers->setSortingEnabled(true);
+    LstFillers->sortByColumn(ColumnCell, Qt::AscendingOrder);
+}
+
+void WndChallenges::BtnChooseFill_Action()
+{
+    Dialogs::FileRequest request;
+    request.Title = Loc("Pocket queries of caches not yet found");
+    request.Directory = fillFiles_.isEmpty() ? QDir::homePath() : QFileInfo(fillFiles_.first()).absolutePath();
+    request.Filters << myFileType::CombinedFilter({ &myFileType::GPX(), &myFileType::ZIP() });
+    LoadFillFiles(Dialogs::OpenFiles(this, request));
+}
+
+void WndChallenges::LstFillers_Open(int row)
+{
+    const QTableWidgetItem* code = LstFillers->item(row, ColumnCode);
+    if (!code)
+        return;
+    QDesktopServices::openUrl(
+        QUrl(QString::fromLatin1(AppInfo::CacheDetailsAddress) + code->data(Qt::UserRole).toString()));
+}
+
+void WndChallenges::PageChanged(int page)
+{
+    BtnSavePicture->setEnabled(page == PageDiffTerr || page == PageJasmer || page == PageCalendar);
+}
+
+void WndChallenges::BtnSavePicture_Action()
+{
+    const int page = PnlChallenges->currentIndex();
+    QString base;
+    switch (page) {
+    case PageDiffTerr:
+        base = QStringLiteral("dt-grid");
+        break;
+    case PageJasmer:
+        base = QStringLiteral("jasmer");
+        break;
+    case PageCalendar:
+        base = QStringLiteral("calendar");
+        break;
+    default:
+        return;
+    }
+    Dialogs::FileRequest request;
+    request.Title = Loc("Save picture");
+    request.Prompt = Loc("Where to save the picture?");
+    request.Directory = PictureFolder().isEmpty() ? QDir::homePath() : PictureFolder();
+    request.SuggestedName = base + QStringLiteral(".png");
+    request.Filters << Loc("PNG picture (*.png)") << Loc("SVG picture (*.svg)");
+    QString path = Dialogs::SaveFile(this, request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    PictureFolder() = QFileInfo(path).absolutePath();
+
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QByteArray bytes;
+    if (suffix == QLatin1String("svg")) {
+        if (page == PageDiffTerr)
+            bytes = GridReport::Svg(grid_);
+        else if (page == PageJasmer)
+            bytes = Challenges::JasmerSvg(challenges_);
+        else
+            bytes = Challenges::CalendarSvg(challenges_);
+    } else if (suffix == QLatin1String("png")) {
+        const CountGrid* grid = page == PageDiffTerr ? GrdDiffTerr : page == PageJasmer ? GrdJasmer : GrdCalendar;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        grid->Picture().save(&buffer, "PNG");
+    } else {
+        Dialogs::Message(this, Loc("Error: Can't save the picture."),
+            Loc("A picture is saved as .png or .svg; end the name with one of them."), Dialogs::Icon::Caution);
+        return;
+    }
+    QString error;
+    if (bytes.isEmpty())
+        error = Loc("There is no picture of this page yet.");
+    else if (OutputFile::Save(path, { bytes }, &error))
+        return;
+    Dialogs::Message(this, Loc("Error: Can't save the picture."), error, Dialogs::Icon::Caution);
+}
+
+QString WndChallenges::SummaryText() const
+{
+    return QString::fromUtf8(GridReport::SummaryText(grid_) + Challenges::SummaryText(challenges_));
+}
+
+void WndChallenges::BtnCopy_Action()
+{
+    QGuiApplication::clipboard()->setText(SummaryText());
+}
+
+void WndChallenges::BtnClose_Action()
+{
+    close();
+}
+
+void WndChallenges::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the Close button's key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BtnClose_Action();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WndChallenges::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void WndChallenges::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    PnlChallenges->setCurrentIndex(PageGapFillers);
+    // Read after the drop has ended: reading may show a message.
+    QTimer::singleShot(0, this, [this, files] { LoadFillFiles(files); });
+}

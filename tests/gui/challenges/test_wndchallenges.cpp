@@ -1,0 +1,587 @@
+#include "support/shellfixture.h"
+
+#include "gui/challenges/countgrid.h"
+#include "gui/challenges/typebars.h"
+#include "gui/challenges/wndchallenges.h"
+#include "gui/preview/wndpreview.h"
+#include "gui/shell/mnumain.h"
+#include "gui/shell/wndmatrix.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace ShellTest;
+
+namespace {
+
+// Four found caches in one place: D1/T1 twice, D1.5/T2, D5/T5.
+const QList<Cache> Found = {
+    { "GCF001", "Eins", "1", "1", 52.5, 13.4 },
+    { "GCF002", "Zwei", "1", "1", 52.5, 13.4 },
+    { "GCF003", "Drei", "1.5", "2", 52.5, 13.4 },
+    { "GCF004", "Vier", "5", "5", 52.5, 13.4 },
+};
+
+// Not yet found: three for D1/T1.5 at 0.1, 0.2 and 0.3 degrees north of
+// home, a found code in other letter case, one for D1/T1 (no gap) and one
+// for D2/T2.
+const QList<Cache> Fill = {
+    { "GCN003", "Dritter", "1", "1.5", 52.8, 13.4 },
+    { "GCN001", "Erster &amp; Bester", "1", "1.5", 52.6, 13.4 },
+    { "GCN002", "Zweiter", "1", "1.5", 52.7, 13.4 },
+    { "gcf003", "Schon gefunden", "1", "1.5", 52.5, 13.4 },
+    { "GCN004", "Kein Loch", "1", "1", 52.5, 13.4 },
+    { "GCN005", "Fuenf", "2", "2", 52.55, 13.4 },
+};
+
+const QList<Cache> MoreFill = {
+    { "GCN006", "Ganz nah", "1", "1.5", 52.51, 13.4 },
+};
+
+class Window : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        found = Write(QStringLiteral("pq/found.gpx"), PocketQuery(Found));
+        fill = Write(QStringLiteral("pq/fill.gpx"), PocketQuery(Fill));
+        moreFill = Write(QStringLiteral("pq/more.gpx"), PocketQuery(MoreFill));
+        Start();
+    }
+
+    void ImportNew(const QString& path)
+    {
+        dialogs->openAnswers << path;
+        Main()->BtnCreateMatrix_Action();
+    }
+
+    void AddOther(const QString& path)
+    {
+        dialogs->openAnswers << path;
+        Main()->BtnCreateMatrix1_Action();
+    }
+
+    WndChallenges* Open()
+    {
+        Main()->Menu->MnuChallenges->trigger();
+        return WndChallenges::Existing();
+    }
+
+    static QStringList Column(QTableWidget* table, int column)
+    {
+        QStringList texts;
+        for (int r = 0; r < table->rowCount(); ++r)
+            texts << table->item(r, column)->text();
+        return texts;
+    }
+
+    QString found;
+    QString fill;
+    QString moreFill;
+};
+
+// ---- Menu ----------------------------------------------------------------------------
+
+TEST_F(Window, StatisticsMenuStandsBeforeHelpAndTheOtherMenusKeepTheirItems)
+{
+    MnuMain* m = Main()->Menu;
+    QStringList titles;
+    for (QAction* a : m->actions())
+        titles << a->text();
+    EXPECT_EQ(titles,
+        (QStringList {
+            QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Statistics"), QStringLiteral("Help") }));
+    QStringList items;
+    for (QAction* a : m->StatisticsMenu->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList { QStringLiteral("Challenges..."), QStringLiteral("Show statistics page") }));
+    EXPECT_EQ(m->MnuChallenges->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    EXPECT_EQ(m->FileMenu->actions().size(), 4);
+    EXPECT_EQ(m->HelpMenu->actions(), QList<QAction*> { m->MnuAbout });
+}
+
+TEST_F(Window, OneWindowWithTheProgramsMenus)
+{
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Open(), w);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(w), 1);
+    auto* menu = qobject_cast<MnuMain*>(w->MenuBar());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->StatisticsMenu->actions(), Main()->Menu->StatisticsMenu->actions());
+    EXPECT_EQ(menu->FileMenu->actions(), Main()->Menu->FileMenu->actions());
+
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WndChallenges::Existing(), nullptr);
+}
+
+// The statistics page comes back after its preview was closed.
+TEST_F(Window, ShowStatisticsPageShowsTheLastPageAgain)
+{
+    QAction* show = Main()->Menu->MnuShowStatistics;
+    EXPECT_FALSE(show->isEnabled());
+    ImportNew(found);
+    EXPECT_TRUE(show->isEnabled());
+    WndPreview* preview = WndPreview::Existing();
+    ASSERT_NE(preview, nullptr);
+    const QByteArray page = preview->myText;
+    EXPECT_FALSE(page.isEmpty());
+    preview->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(WndPreview::Existing(), nullptr);
+
+    show->trigger();
+    preview = WndPreview::Existing();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->myText, page);
+    EXPECT_EQ(preview->myText, app->StatisticBuffer);
+    EXPECT_NE(preview->MenuBar(), nullptr);
+}
+
+// ---- D/T grid ------------------------------------------------------------------------
+
+TEST_F(Window, GridPageShowsCountsRoundsAndTheNeededCombinations)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->PnlChallenges->currentIndex(), WndChallenges::PageDiffTerr);
+    EXPECT_EQ(w->SttDiffTerr->text(),
+        QStringLiteral("3 of 81 combinations \u00B7 0 complete rounds \u00B7 78 needed for round 1"));
+    EXPECT_TRUE(w->SttNeeded->text().startsWith(QStringLiteral("Needed for round 1: D1/T1.5, D1/T2, D1/T2.5,")));
+    EXPECT_FALSE(w->SttNeeded->text().contains(QStringLiteral("D1.5/T2,")));
+    CountGrid* grid = w->GrdDiffTerr;
+    EXPECT_EQ(grid->Count(0, 0), 2u);
+    EXPECT_EQ(grid->Count(1, 2), 1u);
+    EXPECT_EQ(grid->Count(8, 8), 1u);
+    EXPECT_EQ(grid->State(0, 1), CountGrid::Cell::Missing);
+    EXPECT_EQ(grid->State(8, 8), CountGrid::Cell::Filled);
+}
+
+// The window follows every import while it is open: a list added to, and a
+// new list.
+TEST_F(Window, FollowsEveryImport)
+{
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SttDiffTerr->text(),
+        QStringLiteral("0 of 81 combinations \u00B7 0 complete rounds \u00B7 81 needed for round 1"));
+    ImportNew(found);
+    EXPECT_EQ(w->GrdDiffTerr->Count(0, 0), 2u);
+    EXPECT_TRUE(w->SttDiffTerr->text().startsWith(QStringLiteral("3 of 81")));
+    AddOther(fill);
+    // GCF003 is listed again in other letter case: counted once, in its new cell.
+    EXPECT_EQ(w->GrdDiffTerr->Count(0, 1), 4u);
+    EXPECT_EQ(w->GrdDiffTerr->Count(1, 2), 0u);
+    EXPECT_EQ(w->GrdDiffTerr->Count(0, 0), 3u);
+    EXPECT_TRUE(w->SttDiffTerr->text().startsWith(QStringLiteral("4 of 81"))) << w->SttDiffTerr->text().toStdString();
+    ImportNew(moreFill);
+    EXPECT_EQ(w->GrdDiffTerr->Count(0, 0), 0u);
+    EXPECT_EQ(w->GrdDiffTerr->Count(0, 1), 1u);
+    EXPECT_TRUE(w->SttDiffTerr->text().startsWith(QStringLiteral("1 of 81")));
+}
+
+// ---- Gap fillers ---------------------------------------------------------------------
+
+TEST_F(Window, GapFillersFromChosenPocketQueriesNearestFirst)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->EdfHome->text(), QStringLiteral("52.50000, 13.40000"));
+    EXPECT_EQ(w->EdfPerCell->value(), 3);
+    w->EdfPerCell->setValue(2);
+
+    dialogs->openManyAnswers << QStringList { fill };
+    w->BtnChooseFill_Action();
+    ASSERT_FALSE(dialogs->openRequests.isEmpty());
+    EXPECT_TRUE(dialogs->openRequests.last().Filters.join(QString()).contains(QStringLiteral("*.zip")));
+    EXPECT_TRUE(w->SttFillFiles->text().contains(QStringLiteral("fill.gpx")));
+
+    QTableWidget* t = w->LstFillers;
+    EXPECT_EQ(t->horizontalHeaderItem(WndChallenges::ColumnCell)->text(), QStringLiteral("Combination"));
+    EXPECT_EQ(Column(t, WndChallenges::ColumnCell),
+        (QStringList { QStringLiteral("D1/T1.5"), QStringLiteral("D1/T1.5"), QStringLiteral("D2/T2") }));
+    EXPECT_EQ(Column(t, WndChallenges::ColumnCode),
+        (QStringList { QStringLiteral("GCN001"), QStringLiteral("GCN002"), QStringLiteral("GCN005") }));
+    EXPECT_EQ(Column(t, WndChallenges::ColumnDistance),
+        (QStringList { QStringLiteral("11.1 km"), QStringLiteral("22.2 km"), QStringLiteral("5.6 km") }));
+    EXPECT_EQ(t->item(0, WndChallenges::ColumnName)->text(), QStringLiteral("Erster & Bester"));
+
+    // Sorted by distance, by a click on its header.
+    QTest::mouseClick(t->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(t->horizontalHeader()->sectionViewportPosition(WndChallenges::ColumnDistance) + 5, 5));
+    EXPECT_EQ(Column(t, WndChallenges::ColumnCode),
+        (QStringList { QStringLiteral("GCN005"), QStringLiteral("GCN001"), QStringLiteral("GCN002") }));
+
+    // One per cell.
+    w->EdfPerCell->setValue(1);
+    EXPECT_EQ(t->rowCount(), 2);
+
+    // Two files chosen together: the nearer cache of the second comes first.
+    dialogs->openManyAnswers << QStringList { fill, moreFill };
+    w->BtnChooseFill_Action();
+    EXPECT_EQ(t->rowCount(), 2);
+    EXPECT_TRUE(Column(t, WndChallenges::ColumnCode).contains(QStringLiteral("GCN006")));
+    EXPECT_TRUE(w->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
+}
+
+TEST_F(Window, EnterOrDoubleClickOpensTheCachesPage)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    UrlCatcher catcher;
+    QTableWidget* t = w->LstFillers;
+    ASSERT_GE(t->rowCount(), 2);
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageGapFillers);
+    t->setFocus();
+    t->setCurrentCell(1, WndChallenges::ColumnName);
+    QTest::keyClick(t, Qt::Key_Return);
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=GCN002")));
+
+    const QRect row0 = t->visualItemRect(t->item(0, WndChallenges::ColumnCode));
+    // A double click is a press and release, then the second press.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, row0.center());
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, row0.center());
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=GCN001")));
+}
+
+TEST_F(Window, DroppedPocketQueriesFillTheGaps)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(fill) });
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QApplication::processEvents();
+    EXPECT_EQ(w->PnlChallenges->currentIndex(), WndChallenges::PageGapFillers);
+    EXPECT_EQ(w->LstFillers->rowCount(), 4);
+}
+
+TEST_F(Window, AFillFileThatIsNoPocketQueryIsToldAndTheEarlierFilesStay)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    const int rows = w->LstFillers->rowCount();
+    TestSupport::PqFile noAuthor;
+    noAuthor.author = "";
+    const QString bad = Write(QStringLiteral("pq/bad.gpx"), PocketQuery(MoreFill, noAuthor));
+    EXPECT_FALSE(w->LoadFillFiles({ moreFill, bad }));
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_EQ(dialogs->messages[0].text,
+        QStringLiteral("Incorrect file: Please select a correct query gpx file (may be zipped)."));
+    EXPECT_EQ(w->LstFillers->rowCount(), rows);
+    EXPECT_FALSE(w->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
+
+    EXPECT_FALSE(w->LoadFillFiles({ dir.filePath(QStringLiteral("pq/none.gpx")) }));
+    ASSERT_EQ(dialogs->messages.size(), 2);
+    EXPECT_EQ(dialogs->messages[1].text, QStringLiteral("Error: can't open the gpx file."));
+}
+
+struct HomeCase {
+    const char* text;
+    bool valid;
+    // Distance of GCN001 from there, when valid.
+    const char* firstDistance;
+    bool needsEngine; // the listing service's form is read by the engine
+};
+
+class Homes : public Window, public ::testing::WithParamInterface<HomeCase> { };
+
+TEST_P(Homes, HomeFieldTakesBothFormsAndSaysWhatIsWrong)
+{
+    const HomeCase& c = GetParam();
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageGapFillers);
+    w->EdfHome->setFocus();
+    w->EdfHome->selectAll();
+    QTest::keyClicks(w->EdfHome, QString::fromUtf8(c.text));
+    QTest::keyClick(w->EdfHome, Qt::Key_Return);
+    if (c.valid) {
+        EXPECT_TRUE(w->SttHomeProblem->isHidden()) << w->SttHomeProblem->text().toStdString();
+        ASSERT_GT(w->LstFillers->rowCount(), 0);
+        const QList<QTableWidgetItem*> first = w->LstFillers->findItems(QStringLiteral("GCN001"), Qt::MatchExactly);
+        ASSERT_EQ(first.size(), 1);
+        EXPECT_EQ(w->LstFillers->item(first[0]->row(), WndChallenges::ColumnDistance)->text(),
+            QString::fromLatin1(c.firstDistance));
+    } else {
+        EXPECT_FALSE(w->SttHomeProblem->isHidden());
+        EXPECT_TRUE(w->SttHomeProblem->text().contains(QString::fromUtf8(c.text)))
+            << w->SttHomeProblem->text().toStdString();
+        EXPECT_TRUE(w->SttHomeProblem->text().contains(QStringLiteral("N 52\u00B0 31.200 E 013\u00B0 24.300")));
+        EXPECT_EQ(w->LstFillers->rowCount(), 0);
+    }
+    // A new list keeps what the user typed.
+    AddOther(moreFill);
+    EXPECT_EQ(w->EdfHome->text(), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Homes,
+    ::testing::Values(HomeCase { "52.6,13.4", true, "0.0 km", false },
+        HomeCase { " 52.7 , 13.4 ", true, "11.1 km", false },
+        // The listing service's form; read once the engine reads it.
+        HomeCase { "N 52° 36.000 E 013° 24.000", true, "0.0 km", true },
+        HomeCase { "N 52 42.000, E 13 24.000", true, "11.1 km", true },
+        HomeCase { "north of the river", false, "", false }, HomeCase { "95,13.4", false, "", false },
+        HomeCase { "52.5;13.4", false, "", false }, HomeCase { "N 52° 61.000 E 013° 24.000", false, "", false }),
+    [](const ::testing::TestParamInfo<HomeCase>& param) {
+        return std::to_string(param.index) + (param.param.valid ? "_valid" : "_malformed")
+            + (param.param.needsEngine ? "_engine" : "");
+    });
+
+// ---- Pictures and copy ---------------------------------------------------------------
+
+struct PictureCase {
+    WndChallenges::Page page;
+    const char* name;
+    bool svg;
+    bool needsEngine; // the picture is the engine's
+};
+
+class Pictures : public Window, public ::testing::WithParamInterface<PictureCase> { };
+
+TEST_P(Pictures, SavedByTheNamesExtensionAndReadable)
+{
+    const PictureCase& c = GetParam();
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PnlChallenges->setCurrentIndex(c.page);
+    ASSERT_TRUE(w->BtnSavePicture->isEnabled());
+    const QString path = dir.filePath(QStringLiteral("pictures/") + QString::fromLatin1(c.name));
+    QDir().mkpath(dir.filePath(QStringLiteral("pictures")));
+    dialogs->saveAnswers << path;
+    w->BtnSavePicture_Action();
+    ASSERT_EQ(dialogs->saveRequests.size(), 1);
+    EXPECT_TRUE(dialogs->saveRequests[0].SuggestedName.endsWith(QStringLiteral(".png")));
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.value(0).informative.toStdString();
+    const QByteArray bytes = TestSupport::ReadAll(path);
+    if (c.svg) {
+        EXPECT_TRUE(bytes.startsWith("<?xml")) << bytes.left(40).toStdString();
+        QSvgRenderer svg(bytes);
+        EXPECT_TRUE(svg.isValid());
+    } else {
+        EXPECT_TRUE(bytes.startsWith("\x89PNG"));
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(bytes));
+        const CountGrid* grid = c.page == WndChallenges::PageDiffTerr ? w->GrdDiffTerr
+            : c.page == WndChallenges::PageJasmer                     ? w->GrdJasmer
+                                                                      : w->GrdCalendar;
+        EXPECT_EQ(image.size(), grid->sizeHint());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Pictures,
+    ::testing::Values(PictureCase { WndChallenges::PageDiffTerr, "grid.svg", true, false },
+        PictureCase { WndChallenges::PageDiffTerr, "grid.PNG", false, false },
+        PictureCase { WndChallenges::PageJasmer, "jasmer.png", false, false },
+        PictureCase { WndChallenges::PageCalendar, "calendar.png", false, false },
+        PictureCase { WndChallenges::PageJasmer, "jasmer.svg", true, true },
+        PictureCase { WndChallenges::PageCalendar, "calendar.svg", true, true }),
+    [](const ::testing::TestParamInfo<PictureCase>& param) {
+        return std::to_string(param.index) + (param.param.svg ? "_svg" : "_png")
+            + (param.param.needsEngine ? "_engine" : "");
+    });
+
+TEST_F(Window, PictureWithAnotherExtensionIsRefusedAndCancelWritesNothing)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString gif = dir.filePath(QStringLiteral("grid.gif"));
+    dialogs->saveAnswers << gif << QString();
+    w->BtnSavePicture_Action();
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Error: Can't save the picture."));
+    EXPECT_TRUE(dialogs->messages[0].informative.contains(QStringLiteral(".png or .svg")));
+    EXPECT_FALSE(QFile::exists(gif));
+    w->BtnSavePicture_Action();
+    EXPECT_EQ(dialogs->messages.size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("grid*") }).size(), 0);
+
+    // No picture of the gap fillers or the types.
+    for (const int page : { WndChallenges::PageGapFillers, WndChallenges::PageTypes }) {
+        w->PnlChallenges->setCurrentIndex(page);
+        EXPECT_FALSE(w->BtnSavePicture->isEnabled()) << page;
+    }
+}
+
+TEST_F(Window, CopyPutsTheSummaryOnTheClipboard)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(w->BtnCopy, Qt::LeftButton);
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_EQ(text, w->SummaryText());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Difficulty/terrain grid of 4 caches"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3 of 81 combinations, 0 complete rounds.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("GCN001")));
+}
+
+// ---- Keyboard and names --------------------------------------------------------------
+
+TEST_F(Window, EveryControlHasAnAccessibleNameAndTabReachesThem)
+{
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (QWidget* widget : w->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty()
+            && !widget->objectName().startsWith(QLatin1String("qt_"))) {
+            EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+        }
+    }
+    const QList<QWidget*> named = { w->PnlChallenges, w->GrdDiffTerr, w->SttDiffTerr, w->SttNeeded, w->BtnChooseFill,
+        w->PumFillFor, w->EdfHome, w->EdfPerCell, w->LstFillers, w->GrdJasmer, w->GrdCalendar, w->GrdTypes,
+        w->BtnSavePicture, w->BtnCopy, w->BtnClose };
+    for (QWidget* widget : named)
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+
+    // Tab goes from the grid to the buttons and Ctrl+Tab to the next page.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->GrdDiffTerr->setFocus();
+    QTest::keyClick(w->GrdDiffTerr, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->BtnSavePicture);
+    QTest::keyClick(w->GrdDiffTerr, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w->PnlChallenges->currentIndex(), WndChallenges::PageGapFillers);
+}
+
+// ---- Jasmer, calendar, types (counted by the engine) ---------------------------------
+
+// A "My Finds" pocket query: every log by finder 42. Placed 2000-05, 2003-04
+// twice and 2011-09 (the header's month: the span's end); found 2012-02-29,
+// 2012-03-15 and 2013-03-15 (an earlier "Didn't find it" and a later "Found
+// it" are not the find); types Traditional Cache twice, Multi-cache once,
+// one without a type.
+QByteArray FindsWaypoint(const char* code, const char* placed, const char* type, const QByteArrayList& logs)
+{
+    QByteArray w = "  <wpt lat=\"52.500000\" lon=\"13.400000\">\r\n    <time>" + QByteArray(placed)
+        + "T07:00:00Z</time>\r\n    <name>" + code + "</name>\r\n    <sym>Geocache Found</sym>\r\n"
+        + "    <groundspeak:cache id=\"1\" available=\"True\" archived=\"False\">\r\n"
+        + "      <groundspeak:name>Cache " + code + "</groundspeak:name>\r\n";
+    if (type[0])
+        w += "      <groundspeak:type>" + QByteArray(type) + "</groundspeak:type>\r\n";
+    w += "      <groundspeak:difficulty>2</groundspeak:difficulty>\r\n"
+         "      <groundspeak:terrain>2</groundspeak:terrain>\r\n      <groundspeak:logs>\r\n";
+    int id = 1;
+    for (const QByteArray& log : logs) {
+        const QList<QByteArray> parts = log.split('|');
+        w += "        <groundspeak:log id=\"" + QByteArray::number(id++) + "\">\r\n          <groundspeak:date>"
+            + parts[0] + "T19:00:00Z</groundspeak:date>\r\n          <groundspeak:type>" + parts[1]
+            + "</groundspeak:type>\r\n          <groundspeak:finder id=\"42\">me</groundspeak:finder>\r\n"
+            + "          <groundspeak:text encoded=\"False\">TFTC</groundspeak:text>\r\n        </groundspeak:log>\r\n";
+    }
+    return w + "      </groundspeak:logs>\r\n    </groundspeak:cache>\r\n  </wpt>\r\n";
+}
+
+QByteArray MyFinds()
+{
+    return TestSupport::PocketQueryAround(
+        FindsWaypoint("GCM001", "2000-05-03", "Traditional Cache", { "2012-02-29|Found it" })
+        + FindsWaypoint("GCM002", "2003-04-10", "Traditional Cache",
+            { "2012-03-15|Found it", "2011-01-01|Didn't find it", "2014-05-05|Found it" })
+        + FindsWaypoint("GCM003", "2003-04-20", "Multi-cache", { "2013-03-15|Attended" })
+        + FindsWaypoint("GCM004", "2011-09-01", "", { "2013-06-01|Write note" }));
+}
+
+// Waits for the engine: Jasmer months, found dates and types are read there.
+TEST_F(Window, MyFindsShowsJasmerCalendarAndTypes_NeedsEngine)
+{
+    ImportNew(Write(QStringLiteral("pq/myfinds.gpx"), MyFinds()));
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+
+    // 2000-05 to 2011-09: 137 months, 3 of them with caches.
+    EXPECT_EQ(w->SttJasmer->text(), QStringLiteral("3 of 137 months \u00B7 from 2000-05 to 2011-09"));
+    CountGrid* jasmer = w->GrdJasmer;
+    ASSERT_EQ(jasmer->RowCount(), 12);
+    EXPECT_EQ(jasmer->Count(0, 4), 1u);
+    EXPECT_EQ(jasmer->Count(3, 3), 2u);
+    EXPECT_EQ(jasmer->State(3, 4), CountGrid::Cell::Missing);
+    EXPECT_EQ(jasmer->Count(11, 8), 1u);
+    EXPECT_EQ(jasmer->State(11, 9), CountGrid::Cell::Absent);
+
+    EXPECT_EQ(w->SttCalendar->text(), QStringLiteral("2 of 366 days"));
+    CountGrid* calendar = w->GrdCalendar;
+    EXPECT_EQ(calendar->Count(1, 28), 1u);
+    EXPECT_EQ(calendar->Count(2, 14), 2u);
+    EXPECT_EQ(calendar->State(4, 4), CountGrid::Cell::Missing);
+
+    EXPECT_EQ(w->SttTypes->text(), QStringLiteral("3 caches of 2 types"));
+    ASSERT_EQ(w->GrdTypes->Lines().size(), 2u);
+    EXPECT_EQ(w->GrdTypes->Lines()[0].type, QStringLiteral("Traditional Cache"));
+    EXPECT_EQ(w->GrdTypes->Lines()[0].caches, 2u);
+    EXPECT_EQ(w->GrdTypes->Lines()[1].type, QStringLiteral("Multi-cache"));
+    EXPECT_GT(w->GrdTypes->BarLength(0), w->GrdTypes->BarLength(1));
+}
+
+// Waits for the engine: gap fillers for the Jasmer months missing.
+TEST_F(Window, GapFillersForMissingJasmerMonths_NeedsEngine)
+{
+    ImportNew(Write(QStringLiteral("pq/myfinds.gpx"), MyFinds()));
+    const QByteArray fillText
+        = TestSupport::PocketQueryAround(FindsWaypoint("GCJ001", "2000-06-01", "Traditional Cache", {})
+            + FindsWaypoint("GCJ002", "2003-04-01", "Multi-cache", {}));
+    // Not found by anyone yet: no "Geocache Found" mark.
+    const QString fillPath = Write(QStringLiteral("pq/months.gpx"),
+        QByteArray(fillText).replace("<sym>Geocache Found</sym>", "<sym>Geocache</sym>"));
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PumFillFor->setCurrentIndex(WndChallenges::FillMonths);
+    ASSERT_TRUE(w->LoadFillFiles({ fillPath }));
+    EXPECT_EQ(w->LstFillers->horizontalHeaderItem(WndChallenges::ColumnCell)->text(), QStringLiteral("Month"));
+    ASSERT_EQ(w->LstFillers->rowCount(), 1);
+    EXPECT_EQ(w->LstFillers->item(0, WndChallenges::ColumnCell)->text(), QStringLiteral("2000-06"));
+    EXPECT_EQ(w->LstFillers->item(0, WndChallenges::ColumnCode)->text(), QStringLiteral("GCJ001"));
+    EXPECT_EQ(w->LstFillers->item(0, WndChallenges::ColumnType)->text(), QStringLiteral("Traditional Cache"));
+}
+
+// Without a finds file there is no calendar, and the window says where found
+// dates come from.
+TEST_F(Window, CalendarWithoutFindsSaysWhereFoundDatesComeFrom)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->SttCalendar->text().contains(QStringLiteral("\"My Finds\" pocket query")));
+    EXPECT_EQ(w->GrdCalendar->State(0, 0), CountGrid::Cell::Blank);
+    EXPECT_EQ(w->GrdCalendar->State(1, 29), CountGrid::Cell::Absent);
+}
+
+} // namespace
