@@ -18,6 +18,473 @@
         <comment>LocCommandLineFilesSyntax</comment>
         <translation>[DATEI...]</translation>
     </message>
+    <message>
+        <source>File</source>
+        <comment>MnuFile</comment>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <comment>MnuEdit</comment>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <comment>MnuStatistics</comment>
+        <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <comment>MnuHelp</comment>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <comment>FileQuit</comment>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <comment>EditUndo</comment>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <comment>EditCut</comment>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <comment>EditCopy</comment>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <comment>EditPaste</comment>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <comment>EditClear</comment>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <comment>EditSelectAll</comment>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Challenges...</source>
+        <comment>LocMnuChallenges</comment>
+        <translation>Challenges …</translation>
+    </message>
+    <message>
+        <source>Show statistics page</source>
+        <comment>LocMnuShowStatistics</comment>
+        <translation>Statistikseite anzeigen</translation>
+    </message>
+    <message>
+        <source>About Lorvanik...</source>
+        <comment>LocMnuAbout</comment>
+        <translation>Über Lorvanik …</translation>
+    </message>
+</context>
+<context>
+    <name>CountGrid</name>
+    <message>
+        <source>%1: no such day</source>
+        <comment>LocNoSuchDay</comment>
+        <translation>%1: diesen Tag gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1: none, missing</source>
+        <comment>LocMissing</comment>
+        <translation>%1: keiner, fehlt</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3, needed for the next round</source>
+        <comment>LocNeeded</comment>
+        <translation>%1: %2 %3, für die nächste Runde nötig</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <comment>LocFilled</comment>
+        <translation>%1: %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>Exporter</name>
+    <message>
+        <source>Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...
+       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]
+                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]
+                    [--fill-from FILE]... [--per-cell K] [--home POSITION]
+                    [--prefs FILE] FILE...
+
+Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like
+the archive), counts the caches on the difficulty/terrain grid and writes the
+statistics page as an HTML document, or reports on the grid.
+
+  -o, --output OUT.html  write the page to OUT.html (replaced only when the run
+                         succeeds); without it the page goes to standard output,
+                         unless a report below is asked for
+  --prefs FILE           preference file for alignment and colours (default:
+                         the application&apos;s own Lorvanik.pref; never written)
+  --summary              the grid as text on standard output: counts, the
+                         combinations present out of 81, the complete rounds
+                         and the combinations missing for the next round; then
+                         the Jasmer grid (caches per month placed since
+                         2000-05), the find calendar (finds per day of the year,
+                         from a &quot;My Finds&quot; pocket query) and the cache types
+  --json OUT.json        the same facts as JSON for programs
+  --svg OUT.svg          the difficulty/terrain grid as an SVG picture
+  --jasmer-svg OUT.svg   the Jasmer grid as an SVG picture
+  --calendar-svg OUT.svg the find calendar as an SVG picture
+  --fill-from FILE       a pocket query of caches not yet found (may be given
+                         several times): --summary and --json list, for each
+                         missing combination and each missing Jasmer month,
+                         the nearest of its available caches
+  --per-cell K           how many caches to list per missing combination or
+                         month (1 to 1000; default 3)
+  --home POSITION        where distances are measured from: LAT,LON in decimal
+                         degrees (52.52,13.405) or N 52° 31.200 E 013° 24.300
+                         (default: the found cache with the most found caches
+                         within 10 km)
+  -h, --help             show this help
+  --version              show the version
+
+The first file starts a new cache list, every further file adds its caches;
+a cache listed again (same code, letter case ignored) is counted once.
+A rating counts on the grid when it is 1 to 5; a round is complete when every
+one of the 81 combinations holds one more cache. &quot;-&quot; as OUT writes to standard
+output; at most one output may go there. Every file is written whole or not at
+all.
+Exit status: 0 success, 1 a file cannot be read, 2 a file is no pocket query,
+64 wrong usage, 73 an output cannot be written.
+</source>
+        <comment>LocUsage</comment>
+        <translation>Aufruf: lorvanik-cli [-o AUSGABE.html] [--prefs DATEI] DATEI...
+        lorvanik-cli [--summary] [--json AUSGABE.json] [--svg AUSGABE.svg]
+                     [--jasmer-svg AUSGABE.svg] [--calendar-svg AUSGABE.svg]
+                     [-o AUSGABE.html] [--fill-from DATEI]... [--per-cell K]
+                     [--home POSITION] [--prefs DATEI] DATEI...
+
+Liest Pocket-Query-GPX-Dateien (einfache .gpx-Dateien oder eine .zip-Datei mit
+der .gpx-Datei, die wie das Archiv heißt), zählt die Caches in der
+Schwierigkeits-/Gelände-Matrix (D/T-Matrix) und schreibt die Statistikseite als
+HTML-Dokument oder Berichte über die Matrix.
+
+  -o, --output AUSGABE.html  schreibt die Seite nach AUSGABE.html (nur ersetzt,
+                         wenn der Lauf gelingt); ohne die Option geht die Seite
+                         auf die Standardausgabe, sofern kein Bericht unten
+                         verlangt wird
+  --prefs DATEI          Einstellungsdatei für Ausrichtung und Farben (Vorgabe:
+                         die Lorvanik.pref des Programms; wird nie geschrieben)
+  --summary              die Matrix als Text auf der Standardausgabe: Anzahlen,
+                         die vorhandenen der 81 Kombinationen, die
+                         vollständigen Runden und die für die nächste Runde
+                         fehlenden Kombinationen; danach die Jasmer-Matrix
+                         (Caches pro Legemonat seit 2000-05), der Fundkalender
+                         (Funde pro Tag des Jahres, aus einer
+                         „My Finds“-Pocket-Query) und die Cachetypen (der
+                         Bericht selbst ist englisch)
+  --json AUSGABE.json    dieselben Angaben als JSON für Programme
+  --svg AUSGABE.svg      die D/T-Matrix als SVG-Bild
+  --jasmer-svg AUSGABE.svg    die Jasmer-Matrix als SVG-Bild
+  --calendar-svg AUSGABE.svg  den Fundkalender als SVG-Bild
+  --fill-from DATEI      eine Pocket Query mit noch nicht gefundenen Caches
+                         (auch mehrfach): --summary und --json nennen für jede
+                         fehlende Kombination und jeden fehlenden Jasmer-Monat
+                         die nächstgelegenen ihrer verfügbaren Caches
+  --per-cell K           wie viele Caches pro fehlender Kombination oder pro
+                         Monat genannt werden (1 bis 1000; Vorgabe 3)
+  --home POSITION        von wo aus Entfernungen gemessen werden: BREITE,LÄNGE
+                         in Dezimalgrad (52.52,13.405) oder N 52° 31.200 E 013°
+                         24.300 (Vorgabe: der gefundene Cache mit den meisten
+                         gefundenen Caches im Umkreis von 10 km)
+  -h, --help             zeigt diese Hilfe
+  --version              zeigt die Version
+
+Die erste Datei beginnt eine neue Cache-Liste, jede weitere fügt ihre Caches
+hinzu; ein erneut aufgeführter Cache (gleicher Code, Groß-/Kleinschreibung
+egal) wird einmal gezählt. Eine Wertung zählt in der Matrix, wenn sie 1 bis 5
+ist; eine Runde ist vollständig, wenn jede der 81 Kombinationen einen Cache
+mehr enthält. „-“ als AUSGABE schreibt auf die Standardausgabe; höchstens eine
+Ausgabe darf dorthin gehen. Jede Datei wird ganz oder gar nicht geschrieben.
+Exit-Status: 0 Erfolg, 1 eine Datei kann nicht gelesen werden, 2 eine Datei ist
+keine Pocket Query, 64 falscher Aufruf, 73 eine Ausgabe kann nicht geschrieben
+werden.
+</translation>
+    </message>
+    <message>
+        <source>%1 needs %2</source>
+        <comment>LocNeeds</comment>
+        <translation>%1 braucht %2</translation>
+    </message>
+    <message>
+        <source>a file name</source>
+        <comment>LocAFileName</comment>
+        <translation>einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <comment>LocANumber</comment>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>a position</source>
+        <comment>LocAPosition</comment>
+        <translation>eine Position</translation>
+    </message>
+    <message>
+        <source>%1 given twice</source>
+        <comment>LocGivenTwice</comment>
+        <translation>%1 ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <comment>LocUnknownOption</comment>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>the output file name is empty</source>
+        <comment>LocOutputNameEmpty</comment>
+        <translation>der Name der Ausgabedatei ist leer</translation>
+    </message>
+    <message>
+        <source>the preference file name is empty</source>
+        <comment>LocPrefsNameEmpty</comment>
+        <translation>der Name der Einstellungsdatei ist leer</translation>
+    </message>
+    <message>
+        <source>the %1 file name is empty</source>
+        <comment>LocNameEmpty</comment>
+        <translation>der Dateiname für %1 ist leer</translation>
+    </message>
+    <message>
+        <source>a --fill-from file name is empty</source>
+        <comment>LocFillFromNameEmpty</comment>
+        <translation>ein Dateiname für --fill-from ist leer</translation>
+    </message>
+    <message>
+        <source>--per-cell wants a whole number from 1 to %1</source>
+        <comment>LocPerCellRange</comment>
+        <translation>--per-cell erwartet eine ganze Zahl von 1 bis %1</translation>
+    </message>
+    <message>
+        <source>--fill-from needs --summary or --json, which list the caches it finds</source>
+        <comment>LocFillFromAlone</comment>
+        <translation>--fill-from braucht --summary oder --json, die die gefundenen Caches auflisten</translation>
+    </message>
+    <message>
+        <source>--per-cell and --home need --fill-from</source>
+        <comment>LocFillFromMissing</comment>
+        <translation>--per-cell und --home brauchen --fill-from</translation>
+    </message>
+    <message>
+        <source>only one output can go to standard output (--summary, --json -, --svg -, --jasmer-svg -, --calendar-svg -, or the page without -o)</source>
+        <comment>LocOneStdout</comment>
+        <translation>nur eine Ausgabe kann auf die Standardausgabe gehen (--summary, --json -, --svg -, --jasmer-svg -, --calendar-svg - oder die Seite ohne -o)</translation>
+    </message>
+    <message>
+        <source>no GPX file given</source>
+        <comment>LocNoFile</comment>
+        <translation>keine GPX-Datei angegeben</translation>
+    </message>
+    <message>
+        <source>the argument cannot be kept exactly as text</source>
+        <comment>LocArgumentNotKept</comment>
+        <translation>das Argument lässt sich nicht unverändert als Text übernehmen</translation>
+    </message>
+    <message>
+        <source>the argument is not valid UTF-8 text</source>
+        <comment>LocArgumentNotUtf8</comment>
+        <translation>das Argument ist kein gültiger UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output</source>
+        <comment>LocCannotWriteStdout</comment>
+        <translation>die Standardausgabe kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot write the file</source>
+        <comment>LocCannotWrite</comment>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the found caches give no position to measure from; give one with --home LAT,LON</source>
+        <comment>LocNoHome</comment>
+        <translation>die gefundenen Caches ergeben keine Position, von der aus gemessen werden kann; geben Sie eine mit --home BREITE,LÄNGE an</translation>
+    </message>
+    <message>
+        <source>%1 caches, %2 of 81 difficulty/terrain combinations</source>
+        <comment>LocSummaryLine</comment>
+        <translation>%1 Caches, %2 von 81 Schwierigkeits-/Gelände-Kombinationen</translation>
+    </message>
+    <message>
+        <source> (%1 listed again, counted once)</source>
+        <comment>LocSummaryRepeated</comment>
+        <translation> (%1 mehrfach aufgeführt, einmal gezählt)</translation>
+    </message>
+</context>
+<context>
+    <name>GpxFile</name>
+    <message>
+        <source>not enough memory</source>
+        <comment>LocCauseNoMemory</comment>
+        <translation>nicht genug Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <comment>LocCauseFolder</comment>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is 2 GiB or larger</source>
+        <comment>LocCauseTooLarge</comment>
+        <translation>sie ist 2 GiB groß oder größer</translation>
+    </message>
+    <message>
+        <source>not a zip archive</source>
+        <comment>LocCauseNotZip</comment>
+        <translation>kein ZIP-Archiv</translation>
+    </message>
+    <message>
+        <source>the archive is damaged</source>
+        <comment>LocCauseDamagedArchive</comment>
+        <translation>das Archiv ist beschädigt</translation>
+    </message>
+    <message>
+        <source>it changed while it was read</source>
+        <comment>LocCauseChanged</comment>
+        <translation>sie hat sich beim Lesen verändert</translation>
+    </message>
+    <message>
+        <source>its lines end in LF alone; pocket queries end their lines in CR LF</source>
+        <comment>LocCauseLfAlone</comment>
+        <translation>ihre Zeilen enden nur mit LF; Pocket Queries beenden ihre Zeilen mit CR LF</translation>
+    </message>
+    <message>
+        <source>it is the GPX download of a single cache, not a pocket query</source>
+        <comment>LocCauseSingleCache</comment>
+        <translation>es ist der GPX-Download eines einzelnen Caches, keine Pocket Query</translation>
+    </message>
+    <message>
+        <source>it holds the additional waypoints of a pocket query, not its caches; choose the file without -wpts</source>
+        <comment>LocCauseAdditionalWaypoints</comment>
+        <translation>sie enthält die zusätzlichen Wegpunkte einer Pocket Query, nicht deren Caches; wählen Sie die Datei ohne -wpts</translation>
+    </message>
+    <message>
+        <source>no member &quot;%1&quot; in the archive</source>
+        <comment>LocCauseNoMember</comment>
+        <translation>kein Eintrag „%1“ im Archiv</translation>
+    </message>
+</context>
+<context>
+    <name>GpxImporter</name>
+    <message>
+        <source>A zipped pocket query is read from the .gpx file named like its archive: %1 should hold %2.</source>
+        <comment>LocCauseNoMember</comment>
+        <translation>Eine gezippte Pocket Query wird aus der .gpx-Datei gelesen, die wie ihr Archiv heißt: %1 müsste %2 enthalten.</translation>
+    </message>
+    <message>
+        <source>It holds no .gpx file at all: it is no pocket query download.</source>
+        <comment>LocCauseNoGPXInside</comment>
+        <translation>Es enthält überhaupt keine .gpx-Datei: Es ist kein Pocket-Query-Download.</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <comment>LocCauseAndMore</comment>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>It holds %1.</source>
+        <comment>LocCauseHolds</comment>
+        <translation>Es enthält %1.</translation>
+    </message>
+    <message>
+        <source>Unpack the archive and choose the pocket query&apos;s .gpx file.</source>
+        <comment>LocCauseUnpack</comment>
+        <translation>Entpacken Sie das Archiv und wählen Sie die .gpx-Datei der Pocket Query.</translation>
+    </message>
+    <message>
+        <source>Rename the archive after it, %1, and import it again. (A browser that saves a download twice adds a number such as &quot; (1)&quot; to its name.)</source>
+        <comment>LocCauseRenameAfterIt</comment>
+        <translation>Benennen Sie das Archiv nach ihr in %1 um und importieren Sie es erneut. (Ein Browser, der einen Download zweimal speichert, hängt eine Nummer wie „ (1)“ an den Namen an.)</translation>
+    </message>
+    <message>
+        <source>Rename the archive after the pocket query you want, e.g. %1, and import it again.</source>
+        <comment>LocCauseRenameAfterOne</comment>
+        <translation>Benennen Sie das Archiv nach der gewünschten Pocket Query um, z. B. in %1, und importieren Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder. Choose a pocket query (.gpx or .zip) inside it.</source>
+        <comment>LocCauseFolder</comment>
+        <translation>%1 ist ein Ordner. Wählen Sie eine Pocket Query (.gpx oder .zip) darin.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1.</source>
+        <comment>LocCauseSystem</comment>
+        <translation>Die Datei kann nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>The file is 2 GiB or larger, more than Lorvanik can read.</source>
+        <comment>LocCauseTooLarge</comment>
+        <translation>Die Datei ist 2 GiB groß oder größer, mehr als Lorvanik lesen kann.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to read it. Close other programs and try again.</source>
+        <comment>LocCauseNoMemory</comment>
+        <translation>Zum Lesen ist nicht genug Arbeitsspeicher frei. Schließen Sie andere Programme und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Its name ends in .zip, but it is no zip archive. Download the pocket query again.</source>
+        <comment>LocCauseNotZip</comment>
+        <translation>Ihr Name endet auf .zip, sie ist aber kein ZIP-Archiv. Laden Sie die Pocket Query erneut herunter.</translation>
+    </message>
+    <message>
+        <source>The archive is damaged. Download the pocket query again.</source>
+        <comment>LocCauseDamagedArchive</comment>
+        <translation>Das Archiv ist beschädigt. Laden Sie die Pocket Query erneut herunter.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was read. Wait until it is completely saved (a download that is still running) and import it again.</source>
+        <comment>LocCauseChanged</comment>
+        <translation>Die Datei hat sich beim Lesen verändert. Warten Sie, bis sie vollständig gespeichert ist (ein Download, der noch läuft), und importieren Sie sie erneut.</translation>
+    </message>
+    <message>
+        <source>Its lines end in LF alone, so another program has changed the file since it was downloaded (pocket queries end their lines in CR LF). Import the file as you downloaded it.</source>
+        <comment>LocCauseLfAlone</comment>
+        <translation>Ihre Zeilen enden nur mit LF, also hat ein anderes Programm die Datei seit dem Download verändert (Pocket Queries beenden ihre Zeilen mit CR LF). Importieren Sie die Datei so, wie Sie sie heruntergeladen haben.</translation>
+    </message>
+    <message>
+        <source>This is the file of additional waypoints (parking places, stages) that comes with a pocket query; it holds no caches. Choose the file without &quot;-wpts&quot; in its name</source>
+        <comment>LocCauseAdditionalWaypoints</comment>
+        <translation>Dies ist die Datei mit den zusätzlichen Wegpunkten (Parkplätze, Stationen), die zu einer Pocket Query gehört; sie enthält keine Caches. Wählen Sie die Datei ohne „-wpts“ im Namen</translation>
+    </message>
+    <message>
+        <source>This is the GPX download of a single cache&apos;s page, not a pocket query. Import a pocket query from geocaching.com (&quot;My Finds&quot; for the caches you have found).</source>
+        <comment>LocCauseSingleCache</comment>
+        <translation>Dies ist der GPX-Download der Seite eines einzelnen Caches, keine Pocket Query. Importieren Sie eine Pocket Query von geocaching.com („My Finds“ für Ihre gefundenen Caches).</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <comment>LocQuoted</comment>
+        <translation>„%1“</translation>
+    </message>
+</context>
+<context>
+    <name>GridReport</name>
+    <message>
+        <source>--home wants LAT,LON in decimal degrees, e.g. 52.52,13.405, or degrees and minutes, e.g. N 52° 31.200 E 013° 24.300</source>
+        <comment>LocHomeNoPosition</comment>
+        <translation>--home erwartet BREITE,LÄNGE in Dezimalgrad, z. B. 52.52,13.405, oder Grad und Minuten, z. B. N 52° 31.200 E 013° 24.300</translation>
+    </message>
+    <message>
+        <source>--home is out of range: latitude -90 to 90, longitude -180 to 180</source>
+        <comment>LocHomeOutOfRange</comment>
+        <translation>--home liegt außerhalb des Bereichs: Breite -90 bis 90, Länge -180 bis 180</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -38,6 +505,397 @@
     </message>
 </context>
 <context>
+    <name>TypeBars</name>
+    <message>
+        <source>%1: %2 caches</source>
+        <comment>LocLine</comment>
+        <translation>%1: %2 Caches</translation>
+    </message>
+</context>
+<context>
+    <name>WndChallenges</name>
+    <message>
+        <source>caches</source>
+        <comment>LocUnitCaches</comment>
+        <translation>Caches</translation>
+    </message>
+    <message>
+        <source>%1 complete round</source>
+        <comment>LocCompleteRound</comment>
+        <translation>%1 vollständige Runde</translation>
+    </message>
+    <message>
+        <source>%1 complete rounds</source>
+        <comment>LocCompleteRounds</comment>
+        <translation>%1 vollständige Runden</translation>
+    </message>
+    <message>
+        <source>%1 of 81 combinations · %2 · %3 needed for round %4</source>
+        <comment>LocDiffTerrLine</comment>
+        <translation>%1 von 81 Kombinationen · %2 · %3 fehlen für Runde %4</translation>
+    </message>
+    <message>
+        <source>Needed for round %1: %2</source>
+        <comment>LocNeededLine</comment>
+        <translation>Für Runde %1 nötig: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 months · from %3 to %4</source>
+        <comment>LocJasmerLine</comment>
+        <translation>%1 von %2 Monaten · von %3 bis %4</translation>
+    </message>
+    <message>
+        <source>finds</source>
+        <comment>LocUnitFinds</comment>
+        <translation>Funde</translation>
+    </message>
+    <message>
+        <source>No found dates in this list: they come from a &quot;My Finds&quot; pocket query. Import yours to fill the calendar.</source>
+        <comment>LocNoFoundDatesIn</comment>
+        <translation>Diese Liste enthält keine Funddaten: Sie stammen aus einer „My Finds“-Pocket-Query. Importieren Sie Ihre, um den Fundkalender zu füllen.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 days</source>
+        <comment>LocCalendarLine</comment>
+        <translation>%1 von %2 Tagen</translation>
+    </message>
+    <message>
+        <source>No cache of this list names its type.</source>
+        <comment>LocNoTypes</comment>
+        <translation>Kein Cache dieser Liste nennt seinen Typ.</translation>
+    </message>
+    <message>
+        <source>%1 caches of %2 types</source>
+        <comment>LocTypesLine</comment>
+        <translation>%1 Caches in %2 Cachetypen</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <comment>LocMonth01</comment>
+        <translation>Jan</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <comment>LocMonth02</comment>
+        <translation>Feb</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <comment>LocMonth03</comment>
+        <translation>Mär</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <comment>LocMonth04</comment>
+        <translation>Apr</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <comment>LocMonth05</comment>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <comment>LocMonth06</comment>
+        <translation>Jun</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <comment>LocMonth07</comment>
+        <translation>Jul</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <comment>LocMonth08</comment>
+        <translation>Aug</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <comment>LocMonth09</comment>
+        <translation>Sep</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <comment>LocMonth10</comment>
+        <translation>Okt</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <comment>LocMonth11</comment>
+        <translation>Nov</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <comment>LocMonth12</comment>
+        <translation>Dez</translation>
+    </message>
+    <message>
+        <source>Challenges</source>
+        <comment>LocTitle</comment>
+        <translation>Challenges</translation>
+    </message>
+    <message>
+        <source>Challenge pages</source>
+        <comment>LocChallengePages</comment>
+        <translation>Challenge-Seiten</translation>
+    </message>
+    <message>
+        <source>D/T grid</source>
+        <comment>LocPageDiffTerr</comment>
+        <translation>D/T-Matrix</translation>
+    </message>
+    <message>
+        <source>Gap fillers</source>
+        <comment>LocPageGapFillers</comment>
+        <translation>Lückenfüller</translation>
+    </message>
+    <message>
+        <source>Jasmer</source>
+        <comment>LocPageJasmer</comment>
+        <translation>Jasmer-Matrix</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <comment>LocPageCalendar</comment>
+        <translation>Fundkalender</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <comment>LocPageTypes</comment>
+        <translation>Cachetypen</translation>
+    </message>
+    <message>
+        <source>Save picture...</source>
+        <comment>LocSavePicture</comment>
+        <translation>Bild speichern …</translation>
+    </message>
+    <message>
+        <source>Save the shown grid as a picture</source>
+        <comment>LocSaveTheShownGrid</comment>
+        <translation>Die angezeigte Matrix als Bild speichern</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <comment>LocCopy</comment>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the summary as text</source>
+        <comment>LocCopyTheSummaryAs</comment>
+        <translation>Die Zusammenfassung als Text kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>LocClose</comment>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Combinations and rounds</source>
+        <comment>LocCombinationsAndRounds</comment>
+        <translation>Kombinationen und Runden</translation>
+    </message>
+    <message>
+        <source>Difficulty/terrain grid, difficulty down, terrain across</source>
+        <comment>LocDifficultyTerrainGridDifficulty</comment>
+        <translation>Schwierigkeits-/Gelände-Matrix, Schwierigkeit nach unten, Gelände nach rechts</translation>
+    </message>
+    <message>
+        <source>Combinations needed for the next round</source>
+        <comment>LocCombinationsNeededForThe</comment>
+        <translation>Für die nächste Runde nötige Kombinationen</translation>
+    </message>
+    <message>
+        <source>Difficulty down, terrain across; amber and red: needed for the next round.</source>
+        <comment>LocDifficultyDownTerrainAcross</comment>
+        <translation>Schwierigkeit nach unten, Gelände nach rechts; gelb und rot: für die nächste Runde nötig.</translation>
+    </message>
+    <message>
+        <source>Choose pocket queries...</source>
+        <comment>LocChoosePocketQueries</comment>
+        <translation>Pocket Queries wählen …</translation>
+    </message>
+    <message>
+        <source>Choose pocket queries of caches not yet found</source>
+        <comment>LocChoosePocketQueriesOf</comment>
+        <translation>Pocket Queries mit noch nicht gefundenen Caches wählen</translation>
+    </message>
+    <message>
+        <source>Pocket queries the gap fillers come from</source>
+        <comment>LocPocketQueriesTheGap</comment>
+        <translation>Pocket Queries, aus denen die Lückenfüller stammen</translation>
+    </message>
+    <message>
+        <source>&amp;Fill:</source>
+        <comment>LocFill</comment>
+        <translation>&amp;Füllen:</translation>
+    </message>
+    <message>
+        <source>What to fill</source>
+        <comment>LocWhatToFill</comment>
+        <translation>Was gefüllt werden soll</translation>
+    </message>
+    <message>
+        <source>D/T combinations</source>
+        <comment>LocDTCombinations</comment>
+        <translation>D/T-Kombinationen</translation>
+    </message>
+    <message>
+        <source>Jasmer months</source>
+        <comment>LocJasmerMonths</comment>
+        <translation>Jasmer-Monate</translation>
+    </message>
+    <message>
+        <source>&amp;Home:</source>
+        <comment>LocHome</comment>
+        <translation>&amp;Zuhause:</translation>
+    </message>
+    <message>
+        <source>Home position</source>
+        <comment>LocHomePosition</comment>
+        <translation>Heimkoordinaten</translation>
+    </message>
+    <message>
+        <source>&amp;Per cell:</source>
+        <comment>LocPerCell</comment>
+        <translation>&amp;Pro Feld:</translation>
+    </message>
+    <message>
+        <source>Caches per cell</source>
+        <comment>LocCachesPerCell</comment>
+        <translation>Caches pro Feld</translation>
+    </message>
+    <message>
+        <source>What is wrong with the home</source>
+        <comment>LocWhatIsWrongWith</comment>
+        <translation>Was an den Heimkoordinaten falsch ist</translation>
+    </message>
+    <message>
+        <source>Caches that fill the gaps; Enter opens the cache&apos;s page</source>
+        <comment>LocCachesThatFillThe</comment>
+        <translation>Caches, die die Lücken füllen; die Eingabetaste öffnet die Seite des Caches</translation>
+    </message>
+    <message>
+        <source>Combination</source>
+        <comment>LocColumnCombination</comment>
+        <translation>Kombination</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <comment>LocColumnDistance</comment>
+        <translation>Entfernung</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <comment>LocColumnCode</comment>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <comment>LocColumnName</comment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <comment>LocColumnType</comment>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Months with caches placed in them</source>
+        <comment>LocMonthsWithCachesPlaced</comment>
+        <translation>Monate, in denen Caches gelegt wurden</translation>
+    </message>
+    <message>
+        <source>Jasmer grid: caches per placed month, years down, months across</source>
+        <comment>LocJasmerGridCachesPer</comment>
+        <translation>Jasmer-Matrix: Caches pro Legemonat, Jahre nach unten, Monate nach rechts</translation>
+    </message>
+    <message>
+        <source>Days of the year with finds</source>
+        <comment>LocDaysOfTheYear</comment>
+        <translation>Tage des Jahres mit Funden</translation>
+    </message>
+    <message>
+        <source>Find calendar: finds per day, months down, days across</source>
+        <comment>LocFindCalendarFindsPer</comment>
+        <translation>Fundkalender: Funde pro Tag, Monate nach unten, Tage nach rechts</translation>
+    </message>
+    <message>
+        <source>Caches and types</source>
+        <comment>LocCachesAndTypes</comment>
+        <translation>Caches und Cachetypen</translation>
+    </message>
+    <message>
+        <source>Caches per type, largest first</source>
+        <comment>LocCachesPerTypeLargest</comment>
+        <translation>Caches pro Cachetyp, der häufigste zuerst</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <comment>LocColumnMonth</comment>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Choose or drop pocket queries of caches you have not found yet.</source>
+        <comment>LocChooseOrDropPocket</comment>
+        <translation>Wählen Sie Pocket Queries mit noch nicht gefundenen Caches oder ziehen Sie sie hierher.</translation>
+    </message>
+    <message>
+        <source>%1 caches from %2</source>
+        <comment>LocFillFiles</comment>
+        <translation>%1 Caches aus %2</translation>
+    </message>
+    <message>
+        <source>Give your home to measure distances from.</source>
+        <comment>LocGiveYourHomeTo</comment>
+        <translation>Geben Sie Ihre Heimkoordinaten an, von denen aus Entfernungen gemessen werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no position. Write it as latitude, longitude in degrees (52.52, 13.405) or as the cache pages do (N 52° 31.200 E 013° 24.300).</source>
+        <comment>LocHomeNoPosition</comment>
+        <translation>„%1“ ist keine Position. Schreiben Sie sie als Breite, Länge in Grad (52.52, 13.405) oder wie auf den Cache-Seiten (N 52° 31.200 E 013° 24.300).</translation>
+    </message>
+    <message>
+        <source>Pocket queries of caches not yet found</source>
+        <comment>LocPocketQueriesOfCaches</comment>
+        <translation>Pocket Queries mit noch nicht gefundenen Caches</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <comment>LocSavePictureTitle</comment>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>Where to save the picture?</source>
+        <comment>LocWhereToSaveThe</comment>
+        <translation>Wohin soll das Bild gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <comment>LocPNGPicturePng</comment>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG picture (*.svg)</source>
+        <comment>LocSVGPictureSvg</comment>
+        <translation>SVG-Bild (*.svg)</translation>
+    </message>
+    <message>
+        <source>Error: Can&apos;t save the picture.</source>
+        <comment>LocErrorSavePicture</comment>
+        <translation>Fehler: Das Bild kann nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>A picture is saved as .png or .svg; end the name with one of them.</source>
+        <comment>LocAPictureIsSaved</comment>
+        <translation>Ein Bild wird als .png oder .svg gespeichert; lassen Sie den Namen auf eines davon enden.</translation>
+    </message>
+    <message>
+        <source>There is no picture of this page yet.</source>
+        <comment>LocThereIsNoPicture</comment>
+        <translation>Von dieser Seite gibt es noch kein Bild.</translation>
+    </message>
+</context>
+<context>
     <name>WndGenerateStatus</name>
     <message>
         <source>Generating statistic</source>
@@ -52,10 +910,6 @@
 </context>
 <context>
     <name>WndMatrix</name>
-    <message>
-        <source>Error: can&apos;t open the gpx file.</source>
-        <translation>Fehler: Die GPX-Datei kann nicht geöffnet werden.</translation>
-    </message>
     <message>
         <source>Preferences:</source>
         <comment>LocPreferences</comment>
@@ -105,6 +959,21 @@
         <source>Password:</source>
         <comment>LocPassword</comment>
         <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Error: can&apos;t open the gpx file.</source>
+        <comment>LocErrorOpenGPX</comment>
+        <translation>Fehler: Die GPX-Datei kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Difficulty/Terrain Matrix Tool (Lorvnik)</source>
+        <comment>LocWndTitle</comment>
+        <translation>Schwierigkeits-/Gelände-Matrix (Lorvnik)</translation>
+    </message>
+    <message>
+        <source>Please select a gpx file</source>
+        <comment>LocSelectGPX</comment>
+        <translation>Bitte wählen Sie eine GPX-Datei</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "core/base/appinfo.h"
 #include "core/base/messages.h"
 #include "core/base/outputfile.h"
+#include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxfile.h"
 #include "core/gpx/gpxtext.h"
@@ -24,6 +25,98 @@
 namespace Exporter {
 
 namespace {
+
+// The exporter's messages and its help.
+constexpr Translations::Text LocUsage = QT_TRANSLATE_NOOP3("Exporter",
+    "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...\n"
+    "       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]\n"
+    "                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]\n"
+    "                    [--fill-from FILE]... [--per-cell K] [--home POSITION]\n"
+    "                    [--prefs FILE] FILE...\n"
+    "\n"
+    "Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like\n"
+    "the archive), counts the caches on the difficulty/terrain grid and writes the\n"
+    "statistics page as an HTML document, or reports on the grid.\n"
+    "\n"
+    "  -o, --output OUT.html  write the page to OUT.html (replaced only when the run\n"
+    "                         succeeds); without it the page goes to standard output,\n"
+    "                         unless a report below is asked for\n"
+    "  --prefs FILE           preference file for alignment and colours (default:\n"
+    "                         the application's own Lorvanik.pref; never written)\n"
+    "  --summary              the grid as text on standard output: counts, the\n"
+    "                         combinations present out of 81, the complete rounds\n"
+    "                         and the combinations missing for the next round; then\n"
+    "                         the Jasmer grid (caches per month placed since\n"
+    "                         2000-05), the find calendar (finds per day of the year,\n"
+    "                         from a \"My Finds\" pocket query) and the cache types\n"
+    "  --json OUT.json        the same facts as JSON for programs\n"
+    "  --svg OUT.svg          the difficulty/terrain grid as an SVG picture\n"
+    "  --jasmer-svg OUT.svg   the Jasmer grid as an SVG picture\n"
+    "  --calendar-svg OUT.svg the find calendar as an SVG picture\n"
+    "  --fill-from FILE       a pocket query of caches not yet found (may be given\n"
+    "                         several times): --summary and --json list, for each\n"
+    "                         missing combination and each missing Jasmer month,\n"
+    "                         the nearest of its available caches\n"
+    "  --per-cell K           how many caches to list per missing combination or\n"
+    "                         month (1 to 1000; default 3)\n"
+    "  --home POSITION        where distances are measured from: LAT,LON in decimal\n"
+    "                         degrees (52.52,13.405) or N 52° 31.200 E 013° 24.300\n"
+    "                         (default: the found cache with the most found caches\n"
+    "                         within 10 km)\n"
+    "  -h, --help             show this help\n"
+    "  --version              show the version\n"
+    "\n"
+    "The first file starts a new cache list, every further file adds its caches;\n"
+    "a cache listed again (same code, letter case ignored) is counted once.\n"
+    "A rating counts on the grid when it is 1 to 5; a round is complete when every\n"
+    "one of the 81 combinations holds one more cache. \"-\" as OUT writes to standard\n"
+    "output; at most one output may go there. Every file is written whole or not at\n"
+    "all.\n"
+    "Exit status: 0 success, 1 a file cannot be read, 2 a file is no pocket query,\n"
+    "64 wrong usage, 73 an output cannot be written.\n",
+    "LocUsage");
+constexpr Translations::Text LocNeeds = QT_TRANSLATE_NOOP3("Exporter", "%1 needs %2", "LocNeeds");
+constexpr Translations::Text LocAFileName = QT_TRANSLATE_NOOP3("Exporter", "a file name", "LocAFileName");
+constexpr Translations::Text LocANumber = QT_TRANSLATE_NOOP3("Exporter", "a number", "LocANumber");
+constexpr Translations::Text LocAPosition = QT_TRANSLATE_NOOP3("Exporter", "a position", "LocAPosition");
+constexpr Translations::Text LocGivenTwice = QT_TRANSLATE_NOOP3("Exporter", "%1 given twice", "LocGivenTwice");
+constexpr Translations::Text LocUnknownOption = QT_TRANSLATE_NOOP3("Exporter", "unknown option %1", "LocUnknownOption");
+constexpr Translations::Text LocOutputNameEmpty
+    = QT_TRANSLATE_NOOP3("Exporter", "the output file name is empty", "LocOutputNameEmpty");
+constexpr Translations::Text LocPrefsNameEmpty
+    = QT_TRANSLATE_NOOP3("Exporter", "the preference file name is empty", "LocPrefsNameEmpty");
+constexpr Translations::Text LocNameEmpty = QT_TRANSLATE_NOOP3("Exporter", "the %1 file name is empty", "LocNameEmpty");
+constexpr Translations::Text LocFillFromNameEmpty
+    = QT_TRANSLATE_NOOP3("Exporter", "a --fill-from file name is empty", "LocFillFromNameEmpty");
+constexpr Translations::Text LocPerCellRange
+    = QT_TRANSLATE_NOOP3("Exporter", "--per-cell wants a whole number from 1 to %1", "LocPerCellRange");
+constexpr Translations::Text LocFillFromAlone = QT_TRANSLATE_NOOP3(
+    "Exporter", "--fill-from needs --summary or --json, which list the caches it finds", "LocFillFromAlone");
+constexpr Translations::Text LocFillFromMissing
+    = QT_TRANSLATE_NOOP3("Exporter", "--per-cell and --home need --fill-from", "LocFillFromMissing");
+constexpr Translations::Text LocOneStdout = QT_TRANSLATE_NOOP3("Exporter",
+    "only one output can go to standard output (--summary, --json -, --svg -, "
+    "--jasmer-svg -, --calendar-svg -, or the page without -o)",
+    "LocOneStdout");
+constexpr Translations::Text LocNoFile = QT_TRANSLATE_NOOP3("Exporter", "no GPX file given", "LocNoFile");
+constexpr Translations::Text LocArgumentNotKept
+    = QT_TRANSLATE_NOOP3("Exporter", "the argument cannot be kept exactly as text", "LocArgumentNotKept");
+constexpr Translations::Text LocArgumentNotUtf8
+    = QT_TRANSLATE_NOOP3("Exporter", "the argument is not valid UTF-8 text", "LocArgumentNotUtf8");
+constexpr Translations::Text LocCannotWriteStdout
+    = QT_TRANSLATE_NOOP3("Exporter", "cannot write to standard output", "LocCannotWriteStdout");
+constexpr Translations::Text LocCannotWrite = QT_TRANSLATE_NOOP3("Exporter", "cannot write the file", "LocCannotWrite");
+constexpr Translations::Text LocNoHome = QT_TRANSLATE_NOOP3(
+    "Exporter", "the found caches give no position to measure from; give one with --home LAT,LON", "LocNoHome");
+constexpr Translations::Text LocSummaryLine
+    = QT_TRANSLATE_NOOP3("Exporter", "%1 caches, %2 of 81 difficulty/terrain combinations", "LocSummaryLine");
+constexpr Translations::Text LocSummaryRepeated
+    = QT_TRANSLATE_NOOP3("Exporter", " (%1 listed again, counted once)", "LocSummaryRepeated");
+
+QString Loc(const Translations::Text& text)
+{
+    return Translations::Tr("Exporter", text);
+}
 
 // "-" as an output name: standard output.
 bool IsStdout(const QString& name)
@@ -82,7 +175,7 @@ QString Parse(const QStringList& arguments, Options& options)
             QString v;
             if (a == name || (!shortName.isEmpty() && a == shortName)) {
                 if (i + 1 >= arguments.size())
-                    return a + QStringLiteral(" needs ") + what;
+                    return Loc(LocNeeds).arg(a, what);
                 v = arguments[++i];
             } else if (a.startsWith(prefix)) {
                 v = a.mid(prefix.size());
@@ -95,12 +188,12 @@ QString Parse(const QStringList& arguments, Options& options)
                 return QString();
             }
             if (*given)
-                return name + QStringLiteral(" given twice");
+                return Loc(LocGivenTwice).arg(name);
             *target = v;
             *given = true;
             return QString();
         };
-        const QString fileName = QStringLiteral("a file name");
+        const QString fileName = Loc(LocAFileName);
         if (a == QLatin1String("--")) {
             options.files += arguments.mid(i + 1);
             break;
@@ -114,51 +207,49 @@ QString Parse(const QStringList& arguments, Options& options)
             options.summary = true;
             continue;
         }
-        for (const QString& e :
-            {
-                value(QStringLiteral("-o"), QStringLiteral("--output"), fileName, &options.outputPath,
-                    &options.outputGiven),
-                value(QString(), QStringLiteral("--prefs"), fileName, &options.prefsPath, &options.prefsGiven),
-                value(QString(), QStringLiteral("--json"), fileName, &options.jsonPath, &options.jsonGiven),
-                value(QString(), QStringLiteral("--svg"), fileName, &options.svgPath, &options.svgGiven),
-                value(QString(), QStringLiteral("--jasmer-svg"), fileName, &options.jasmerSvgPath,
-                    &options.jasmerSvgGiven),
-                value(QString(), QStringLiteral("--calendar-svg"), fileName, &options.calendarSvgPath,
-                    &options.calendarSvgGiven),
-                value(QString(), QStringLiteral("--fill-from"), fileName, nullptr, nullptr, &options.fillFrom),
-                value(QString(), QStringLiteral("--per-cell"), QStringLiteral("a number"), &perCellText,
-                    &options.perCellGiven),
-                value(QString(), QStringLiteral("--home"), QStringLiteral("a position"), &homeText, &options.homeGiven),
-            }) {
+        for (const QString& e : {
+                 value(QStringLiteral("-o"), QStringLiteral("--output"), fileName, &options.outputPath,
+                     &options.outputGiven),
+                 value(QString(), QStringLiteral("--prefs"), fileName, &options.prefsPath, &options.prefsGiven),
+                 value(QString(), QStringLiteral("--json"), fileName, &options.jsonPath, &options.jsonGiven),
+                 value(QString(), QStringLiteral("--svg"), fileName, &options.svgPath, &options.svgGiven),
+                 value(QString(), QStringLiteral("--jasmer-svg"), fileName, &options.jasmerSvgPath,
+                     &options.jasmerSvgGiven),
+                 value(QString(), QStringLiteral("--calendar-svg"), fileName, &options.calendarSvgPath,
+                     &options.calendarSvgGiven),
+                 value(QString(), QStringLiteral("--fill-from"), fileName, nullptr, nullptr, &options.fillFrom),
+                 value(QString(), QStringLiteral("--per-cell"), Loc(LocANumber), &perCellText, &options.perCellGiven),
+                 value(QString(), QStringLiteral("--home"), Loc(LocAPosition), &homeText, &options.homeGiven),
+             }) {
             if (!e.isEmpty())
                 return e;
         }
         if (matched)
             continue;
         if (a.startsWith(QLatin1Char('-')) && a.size() > 1)
-            return QStringLiteral("unknown option ") + a;
+            return Loc(LocUnknownOption).arg(a);
         options.files += a;
     }
 
     if (options.outputGiven && options.outputPath.isEmpty())
-        return QStringLiteral("the output file name is empty");
+        return Loc(LocOutputNameEmpty);
     if (options.prefsGiven && options.prefsPath.isEmpty())
-        return QStringLiteral("the preference file name is empty");
+        return Loc(LocPrefsNameEmpty);
     if (options.jsonGiven && options.jsonPath.isEmpty())
-        return QStringLiteral("the --json file name is empty");
+        return Loc(LocNameEmpty).arg(QStringLiteral("--json"));
     if (options.svgGiven && options.svgPath.isEmpty())
-        return QStringLiteral("the --svg file name is empty");
+        return Loc(LocNameEmpty).arg(QStringLiteral("--svg"));
     if (options.jasmerSvgGiven && options.jasmerSvgPath.isEmpty())
-        return QStringLiteral("the --jasmer-svg file name is empty");
+        return Loc(LocNameEmpty).arg(QStringLiteral("--jasmer-svg"));
     if (options.calendarSvgGiven && options.calendarSvgPath.isEmpty())
-        return QStringLiteral("the --calendar-svg file name is empty");
+        return Loc(LocNameEmpty).arg(QStringLiteral("--calendar-svg"));
     if (options.fillFrom.contains(QString()))
-        return QStringLiteral("a --fill-from file name is empty");
+        return Loc(LocFillFromNameEmpty);
     if (options.perCellGiven) {
         bool ok = false;
         const int k = perCellText.toInt(&ok);
         if (!ok || k < 1 || k > MaxPerCell)
-            return QStringLiteral("--per-cell wants a whole number from 1 to %1").arg(MaxPerCell);
+            return Loc(LocPerCellRange).arg(MaxPerCell);
         options.perCell = k;
     }
     if (options.homeGiven) {
@@ -167,19 +258,18 @@ QString Parse(const QStringList& arguments, Options& options)
             return problem;
     }
     if (!options.fillFrom.isEmpty() && !options.summary && !options.jsonGiven)
-        return QStringLiteral("--fill-from needs --summary or --json, which list the caches it finds");
+        return Loc(LocFillFromAlone);
     if ((options.perCellGiven || options.homeGiven) && options.fillFrom.isEmpty())
-        return QStringLiteral("--per-cell and --home need --fill-from");
+        return Loc(LocFillFromMissing);
     const int toStdout = int(options.summary) + int(options.jsonGiven && IsStdout(options.jsonPath))
         + int(options.svgGiven && IsStdout(options.svgPath))
         + int(options.jasmerSvgGiven && IsStdout(options.jasmerSvgPath))
         + int(options.calendarSvgGiven && IsStdout(options.calendarSvgPath)) + int(options.PageToStdout());
     if (toStdout > 1) {
-        return QStringLiteral("only one output can go to standard output (--summary, --json -, --svg -, "
-                              "--jasmer-svg -, --calendar-svg -, or the page without -o)");
+        return Loc(LocOneStdout);
     }
     if (!options.help && !options.version && options.files.isEmpty())
-        return QStringLiteral("no GPX file given");
+        return Loc(LocNoFile);
     return QString();
 }
 
@@ -261,61 +351,15 @@ QByteArray Escaped(QByteArrayView bytes, bool* valid)
 
 QByteArray SummaryLine(const CacheList& found)
 {
-    QByteArray line = QByteArray::number(found.CountCaches) + " caches, "
-        + QByteArray::number(found.CombinationsPresent()) + " of 81 difficulty/terrain combinations";
+    QString line = Loc(LocSummaryLine).arg(found.CountCaches).arg(found.CombinationsPresent());
     if (found.Repeated > 0)
-        line += " (" + QByteArray::number(found.Repeated) + " listed again, counted once)";
-    return line + '\n';
+        line += Loc(LocSummaryRepeated).arg(found.Repeated);
+    return line.toUtf8() + '\n';
 }
 
 QByteArray UsageText()
 {
-    return "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...\n"
-           "       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]\n"
-           "                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]\n"
-           "                    [--fill-from FILE]... [--per-cell K] [--home POSITION]\n"
-           "                    [--prefs FILE] FILE...\n"
-           "\n"
-           "Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like\n"
-           "the archive), counts the caches on the difficulty/terrain grid and writes the\n"
-           "statistics page as an HTML document, or reports on the grid.\n"
-           "\n"
-           "  -o, --output OUT.html  write the page to OUT.html (replaced only when the run\n"
-           "                         succeeds); without it the page goes to standard output,\n"
-           "                         unless a report below is asked for\n"
-           "  --prefs FILE           preference file for alignment and colours (default:\n"
-           "                         the application's own Lorvanik.pref; never written)\n"
-           "  --summary              the grid as text on standard output: counts, the\n"
-           "                         combinations present out of 81, the complete rounds\n"
-           "                         and the combinations missing for the next round; then\n"
-           "                         the Jasmer grid (caches per month placed since\n"
-           "                         2000-05), the find calendar (finds per day of the year,\n"
-           "                         from a \"My Finds\" pocket query) and the cache types\n"
-           "  --json OUT.json        the same facts as JSON for programs\n"
-           "  --svg OUT.svg          the difficulty/terrain grid as an SVG picture\n"
-           "  --jasmer-svg OUT.svg   the Jasmer grid as an SVG picture\n"
-           "  --calendar-svg OUT.svg the find calendar as an SVG picture\n"
-           "  --fill-from FILE       a pocket query of caches not yet found (may be given\n"
-           "                         several times): --summary and --json list, for each\n"
-           "                         missing combination and each missing Jasmer month,\n"
-           "                         the nearest of its available caches\n"
-           "  --per-cell K           how many caches to list per missing combination or\n"
-           "                         month (1 to 1000; default 3)\n"
-           "  --home POSITION        where distances are measured from: LAT,LON in decimal\n"
-           "                         degrees (52.52,13.405) or N 52° 31.200 E 013° 24.300\n"
-           "                         (default: the found cache with the most found caches\n"
-           "                         within 10 km)\n"
-           "  -h, --help             show this help\n"
-           "  --version              show the version\n"
-           "\n"
-           "The first file starts a new cache list, every further file adds its caches;\n"
-           "a cache listed again (same code, letter case ignored) is counted once.\n"
-           "A rating counts on the grid when it is 1 to 5; a round is complete when every\n"
-           "one of the 81 combinations holds one more cache. \"-\" as OUT writes to standard\n"
-           "output; at most one output may go there. Every file is written whole or not at\n"
-           "all.\n"
-           "Exit status: 0 success, 1 a file cannot be read, 2 a file is no pocket query,\n"
-           "64 wrong usage, 73 an output cannot be written.\n";
+    return Loc(LocUsage).toUtf8();
 }
 
 QByteArray CheckArgumentBytes(const QList<QByteArray>& arguments)
@@ -326,8 +370,7 @@ QByteArray CheckArgumentBytes(const QList<QByteArray>& arguments)
             continue;
         bool valid = true;
         const QByteArray shown = Escaped(argument, &valid);
-        return shown
-            + (valid ? ": the argument cannot be kept exactly as text" : ": the argument is not valid UTF-8 text");
+        return shown + ": " + Loc(valid ? LocArgumentNotKept : LocArgumentNotUtf8).toUtf8();
     }
     return QByteArray();
 }
@@ -373,7 +416,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         }
         if (!e)
             return Success;
-        output.err(FileLine(QString(), QStringLiteral("cannot write to standard output"), qt_error_string(e)));
+        output.err(FileLine(QString(), Loc(LocCannotWriteStdout), qt_error_string(e)));
         return CannotWrite;
     };
 
@@ -465,8 +508,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         if (!options.fillFrom.isEmpty()) {
             GridReport::Position home = options.home;
             if (!options.homeGiven && !GridReport::DefaultHome(found, &home)) {
-                output.err(Line(QStringLiteral("the found caches give no position to measure from; "
-                                               "give one with --home LAT,LON")));
+                output.err(Line(Loc(LocNoHome)));
                 return Usage;
             }
             GridReport::AddCandidates(facts, found, { &fill }, home, options.perCell);
@@ -517,7 +559,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
             if (const int status = toStdout({ report.bytes }))
                 return status;
         } else if (QString error; !OutputFile::Save(report.path, { report.bytes }, &error)) {
-            output.err(FileLine(report.path, QStringLiteral("cannot write the file"), error));
+            output.err(FileLine(report.path, Loc(LocCannotWrite), error));
             return CannotWrite;
         }
     }

@@ -55,7 +55,7 @@ protected:
     QString Path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
     CliRun::Result Run(const QStringList& arguments, const std::function<void()>& inChild = {})
     {
-        return CliRun::Run(arguments, home.path(), { inChild, {} });
+        return CliRun::Run(arguments, home.path(), { inChild, {}, {} });
     }
     // Files in the home folder, hidden ones included.
     QStringList Files() const

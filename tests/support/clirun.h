@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -35,6 +36,9 @@ struct Result {
 struct Launch {
     std::function<void()> inChild; // runs in the child just before the program
     QString standardOutput; // a file as the child's standard output instead of a pipe
+    // Variables set in the child's environment (an empty value removes one),
+    // after the private ones.
+    QList<QPair<QString, QString>> environment;
 };
 
 // The system's environment with the home and XDG folders in `home`, so that
@@ -48,13 +52,22 @@ inline QProcessEnvironment PrivateEnvironment(const QString& home)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    // LANGUAGE comes first: without it the program speaks English.
+    env.remove(QStringLiteral("LANGUAGE"));
     return env;
 }
 
 inline Result Run(const QStringList& arguments, const QString& home, const Launch& launch = {})
 {
     QProcess p;
-    p.setProcessEnvironment(PrivateEnvironment(home));
+    QProcessEnvironment env = PrivateEnvironment(home);
+    for (const auto& [name, value] : launch.environment) {
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
+    p.setProcessEnvironment(env);
     if (launch.inChild)
         p.setChildProcessModifier(launch.inChild);
     if (!launch.standardOutput.isEmpty())

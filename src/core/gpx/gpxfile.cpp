@@ -1,6 +1,7 @@
 #include "core/gpx/gpxfile.h"
 
 #include "core/base/textutil.h"
+#include "core/base/translations.h"
 #include "core/gpx/mappedfile.h"
 
 #include <QFile>
@@ -15,6 +16,32 @@
 namespace GpxFile {
 
 namespace {
+
+// The causes of a file that is not read or not accepted, for the line of a
+// message after its headline.
+constexpr Translations::Text LocCauseNoMemory = QT_TRANSLATE_NOOP3("GpxFile", "not enough memory", "LocCauseNoMemory");
+constexpr Translations::Text LocCauseFolder = QT_TRANSLATE_NOOP3("GpxFile", "it is a folder", "LocCauseFolder");
+constexpr Translations::Text LocCauseTooLarge
+    = QT_TRANSLATE_NOOP3("GpxFile", "it is 2 GiB or larger", "LocCauseTooLarge");
+constexpr Translations::Text LocCauseNotZip = QT_TRANSLATE_NOOP3("GpxFile", "not a zip archive", "LocCauseNotZip");
+constexpr Translations::Text LocCauseDamagedArchive
+    = QT_TRANSLATE_NOOP3("GpxFile", "the archive is damaged", "LocCauseDamagedArchive");
+constexpr Translations::Text LocCauseChanged
+    = QT_TRANSLATE_NOOP3("GpxFile", "it changed while it was read", "LocCauseChanged");
+constexpr Translations::Text LocCauseLfAlone = QT_TRANSLATE_NOOP3(
+    "GpxFile", "its lines end in LF alone; pocket queries end their lines in CR LF", "LocCauseLfAlone");
+constexpr Translations::Text LocCauseSingleCache = QT_TRANSLATE_NOOP3(
+    "GpxFile", "it is the GPX download of a single cache, not a pocket query", "LocCauseSingleCache");
+constexpr Translations::Text LocCauseAdditionalWaypoints = QT_TRANSLATE_NOOP3("GpxFile",
+    "it holds the additional waypoints of a pocket query, not its caches; choose the file without -wpts",
+    "LocCauseAdditionalWaypoints");
+constexpr Translations::Text LocCauseNoMember
+    = QT_TRANSLATE_NOOP3("GpxFile", "no member \"%1\" in the archive", "LocCauseNoMember");
+
+QString Loc(const Translations::Text& text)
+{
+    return Translations::Tr("GpxFile", text);
+}
 
 // A member's stated size is only the archive's claim, so memory for it grows
 // with the data that actually arrives, starting from at most this much.
@@ -270,53 +297,52 @@ bool ReadText(
 
 QString CauseNoMemory()
 {
-    return QStringLiteral("not enough memory");
+    return Loc(LocCauseNoMemory);
 }
 
 QString CauseFolder()
 {
-    return QStringLiteral("it is a folder");
+    return Loc(LocCauseFolder);
 }
 
 QString CauseTooLarge()
 {
-    return QStringLiteral("it is 2 GiB or larger");
+    return Loc(LocCauseTooLarge);
 }
 
 QString CauseNotZip()
 {
-    return QStringLiteral("not a zip archive");
+    return Loc(LocCauseNotZip);
 }
 
 QString CauseDamagedArchive()
 {
-    return QStringLiteral("the archive is damaged");
+    return Loc(LocCauseDamagedArchive);
 }
 
 QString CauseChanged()
 {
-    return QStringLiteral("it changed while it was read");
+    return Loc(LocCauseChanged);
 }
 
 QString CauseLfAlone()
 {
-    return QStringLiteral("its lines end in LF alone; pocket queries end their lines in CR LF");
+    return Loc(LocCauseLfAlone);
 }
 
 QString CauseAdditionalWaypoints()
 {
-    return QStringLiteral("it holds the additional waypoints of a pocket query, not its caches; choose the file "
-                          "without -wpts");
+    return Loc(LocCauseAdditionalWaypoints);
 }
 
 QString CauseSingleCache()
 {
-    return QStringLiteral("it is the GPX download of a single cache, not a pocket query");
+    return Loc(LocCauseSingleCache);
 }
 
 QString CauseNoMember(const QString& member)
 {
-    return QStringLiteral("no member \"") + member + QStringLiteral("\" in the archive");
+    return Loc(LocCauseNoMember).arg(member);
 }
 
 } // namespace GpxFile

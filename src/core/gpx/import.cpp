@@ -1,6 +1,7 @@
 #include "core/gpx/import.h"
 
 #include "core/base/textutil.h"
+#include "core/base/translations.h"
 
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
@@ -15,9 +16,59 @@
 
 namespace {
 
-QString Loc(const char* english)
+constexpr Translations::Text LocErrorOpenGPX_
+    = QT_TRANSLATE_NOOP3("WndMatrix", "Error: can't open the gpx file.", "LocErrorOpenGPX");
+
+// Why a file was not read or not accepted, and what to do.
+constexpr Translations::Text LocCauseNoMember = QT_TRANSLATE_NOOP3("GpxImporter",
+    "A zipped pocket query is read from the .gpx file named like its archive: %1 should hold %2.", "LocCauseNoMember");
+constexpr Translations::Text LocCauseNoGPXInside = QT_TRANSLATE_NOOP3(
+    "GpxImporter", "It holds no .gpx file at all: it is no pocket query download.", "LocCauseNoGPXInside");
+constexpr Translations::Text LocCauseAndMore = QT_TRANSLATE_NOOP3("GpxImporter", " and %1 more", "LocCauseAndMore");
+constexpr Translations::Text LocCauseHolds = QT_TRANSLATE_NOOP3("GpxImporter", "It holds %1.", "LocCauseHolds");
+constexpr Translations::Text LocCauseUnpack = QT_TRANSLATE_NOOP3(
+    "GpxImporter", "Unpack the archive and choose the pocket query's .gpx file.", "LocCauseUnpack");
+constexpr Translations::Text LocCauseRenameAfterIt = QT_TRANSLATE_NOOP3("GpxImporter",
+    "Rename the archive after it, %1, and import it again. (A browser that saves a download "
+    "twice adds a number such as \" (1)\" to its name.)",
+    "LocCauseRenameAfterIt");
+constexpr Translations::Text LocCauseRenameAfterOne = QT_TRANSLATE_NOOP3("GpxImporter",
+    "Rename the archive after the pocket query you want, e.g. %1, and import it again.", "LocCauseRenameAfterOne");
+constexpr Translations::Text LocCauseFolder = QT_TRANSLATE_NOOP3(
+    "GpxImporter", "%1 is a folder. Choose a pocket query (.gpx or .zip) inside it.", "LocCauseFolder");
+constexpr Translations::Text LocCauseSystem
+    = QT_TRANSLATE_NOOP3("GpxImporter", "The file cannot be read: %1.", "LocCauseSystem");
+constexpr Translations::Text LocCauseTooLarge = QT_TRANSLATE_NOOP3(
+    "GpxImporter", "The file is 2 GiB or larger, more than Lorvanik can read.", "LocCauseTooLarge");
+constexpr Translations::Text LocCauseNoMemory = QT_TRANSLATE_NOOP3(
+    "GpxImporter", "There is not enough memory to read it. Close other programs and try again.", "LocCauseNoMemory");
+constexpr Translations::Text LocCauseNotZip = QT_TRANSLATE_NOOP3("GpxImporter",
+    "Its name ends in .zip, but it is no zip archive. Download the pocket query again.", "LocCauseNotZip");
+constexpr Translations::Text LocCauseDamagedArchive = QT_TRANSLATE_NOOP3(
+    "GpxImporter", "The archive is damaged. Download the pocket query again.", "LocCauseDamagedArchive");
+constexpr Translations::Text LocCauseChanged = QT_TRANSLATE_NOOP3("GpxImporter",
+    "The file changed while it was read. Wait until it is completely saved (a download that is "
+    "still running) and import it again.",
+    "LocCauseChanged");
+constexpr Translations::Text LocCauseLfAlone = QT_TRANSLATE_NOOP3("GpxImporter",
+    "Its lines end in LF alone, so another program has changed the file since it was downloaded "
+    "(pocket queries end their lines in CR LF). Import the file as you downloaded it.",
+    "LocCauseLfAlone");
+constexpr Translations::Text LocCauseAdditionalWaypoints = QT_TRANSLATE_NOOP3("GpxImporter",
+    "This is the file of additional waypoints (parking places, stages) that comes with a "
+    "pocket query; it holds no caches. Choose the file without \"-wpts\" in its name",
+    "LocCauseAdditionalWaypoints");
+constexpr Translations::Text LocCauseSingleCache = QT_TRANSLATE_NOOP3("GpxImporter",
+    "This is the GPX download of a single cache's page, not a pocket query. Import a pocket query "
+    "from geocaching.com (\"My Finds\" for the caches you have found).",
+    "LocCauseSingleCache");
+
+// A name within the texts above, quoted as the language quotes.
+constexpr Translations::Text LocQuoted = QT_TRANSLATE_NOOP3("GpxImporter", "“%1”", "LocQuoted");
+
+QString Loc(const Translations::Text& text)
 {
-    return QCoreApplication::translate("WndMatrix", english);
+    return Translations::Tr("GpxImporter", text);
 }
 
 // The companion file of a pocket query with its additional waypoints
@@ -65,15 +116,14 @@ ImportProblem ProblemOf(const QString& path, const QString& cause)
 
 QString Quoted(const QString& text)
 {
-    return QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
+    return Loc(LocQuoted).arg(text);
 }
 
 // What to do with an archive whose name does not match its member.
 QString NoMemberCause(const QString& archive, const QStringList& members)
 {
     const QString expected = GpxFile::ZipMemberName(archive);
-    QString text = Loc("A zipped pocket query is read from the .gpx file named like its archive: %1 should hold %2.")
-                       .arg(Quoted(archive), Quoted(expected));
+    QString text = Loc(LocCauseNoMember).arg(Quoted(archive), Quoted(expected));
     QStringList gpx;
     QStringList queries; // beside the archive's root, without "-wpts"
     for (const QString& m : members) {
@@ -84,7 +134,7 @@ QString NoMemberCause(const QString& archive, const QStringList& members)
             queries << m;
     }
     if (gpx.isEmpty())
-        return text + QLatin1Char(' ') + Loc("It holds no .gpx file at all: it is no pocket query download.");
+        return text + QLatin1Char(' ') + Loc(LocCauseNoGPXInside);
 
     constexpr qsizetype Shown = 5;
     QStringList shown;
@@ -92,21 +142,17 @@ QString NoMemberCause(const QString& archive, const QStringList& members)
         shown << Quoted(gpx[i]);
     QString list = shown.join(QLatin1String(", "));
     if (gpx.size() > Shown)
-        list += Loc(" and %1 more").arg(gpx.size() - Shown);
-    text += QLatin1Char(' ') + Loc("It holds %1.").arg(list);
+        list += Loc(LocCauseAndMore).arg(gpx.size() - Shown);
+    text += QLatin1Char(' ') + Loc(LocCauseHolds).arg(list);
 
     if (queries.isEmpty())
-        return text + QLatin1Char(' ') + Loc("Unpack the archive and choose the pocket query's .gpx file.");
+        return text + QLatin1Char(' ') + Loc(LocCauseUnpack);
     const QString& query = queries.first();
     const QString renamed = query.first(query.size() - 4) + QLatin1String(".zip");
     if (queries.size() == 1) {
-        return text + QLatin1Char(' ')
-            + Loc("Rename the archive after it, %1, and import it again. (A browser that saves a download "
-                  "twice adds a number such as \" (1)\" to its name.)")
-                  .arg(Quoted(renamed));
+        return text + QLatin1Char(' ') + Loc(LocCauseRenameAfterIt).arg(Quoted(renamed));
     }
-    return text + QLatin1Char(' ')
-        + Loc("Rename the archive after the pocket query you want, e.g. %1, and import it again.").arg(Quoted(renamed));
+    return text + QLatin1Char(' ') + Loc(LocCauseRenameAfterOne).arg(Quoted(renamed));
 }
 
 } // namespace
@@ -120,41 +166,37 @@ QString GpxImporter::LocCause(const ImportOutcome& outcome, const QString& path)
     case ImportProblem::NoMember:
         return NoMemberCause(name, outcome.ArchiveMembers);
     case ImportProblem::Folder:
-        return Loc("%1 is a folder. Choose a pocket query (.gpx or .zip) inside it.").arg(Quoted(name));
+        return Loc(LocCauseFolder).arg(Quoted(name));
     case ImportProblem::System:
-        return Loc("The file cannot be read: %1.").arg(outcome.ImportCause);
+        return Loc(LocCauseSystem).arg(outcome.ImportCause);
     case ImportProblem::TooLarge:
-        return Loc("The file is 2 GiB or larger, more than Lorvanik can read.");
+        return Loc(LocCauseTooLarge);
     case ImportProblem::NoMemory:
-        return Loc("There is not enough memory to read it. Close other programs and try again.");
+        return Loc(LocCauseNoMemory);
     case ImportProblem::NotZip:
-        return Loc("Its name ends in .zip, but it is no zip archive. Download the pocket query again.");
+        return Loc(LocCauseNotZip);
     case ImportProblem::DamagedArchive:
-        return Loc("The archive is damaged. Download the pocket query again.");
+        return Loc(LocCauseDamagedArchive);
     case ImportProblem::Changed:
-        return Loc("The file changed while it was read. Wait until it is completely saved (a download that is "
-                   "still running) and import it again.");
+        return Loc(LocCauseChanged);
     case ImportProblem::LfAlone:
-        return Loc("Its lines end in LF alone, so another program has changed the file since it was downloaded "
-                   "(pocket queries end their lines in CR LF). Import the file as you downloaded it.");
+        return Loc(LocCauseLfAlone);
     case ImportProblem::AdditionalWaypoints: {
-        QString text = Loc("This is the file of additional waypoints (parking places, stages) that comes with a "
-                           "pocket query; it holds no caches. Choose the file without \"-wpts\" in its name");
+        QString text = Loc(LocCauseAdditionalWaypoints);
         static constexpr QLatin1StringView suffix("-wpts.gpx");
         if (name.endsWith(suffix, Qt::CaseInsensitive))
             text += QLatin1String(", ") + Quoted(name.first(name.size() - suffix.size()) + QLatin1String(".gpx"));
         return text + QLatin1Char('.');
     }
     case ImportProblem::SingleCache:
-        return Loc("This is the GPX download of a single cache's page, not a pocket query. Import a pocket query "
-                   "from geocaching.com (\"My Finds\" for the caches you have found).");
+        return Loc(LocCauseSingleCache);
     }
     return QString();
 }
 
 QString GpxImporter::LocErrorOpenGPX()
 {
-    return QCoreApplication::translate("WndMatrix", "Error: can't open the gpx file.");
+    return Translations::Tr("WndMatrix", LocErrorOpenGPX_);
 }
 
 QString GpxImporter::LocIncorrectFile()

@@ -2,6 +2,7 @@
 
 #include "core/base/appinfo.h"
 #include "core/base/textutil.h"
+#include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
 #include "core/report/challenges.h"
 #include "core/report/pagelines.h"
@@ -281,6 +282,14 @@ bool ParseDegreesMinutes(const QString& text, double* lat, double* lon)
 
 } // namespace
 
+// What is wrong with a home position given to the exporter.
+constexpr Translations::Text LocHomeNoPosition = QT_TRANSLATE_NOOP3("GridReport",
+    "--home wants LAT,LON in decimal degrees, e.g. 52.52,13.405, or degrees and "
+    "minutes, e.g. N 52° 31.200 E 013° 24.300",
+    "LocHomeNoPosition");
+constexpr Translations::Text LocHomeOutOfRange = QT_TRANSLATE_NOOP3(
+    "GridReport", "--home is out of range: latitude -90 to 90, longitude -180 to 180", "LocHomeOutOfRange");
+
 bool ParseHome(const QString& text, Position* home, QString* problem)
 {
     double lat = 0;
@@ -296,12 +305,11 @@ bool ParseHome(const QString& text, Position* home, QString* problem)
         latOk = lonOk = ParseDegreesMinutes(text, &lat, &lon);
     }
     if (!latOk || !lonOk || !std::isfinite(lat) || !std::isfinite(lon)) {
-        *problem = QStringLiteral("--home wants LAT,LON in decimal degrees, e.g. 52.52,13.405, or degrees and "
-                                  "minutes, e.g. N 52\u00B0 31.200 E 013\u00B0 24.300");
+        *problem = Translations::Tr("GridReport", LocHomeNoPosition);
         return false;
     }
     if (lat < -90 || lat > 90 || lon < -180 || lon > 180) {
-        *problem = QStringLiteral("--home is out of range: latitude -90 to 90, longitude -180 to 180");
+        *problem = Translations::Tr("GridReport", LocHomeOutOfRange);
         return false;
     }
     *home = { lat, lon };

@@ -1,16 +1,59 @@
 #include "gui/challenges/challengeviews.h"
 
+#include "core/base/translations.h"
+
 #include <QCoreApplication>
 #include <QDate>
-#include <QLocale>
 
 namespace ChallengeViews {
 
 namespace {
 
-QString Loc(const char* english)
+constexpr Translations::Text LocUnitCaches = QT_TRANSLATE_NOOP3("WndChallenges", "caches", "LocUnitCaches");
+constexpr Translations::Text LocCompleteRound
+    = QT_TRANSLATE_NOOP3("WndChallenges", "%1 complete round", "LocCompleteRound");
+constexpr Translations::Text LocCompleteRounds
+    = QT_TRANSLATE_NOOP3("WndChallenges", "%1 complete rounds", "LocCompleteRounds");
+constexpr Translations::Text LocDiffTerrLine
+    = QT_TRANSLATE_NOOP3("WndChallenges", "%1 of 81 combinations · %2 · %3 needed for round %4", "LocDiffTerrLine");
+constexpr Translations::Text LocNeededLine
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Needed for round %1: %2", "LocNeededLine");
+constexpr Translations::Text LocJasmerLine
+    = QT_TRANSLATE_NOOP3("WndChallenges", "%1 of %2 months · from %3 to %4", "LocJasmerLine");
+constexpr Translations::Text LocUnitFinds = QT_TRANSLATE_NOOP3("WndChallenges", "finds", "LocUnitFinds");
+constexpr Translations::Text LocNoFoundDatesIn = QT_TRANSLATE_NOOP3("WndChallenges",
+    "No found dates in this list: they come from a \"My Finds\" pocket query. Import yours to fill the calendar.",
+    "LocNoFoundDatesIn");
+constexpr Translations::Text LocCalendarLine = QT_TRANSLATE_NOOP3("WndChallenges", "%1 of %2 days", "LocCalendarLine");
+constexpr Translations::Text LocNoTypes
+    = QT_TRANSLATE_NOOP3("WndChallenges", "No cache of this list names its type.", "LocNoTypes");
+constexpr Translations::Text LocTypesLine
+    = QT_TRANSLATE_NOOP3("WndChallenges", "%1 caches of %2 types", "LocTypesLine");
+
+QString Loc(const Translations::Text& text)
 {
-    return QCoreApplication::translate("WndChallenges", english);
+    return Translations::Tr("WndChallenges", text);
+}
+
+// The months as the grids name them.
+constexpr Translations::Text LocMonths[] = {
+    QT_TRANSLATE_NOOP3("WndChallenges", "Jan", "LocMonth01"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Feb", "LocMonth02"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Mar", "LocMonth03"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Apr", "LocMonth04"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "May", "LocMonth05"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Jun", "LocMonth06"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Jul", "LocMonth07"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Aug", "LocMonth08"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Sep", "LocMonth09"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Oct", "LocMonth10"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Nov", "LocMonth11"),
+    QT_TRANSLATE_NOOP3("WndChallenges", "Dec", "LocMonth12"),
+};
+
+QString MonthName(int month)
+{
+    return Loc(LocMonths[month - 1]);
 }
 
 QString Rating(int doubled)
@@ -46,14 +89,14 @@ CountGrid::Content DiffTerr(const GridReport::Facts& facts)
         }
     }
     content.name = [](int row, int column) { return GridReport::Label({ row + 2, column + 2 }); };
-    content.unit = Loc("caches");
+    content.unit = Loc(LocUnitCaches);
     return content;
 }
 
 QString DiffTerrLine(const GridReport::Facts& facts)
 {
-    const QString rounds = facts.rounds == 1 ? Loc("%1 complete round") : Loc("%1 complete rounds");
-    return Loc("%1 of 81 combinations \u00B7 %2 \u00B7 %3 needed for round %4")
+    const QString rounds = facts.rounds == 1 ? Loc(LocCompleteRound) : Loc(LocCompleteRounds);
+    return Loc(LocDiffTerrLine)
         .arg(facts.combinations)
         .arg(rounds.arg(facts.rounds))
         .arg(facts.missing.size())
@@ -65,16 +108,15 @@ QString NeededLine(const GridReport::Facts& facts)
     QStringList labels;
     for (const GridReport::Combination& c : facts.missing)
         labels << GridReport::Label(c);
-    return Loc("Needed for round %1: %2").arg(facts.rounds + 1).arg(labels.join(QStringLiteral(", ")));
+    return Loc(LocNeededLine).arg(facts.rounds + 1).arg(labels.join(QStringLiteral(", ")));
 }
 
 CountGrid::Content Jasmer(const Challenges::Facts& facts)
 {
     CountGrid::Content content;
     const Challenges::Jasmer& jasmer = facts.jasmer;
-    const QLocale english(QLocale::English);
     for (int m = 1; m <= 12; ++m)
-        content.columns << english.monthName(m, QLocale::ShortFormat);
+        content.columns << MonthName(m);
     const int lastYear = std::max(jasmer.lastYear, Challenges::FirstYear);
     for (int year = Challenges::FirstYear; year <= lastYear; ++year) {
         content.rows << QString::number(year);
@@ -94,13 +136,13 @@ CountGrid::Content Jasmer(const Challenges::Facts& facts)
     content.name = [](int row, int column) {
         return QStringLiteral("%1-%2").arg(Challenges::FirstYear + row).arg(column + 1, 2, 10, QLatin1Char('0'));
     };
-    content.unit = Loc("caches");
+    content.unit = Loc(LocUnitCaches);
     return content;
 }
 
 QString JasmerLine(const Challenges::Facts& facts)
 {
-    return Loc("%1 of %2 months \u00B7 from %3 to %4")
+    return Loc(LocJasmerLine)
         .arg(facts.jasmer.filled)
         .arg(facts.jasmer.Months())
         .arg(Challenges::MonthLabel(0), Challenges::MonthLabel(std::max(facts.jasmer.Months() - 1, 0)));
@@ -109,11 +151,10 @@ QString JasmerLine(const Challenges::Facts& facts)
 CountGrid::Content Calendar(const Challenges::Facts& facts)
 {
     CountGrid::Content content;
-    const QLocale english(QLocale::English);
     for (int d = 1; d <= 31; ++d)
         content.columns << QString::number(d);
     for (int m = 1; m <= 12; ++m) {
-        content.rows << english.monthName(m, QLocale::ShortFormat);
+        content.rows << MonthName(m);
         for (int d = 1; d <= 31; ++d) {
             // A leap year has every day that can be.
             const QDate day(2000, m, d);
@@ -134,16 +175,15 @@ CountGrid::Content Calendar(const Challenges::Facts& facts)
     content.name = [](int row, int column) {
         return QStringLiteral("%1-%2").arg(row + 1, 2, 10, QLatin1Char('0')).arg(column + 1, 2, 10, QLatin1Char('0'));
     };
-    content.unit = Loc("finds");
+    content.unit = Loc(LocUnitFinds);
     return content;
 }
 
 QString CalendarLine(const Challenges::Facts& facts)
 {
     if (!facts.calendar.hasFinds)
-        return Loc("No found dates in this list: they come from a \"My Finds\" pocket query. "
-                   "Import yours to fill the calendar.");
-    return Loc("%1 of %2 days").arg(facts.calendar.filled).arg(Challenges::CalendarDays);
+        return Loc(LocNoFoundDatesIn);
+    return Loc(LocCalendarLine).arg(facts.calendar.filled).arg(Challenges::CalendarDays);
 }
 
 QString TypesLine(const Challenges::Facts& facts)
@@ -152,8 +192,8 @@ QString TypesLine(const Challenges::Facts& facts)
     for (const Challenges::TypeCount& t : facts.types)
         caches += t.caches;
     if (facts.types.empty())
-        return Loc("No cache of this list names its type.");
-    return Loc("%1 caches of %2 types").arg(caches).arg(facts.types.size());
+        return Loc(LocNoTypes);
+    return Loc(LocTypesLine).arg(caches).arg(facts.types.size());
 }
 
 QString HomeText(const GridReport::Position& home)

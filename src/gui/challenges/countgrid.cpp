@@ -1,5 +1,7 @@
 #include "gui/challenges/countgrid.h"
 
+#include "core/base/translations.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,17 @@ namespace {
 
 constexpr int Gap = 2;
 constexpr int Margin = 6;
+
+constexpr Translations::Text LocNoSuchDay = QT_TRANSLATE_NOOP3("CountGrid", "%1: no such day", "LocNoSuchDay");
+constexpr Translations::Text LocMissing = QT_TRANSLATE_NOOP3("CountGrid", "%1: none, missing", "LocMissing");
+constexpr Translations::Text LocNeeded
+    = QT_TRANSLATE_NOOP3("CountGrid", "%1: %2 %3, needed for the next round", "LocNeeded");
+constexpr Translations::Text LocFilled = QT_TRANSLATE_NOOP3("CountGrid", "%1: %2 %3", "LocFilled");
+
+QString Loc(const Translations::Text& text)
+{
+    return Translations::Tr("CountGrid", text);
+}
 
 } // namespace
 
@@ -71,17 +84,17 @@ QString CountGrid::CurrentText() const
                                        : content_.rows[row_] + QLatin1Char('/') + content_.columns[column_];
     switch (State(row_, column_)) {
     case Cell::Absent:
-        return tr("%1: no such day").arg(name);
+        return Loc(LocNoSuchDay).arg(name);
     case Cell::Blank:
         return name;
     case Cell::Missing:
-        return tr("%1: none, missing").arg(name);
+        return Loc(LocMissing).arg(name);
     case Cell::Needed:
-        return tr("%1: %2 %3, needed for the next round").arg(name).arg(Count(row_, column_)).arg(content_.unit);
+        return Loc(LocNeeded).arg(name).arg(Count(row_, column_)).arg(content_.unit);
     case Cell::Filled:
         break;
     }
-    return tr("%1: %2 %3").arg(name).arg(Count(row_, column_)).arg(content_.unit);
+    return Loc(LocFilled).arg(name).arg(Count(row_, column_)).arg(content_.unit);
 }
 
 QColor CountGrid::Colour(Cell cell)

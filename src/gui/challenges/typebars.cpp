@@ -1,5 +1,7 @@
 #include "gui/challenges/typebars.h"
 
+#include "core/base/translations.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,13 @@ namespace {
 
 constexpr int Margin = 6;
 constexpr int LongestBar = 320;
+
+constexpr Translations::Text LocLine = QT_TRANSLATE_NOOP3("TypeBars", "%1: %2 caches", "LocLine");
+
+QString Loc(const Translations::Text& text)
+{
+    return Translations::Tr("TypeBars", text);
+}
 
 } // namespace
 
@@ -44,7 +53,7 @@ QString TypeBars::CurrentText() const
     if (lines_.empty())
         return QString();
     const Line& line = lines_[size_t(current_)];
-    return tr("%1: %2 caches").arg(line.type).arg(line.caches);
+    return Loc(LocLine).arg(line.type).arg(line.caches);
 }
 
 int TypeBars::BarLength(int line) const

@@ -2,6 +2,7 @@
 
 #include "core/base/appinfo.h"
 #include "core/base/outputfile.h"
+#include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
@@ -39,9 +40,98 @@
 
 namespace {
 
-QString Loc(const char* english)
+constexpr Translations::Text LocTitle = QT_TRANSLATE_NOOP3("WndChallenges", "Challenges", "LocTitle");
+constexpr Translations::Text LocChallengePages
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Challenge pages", "LocChallengePages");
+constexpr Translations::Text LocPageDiffTerr = QT_TRANSLATE_NOOP3("WndChallenges", "D/T grid", "LocPageDiffTerr");
+constexpr Translations::Text LocPageGapFillers
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Gap fillers", "LocPageGapFillers");
+constexpr Translations::Text LocPageJasmer = QT_TRANSLATE_NOOP3("WndChallenges", "Jasmer", "LocPageJasmer");
+constexpr Translations::Text LocPageCalendar = QT_TRANSLATE_NOOP3("WndChallenges", "Calendar", "LocPageCalendar");
+constexpr Translations::Text LocPageTypes = QT_TRANSLATE_NOOP3("WndChallenges", "Types", "LocPageTypes");
+constexpr Translations::Text LocSavePicture = QT_TRANSLATE_NOOP3("WndChallenges", "Save picture...", "LocSavePicture");
+constexpr Translations::Text LocSaveTheShownGrid
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Save the shown grid as a picture", "LocSaveTheShownGrid");
+constexpr Translations::Text LocCopy = QT_TRANSLATE_NOOP3("WndChallenges", "Copy", "LocCopy");
+constexpr Translations::Text LocCopyTheSummaryAs
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Copy the summary as text", "LocCopyTheSummaryAs");
+constexpr Translations::Text LocClose = QT_TRANSLATE_NOOP3("WndChallenges", "Close", "LocClose");
+constexpr Translations::Text LocCombinationsAndRounds
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Combinations and rounds", "LocCombinationsAndRounds");
+constexpr Translations::Text LocDifficultyTerrainGridDifficulty = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "Difficulty/terrain grid, difficulty down, terrain across", "LocDifficultyTerrainGridDifficulty");
+constexpr Translations::Text LocCombinationsNeededForThe
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Combinations needed for the next round", "LocCombinationsNeededForThe");
+constexpr Translations::Text LocDifficultyDownTerrainAcross = QT_TRANSLATE_NOOP3("WndChallenges",
+    "Difficulty down, terrain across; amber and red: needed for the next round.", "LocDifficultyDownTerrainAcross");
+constexpr Translations::Text LocChoosePocketQueries
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Choose pocket queries...", "LocChoosePocketQueries");
+constexpr Translations::Text LocChoosePocketQueriesOf
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Choose pocket queries of caches not yet found", "LocChoosePocketQueriesOf");
+constexpr Translations::Text LocPocketQueriesTheGap
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Pocket queries the gap fillers come from", "LocPocketQueriesTheGap");
+constexpr Translations::Text LocFill = QT_TRANSLATE_NOOP3("WndChallenges", "&Fill:", "LocFill");
+constexpr Translations::Text LocWhatToFill = QT_TRANSLATE_NOOP3("WndChallenges", "What to fill", "LocWhatToFill");
+constexpr Translations::Text LocDTCombinations
+    = QT_TRANSLATE_NOOP3("WndChallenges", "D/T combinations", "LocDTCombinations");
+constexpr Translations::Text LocJasmerMonths = QT_TRANSLATE_NOOP3("WndChallenges", "Jasmer months", "LocJasmerMonths");
+constexpr Translations::Text LocHome = QT_TRANSLATE_NOOP3("WndChallenges", "&Home:", "LocHome");
+constexpr Translations::Text LocHomePosition = QT_TRANSLATE_NOOP3("WndChallenges", "Home position", "LocHomePosition");
+constexpr Translations::Text LocPerCell = QT_TRANSLATE_NOOP3("WndChallenges", "&Per cell:", "LocPerCell");
+constexpr Translations::Text LocCachesPerCell
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Caches per cell", "LocCachesPerCell");
+constexpr Translations::Text LocWhatIsWrongWith
+    = QT_TRANSLATE_NOOP3("WndChallenges", "What is wrong with the home", "LocWhatIsWrongWith");
+constexpr Translations::Text LocCachesThatFillThe = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "Caches that fill the gaps; Enter opens the cache's page", "LocCachesThatFillThe");
+constexpr Translations::Text LocColumnCombination
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Combination", "LocColumnCombination");
+constexpr Translations::Text LocColumnDistance = QT_TRANSLATE_NOOP3("WndChallenges", "Distance", "LocColumnDistance");
+constexpr Translations::Text LocColumnCode = QT_TRANSLATE_NOOP3("WndChallenges", "Code", "LocColumnCode");
+constexpr Translations::Text LocColumnName = QT_TRANSLATE_NOOP3("WndChallenges", "Name", "LocColumnName");
+constexpr Translations::Text LocColumnType = QT_TRANSLATE_NOOP3("WndChallenges", "Type", "LocColumnType");
+constexpr Translations::Text LocMonthsWithCachesPlaced
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Months with caches placed in them", "LocMonthsWithCachesPlaced");
+constexpr Translations::Text LocJasmerGridCachesPer = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "Jasmer grid: caches per placed month, years down, months across", "LocJasmerGridCachesPer");
+constexpr Translations::Text LocDaysOfTheYear
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Days of the year with finds", "LocDaysOfTheYear");
+constexpr Translations::Text LocFindCalendarFindsPer = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "Find calendar: finds per day, months down, days across", "LocFindCalendarFindsPer");
+constexpr Translations::Text LocCachesAndTypes
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Caches and types", "LocCachesAndTypes");
+constexpr Translations::Text LocCachesPerTypeLargest
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Caches per type, largest first", "LocCachesPerTypeLargest");
+constexpr Translations::Text LocColumnMonth = QT_TRANSLATE_NOOP3("WndChallenges", "Month", "LocColumnMonth");
+constexpr Translations::Text LocChooseOrDropPocket = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "Choose or drop pocket queries of caches you have not found yet.", "LocChooseOrDropPocket");
+constexpr Translations::Text LocFillFiles = QT_TRANSLATE_NOOP3("WndChallenges", "%1 caches from %2", "LocFillFiles");
+constexpr Translations::Text LocGiveYourHomeTo
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Give your home to measure distances from.", "LocGiveYourHomeTo");
+constexpr Translations::Text LocHomeNoPosition = QT_TRANSLATE_NOOP3("WndChallenges",
+    "\"%1\" is no position. Write it as latitude, longitude in degrees (52.52, 13.405) or as the cache pages do (N 52° "
+    "31.200 E 013° 24.300).",
+    "LocHomeNoPosition");
+constexpr Translations::Text LocPocketQueriesOfCaches
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Pocket queries of caches not yet found", "LocPocketQueriesOfCaches");
+constexpr Translations::Text LocSavePictureTitle
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Save picture", "LocSavePictureTitle");
+constexpr Translations::Text LocWhereToSaveThe
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Where to save the picture?", "LocWhereToSaveThe");
+constexpr Translations::Text LocPNGPicturePng
+    = QT_TRANSLATE_NOOP3("WndChallenges", "PNG picture (*.png)", "LocPNGPicturePng");
+constexpr Translations::Text LocSVGPictureSvg
+    = QT_TRANSLATE_NOOP3("WndChallenges", "SVG picture (*.svg)", "LocSVGPictureSvg");
+constexpr Translations::Text LocErrorSavePicture
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Error: Can't save the picture.", "LocErrorSavePicture");
+constexpr Translations::Text LocAPictureIsSaved = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "A picture is saved as .png or .svg; end the name with one of them.", "LocAPictureIsSaved");
+constexpr Translations::Text LocThereIsNoPicture
+    = QT_TRANSLATE_NOOP3("WndChallenges", "There is no picture of this page yet.", "LocThereIsNoPicture");
+
+QString Loc(const Translations::Text& text)
 {
-    return QCoreApplication::translate("WndChallenges", english);
+    return Translations::Tr("WndChallenges", text);
 }
 
 // A table cell that sorts by a number of its own rather than by its text.
@@ -118,30 +208,30 @@ WndChallenges::WndChallenges(QWidget* parent)
 {
     setObjectName(QStringLiteral("WndChallenges"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Loc("Challenges"));
+    setWindowTitle(Loc(LocTitle));
     setAcceptDrops(true);
 
     layout_ = new QVBoxLayout(this);
     PnlChallenges = new QTabWidget;
     PnlChallenges->setObjectName(QStringLiteral("PnlChallenges"));
-    PnlChallenges->setAccessibleName(Loc("Challenge pages"));
-    PnlChallenges->addTab(CreateDiffTerrPage(), Loc("D/T grid"));
-    PnlChallenges->addTab(CreateGapFillersPage(), Loc("Gap fillers"));
-    PnlChallenges->addTab(CreateJasmerPage(), Loc("Jasmer"));
-    PnlChallenges->addTab(CreateCalendarPage(), Loc("Calendar"));
-    PnlChallenges->addTab(CreateTypesPage(), Loc("Types"));
+    PnlChallenges->setAccessibleName(Loc(LocChallengePages));
+    PnlChallenges->addTab(CreateDiffTerrPage(), Loc(LocPageDiffTerr));
+    PnlChallenges->addTab(CreateGapFillersPage(), Loc(LocPageGapFillers));
+    PnlChallenges->addTab(CreateJasmerPage(), Loc(LocPageJasmer));
+    PnlChallenges->addTab(CreateCalendarPage(), Loc(LocPageCalendar));
+    PnlChallenges->addTab(CreateTypesPage(), Loc(LocPageTypes));
     layout_->addWidget(PnlChallenges, 1);
 
     auto* buttons = new QHBoxLayout;
-    BtnSavePicture = new QPushButton(Loc("Save picture..."));
+    BtnSavePicture = new QPushButton(Loc(LocSavePicture));
     BtnSavePicture->setObjectName(QStringLiteral("BtnSavePicture"));
-    BtnSavePicture->setAccessibleName(Loc("Save the shown grid as a picture"));
-    BtnCopy = new QPushButton(Loc("Copy"));
+    BtnSavePicture->setAccessibleName(Loc(LocSaveTheShownGrid));
+    BtnCopy = new QPushButton(Loc(LocCopy));
     BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
-    BtnCopy->setAccessibleName(Loc("Copy the summary as text"));
-    BtnClose = new QPushButton(Loc("Close"));
+    BtnCopy->setAccessibleName(Loc(LocCopyTheSummaryAs));
+    BtnClose = new QPushButton(Loc(LocClose));
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnClose->setAccessibleName(Loc("Close"));
+    BtnClose->setAccessibleName(Loc(LocClose));
     for (QPushButton* button : { BtnSavePicture, BtnCopy, BtnClose })
         button->setAutoDefault(false);
     buttons->addWidget(BtnSavePicture);
@@ -167,12 +257,12 @@ QWidget* WndChallenges::CreateDiffTerrPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PgDiffTerr"));
     auto* box = new QVBoxLayout(page);
-    SttDiffTerr = WrappedLabel("SttDiffTerr", Loc("Combinations and rounds"));
+    SttDiffTerr = WrappedLabel("SttDiffTerr", Loc(LocCombinationsAndRounds));
     GrdDiffTerr = new CountGrid;
     GrdDiffTerr->setObjectName(QStringLiteral("GrdDiffTerr"));
-    GrdDiffTerr->setAccessibleName(Loc("Difficulty/terrain grid, difficulty down, terrain across"));
-    SttNeeded = WrappedLabel("SttNeeded", Loc("Combinations needed for the next round"));
-    auto* axis = new QLabel(Loc("Difficulty down, terrain across; amber and red: needed for the next round."));
+    GrdDiffTerr->setAccessibleName(Loc(LocDifficultyTerrainGridDifficulty));
+    SttNeeded = WrappedLabel("SttNeeded", Loc(LocCombinationsNeededForThe));
+    auto* axis = new QLabel(Loc(LocDifficultyDownTerrainAcross));
     axis->setObjectName(QStringLiteral("SttDiffTerrAxes"));
     box->addWidget(SttDiffTerr);
     box->addWidget(axis);
@@ -189,34 +279,34 @@ QWidget* WndChallenges::CreateGapFillersPage()
     auto* box = new QVBoxLayout(page);
 
     auto* files = new QHBoxLayout;
-    BtnChooseFill = new QPushButton(Loc("Choose pocket queries..."));
+    BtnChooseFill = new QPushButton(Loc(LocChoosePocketQueries));
     BtnChooseFill->setObjectName(QStringLiteral("BtnChooseFill"));
-    BtnChooseFill->setAccessibleName(Loc("Choose pocket queries of caches not yet found"));
+    BtnChooseFill->setAccessibleName(Loc(LocChoosePocketQueriesOf));
     BtnChooseFill->setAutoDefault(false);
-    SttFillFiles = WrappedLabel("SttFillFiles", Loc("Pocket queries the gap fillers come from"));
+    SttFillFiles = WrappedLabel("SttFillFiles", Loc(LocPocketQueriesTheGap));
     files->addWidget(BtnChooseFill);
     files->addWidget(SttFillFiles, 1);
     box->addLayout(files);
 
     auto* settings = new QHBoxLayout;
-    auto* fillLabel = new QLabel(Loc("&Fill:"));
+    auto* fillLabel = new QLabel(Loc(LocFill));
     PumFillFor = new QComboBox;
     PumFillFor->setObjectName(QStringLiteral("PumFillFor"));
-    PumFillFor->setAccessibleName(Loc("What to fill"));
-    PumFillFor->addItem(Loc("D/T combinations"));
-    PumFillFor->addItem(Loc("Jasmer months"));
+    PumFillFor->setAccessibleName(Loc(LocWhatToFill));
+    PumFillFor->addItem(Loc(LocDTCombinations));
+    PumFillFor->addItem(Loc(LocJasmerMonths));
     fillLabel->setBuddy(PumFillFor);
-    auto* homeLabel = new QLabel(Loc("&Home:"));
+    auto* homeLabel = new QLabel(Loc(LocHome));
     EdfHome = new QLineEdit;
     EdfHome->setObjectName(QStringLiteral("EdfHome"));
-    EdfHome->setAccessibleName(Loc("Home position"));
+    EdfHome->setAccessibleName(Loc(LocHomePosition));
     EdfHome->setPlaceholderText(QStringLiteral("52.52, 13.405  or  N 52\u00B0 31.200 E 013\u00B0 24.300"));
     EdfHome->setMinimumWidth(260);
     homeLabel->setBuddy(EdfHome);
-    auto* perCellLabel = new QLabel(Loc("&Per cell:"));
+    auto* perCellLabel = new QLabel(Loc(LocPerCell));
     EdfPerCell = new QSpinBox;
     EdfPerCell->setObjectName(QStringLiteral("EdfPerCell"));
-    EdfPerCell->setAccessibleName(Loc("Caches per cell"));
+    EdfPerCell->setAccessibleName(Loc(LocCachesPerCell));
     EdfPerCell->setRange(1, 50);
     EdfPerCell->setValue(3);
     perCellLabel->setBuddy(EdfPerCell);
@@ -228,16 +318,16 @@ QWidget* WndChallenges::CreateGapFillersPage()
     settings->addWidget(EdfPerCell);
     box->addLayout(settings);
 
-    SttHomeProblem = WrappedLabel("SttHomeProblem", Loc("What is wrong with the home"));
+    SttHomeProblem = WrappedLabel("SttHomeProblem", Loc(LocWhatIsWrongWith));
     SttHomeProblem->setStyleSheet(QStringLiteral("color: #CC0000"));
     SttHomeProblem->hide();
     box->addWidget(SttHomeProblem);
 
     LstFillers = new QTableWidget(0, 5);
     LstFillers->setObjectName(QStringLiteral("LstFillers"));
-    LstFillers->setAccessibleName(Loc("Caches that fill the gaps; Enter opens the cache's page"));
-    LstFillers->setHorizontalHeaderLabels(
-        { Loc("Combination"), Loc("Distance"), Loc("Code"), Loc("Name"), Loc("Type") });
+    LstFillers->setAccessibleName(Loc(LocCachesThatFillThe));
+    LstFillers->setHorizontalHeaderLabels({ Loc(LocColumnCombination), Loc(LocColumnDistance), Loc(LocColumnCode),
+        Loc(LocColumnName), Loc(LocColumnType) });
     LstFillers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LstFillers->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstFillers->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -262,10 +352,10 @@ QWidget* WndChallenges::CreateJasmerPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PgJasmer"));
     auto* box = new QVBoxLayout(page);
-    SttJasmer = WrappedLabel("SttJasmer", Loc("Months with caches placed in them"));
+    SttJasmer = WrappedLabel("SttJasmer", Loc(LocMonthsWithCachesPlaced));
     GrdJasmer = new CountGrid;
     GrdJasmer->setObjectName(QStringLiteral("GrdJasmer"));
-    GrdJasmer->setAccessibleName(Loc("Jasmer grid: caches per placed month, years down, months across"));
+    GrdJasmer->setAccessibleName(Loc(LocJasmerGridCachesPer));
     box->addWidget(SttJasmer);
     box->addWidget(Scrolled(GrdJasmer, "ScrJasmer"), 1);
     return page;
@@ -276,10 +366,10 @@ QWidget* WndChallenges::CreateCalendarPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PgCalendar"));
     auto* box = new QVBoxLayout(page);
-    SttCalendar = WrappedLabel("SttCalendar", Loc("Days of the year with finds"));
+    SttCalendar = WrappedLabel("SttCalendar", Loc(LocDaysOfTheYear));
     GrdCalendar = new CountGrid;
     GrdCalendar->setObjectName(QStringLiteral("GrdCalendar"));
-    GrdCalendar->setAccessibleName(Loc("Find calendar: finds per day, months down, days across"));
+    GrdCalendar->setAccessibleName(Loc(LocFindCalendarFindsPer));
     box->addWidget(SttCalendar);
     box->addWidget(Scrolled(GrdCalendar, "ScrCalendar"), 1);
     return page;
@@ -290,10 +380,10 @@ QWidget* WndChallenges::CreateTypesPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PgTypes"));
     auto* box = new QVBoxLayout(page);
-    SttTypes = WrappedLabel("SttTypes", Loc("Caches and types"));
+    SttTypes = WrappedLabel("SttTypes", Loc(LocCachesAndTypes));
     GrdTypes = new TypeBars;
     GrdTypes->setObjectName(QStringLiteral("GrdTypes"));
-    GrdTypes->setAccessibleName(Loc("Caches per type, largest first"));
+    GrdTypes->setAccessibleName(Loc(LocCachesPerTypeLargest));
     box->addWidget(SttTypes);
     box->addWidget(Scrolled(GrdTypes, "ScrTypes"), 1);
     return page;
@@ -375,15 +465,15 @@ void WndChallenges::UpdateFillers()
     grid_.candidates.clear();
     months_.clear();
     const bool months = PumFillFor->currentIndex() == FillMonths;
-    LstFillers->horizontalHeaderItem(ColumnCell)->setText(months ? Loc("Month") : Loc("Combination"));
+    LstFillers->horizontalHeaderItem(ColumnCell)->setText(months ? Loc(LocColumnMonth) : Loc(LocColumnCombination));
 
     if (fillFiles_.isEmpty()) {
-        SttFillFiles->setText(Loc("Choose or drop pocket queries of caches you have not found yet."));
+        SttFillFiles->setText(Loc(LocChooseOrDropPocket));
     } else {
         QStringList names;
         for (const QString& path : fillFiles_)
             names << QFileInfo(path).fileName();
-        SttFillFiles->setText(Loc("%1 caches from %2").arg(fill_->CountCaches).arg(names.join(QStringLiteral(", "))));
+        SttFillFiles->setText(Loc(LocFillFiles).arg(fill_->CountCaches).arg(names.join(QStringLiteral(", "))));
     }
 
     GridReport::Position home;
@@ -394,11 +484,7 @@ void WndChallenges::UpdateFillers()
         return;
     }
     if (homeText.isEmpty() || !GridReport::ParseHome(homeText, &home, &problem)) {
-        SttHomeProblem->setText(homeText.isEmpty()
-                ? Loc("Give your home to measure distances from.")
-                : Loc("\"%1\" is no position. Write it as latitude, longitude in degrees (52.52, 13.405) "
-                      "or as the cache pages do (N 52\u00B0 31.200 E 013\u00B0 24.300).")
-                      .arg(homeText));
+        SttHomeProblem->setText(homeText.isEmpty() ? Loc(LocGiveYourHomeTo) : Loc(LocHomeNoPosition).arg(homeText));
         SttHomeProblem->show();
         return;
     }
@@ -448,7 +534,7 @@ void WndChallenges::UpdateFillers()
 void WndChallenges::BtnChooseFill_Action()
 {
     Dialogs::FileRequest request;
-    request.Title = Loc("Pocket queries of caches not yet found");
+    request.Title = Loc(LocPocketQueriesOfCaches);
     request.Directory = fillFiles_.isEmpty() ? QDir::homePath() : QFileInfo(fillFiles_.first()).absolutePath();
     request.Filters << myFileType::CombinedFilter({ &myFileType::GPX(), &myFileType::ZIP() });
     LoadFillFiles(Dialogs::OpenFiles(this, request));
@@ -486,11 +572,11 @@ void WndChallenges::BtnSavePicture_Action()
         return;
     }
     Dialogs::FileRequest request;
-    request.Title = Loc("Save picture");
-    request.Prompt = Loc("Where to save the picture?");
+    request.Title = Loc(LocSavePictureTitle);
+    request.Prompt = Loc(LocWhereToSaveThe);
     request.Directory = PictureFolder().isEmpty() ? QDir::homePath() : PictureFolder();
     request.SuggestedName = base + QStringLiteral(".png");
-    request.Filters << Loc("PNG picture (*.png)") << Loc("SVG picture (*.svg)");
+    request.Filters << Loc(LocPNGPicturePng) << Loc(LocSVGPictureSvg);
     QString path = Dialogs::SaveFile(this, request);
     if (path.isEmpty())
         return;
@@ -513,16 +599,15 @@ void WndChallenges::BtnSavePicture_Action()
         buffer.open(QIODevice::WriteOnly);
         grid->Picture().save(&buffer, "PNG");
     } else {
-        Dialogs::Message(this, Loc("Error: Can't save the picture."),
-            Loc("A picture is saved as .png or .svg; end the name with one of them."), Dialogs::Icon::Caution);
+        Dialogs::Message(this, Loc(LocErrorSavePicture), Loc(LocAPictureIsSaved), Dialogs::Icon::Caution);
         return;
     }
     QString error;
     if (bytes.isEmpty())
-        error = Loc("There is no picture of this page yet.");
+        error = Loc(LocThereIsNoPicture);
     else if (OutputFile::Save(path, { bytes }, &error))
         return;
-    Dialogs::Message(this, Loc("Error: Can't save the picture."), error, Dialogs::Icon::Caution);
+    Dialogs::Message(this, Loc(LocErrorSavePicture), error, Dialogs::Icon::Caution);
 }
 
 QString WndChallenges::SummaryText() const

@@ -1,5 +1,7 @@
 #include "gui/shell/mnumain.h"
 
+#include "core/base/translations.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -8,9 +10,26 @@
 
 namespace {
 
-QString Text(const char* source)
+// Texts shared by the program's windows.
+constexpr Translations::Text MnuFile = QT_TRANSLATE_NOOP3("App", "File", "MnuFile");
+constexpr Translations::Text MnuEdit = QT_TRANSLATE_NOOP3("App", "Edit", "MnuEdit");
+constexpr Translations::Text MnuStatistics = QT_TRANSLATE_NOOP3("App", "Statistics", "MnuStatistics");
+constexpr Translations::Text MnuHelp = QT_TRANSLATE_NOOP3("App", "Help", "MnuHelp");
+constexpr Translations::Text FileQuit = QT_TRANSLATE_NOOP3("App", "Quit", "FileQuit");
+constexpr Translations::Text EditUndo = QT_TRANSLATE_NOOP3("App", "Undo", "EditUndo");
+constexpr Translations::Text EditCut = QT_TRANSLATE_NOOP3("App", "Cut", "EditCut");
+constexpr Translations::Text EditCopy = QT_TRANSLATE_NOOP3("App", "Copy", "EditCopy");
+constexpr Translations::Text EditPaste = QT_TRANSLATE_NOOP3("App", "Paste", "EditPaste");
+constexpr Translations::Text EditClear = QT_TRANSLATE_NOOP3("App", "Delete", "EditClear");
+constexpr Translations::Text EditSelectAll = QT_TRANSLATE_NOOP3("App", "Select All", "EditSelectAll");
+constexpr Translations::Text LocMnuChallenges = QT_TRANSLATE_NOOP3("App", "Challenges...", "LocMnuChallenges");
+constexpr Translations::Text LocMnuShowStatistics
+    = QT_TRANSLATE_NOOP3("App", "Show statistics page", "LocMnuShowStatistics");
+constexpr Translations::Text LocMnuAbout = QT_TRANSLATE_NOOP3("App", "About Lorvanik...", "LocMnuAbout");
+
+QString Text(const Translations::Text& text)
 {
-    return QCoreApplication::translate("App", source);
+    return Translations::Tr("App", text);
 }
 
 QAction* Separator(QObject* owner, const char* name)
@@ -40,21 +59,21 @@ MnuMain::MnuMain(QWidget* parent, const MnuMain* actionsOf)
     else
         CreateActions();
 
-    FileMenu = addMenu(Text("File"));
+    FileMenu = addMenu(Text(MnuFile));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     FileMenu->addActions({ AppMnuGenerateStats, AppMnuAddStats, UntitledSeparator, FileQuit });
 
-    EditMenu = addMenu(Text("Edit"));
+    EditMenu = addMenu(Text(MnuEdit));
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
     EditMenu->addActions(
         { EditUndo, UntitledMenu1, EditCut, EditCopy, EditPaste, EditClear, UntitledMenu0, EditSelectAll });
     connect(EditMenu, &QMenu::aboutToShow, this, &MnuMain::Event_EnableMenuItems);
 
-    StatisticsMenu = addMenu(Text("Statistics"));
+    StatisticsMenu = addMenu(Text(MnuStatistics));
     StatisticsMenu->setObjectName(QStringLiteral("StatisticsMenu"));
     StatisticsMenu->addActions({ MnuChallenges, MnuShowStatistics });
 
-    HelpMenu = addMenu(Text("Help"));
+    HelpMenu = addMenu(Text(MnuHelp));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     HelpMenu->addAction(MnuAbout);
 }
@@ -67,26 +86,27 @@ void MnuMain::CreateActions()
     UntitledSeparator = Separator(this, "UntitledSeparator");
     // The platform's own quit command, with its usual shortcut (Ctrl+Q), in
     // whichever window of the program is in front.
-    FileQuit = Item(this, "FileQuit", Text("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    FileQuit = Item(this, "FileQuit", Text(::FileQuit), QKeySequence(Qt::CTRL | Qt::Key_Q));
     FileQuit->setMenuRole(QAction::QuitRole);
     FileQuit->setShortcutContext(Qt::ApplicationShortcut);
 
-    EditUndo = AddEditItem("EditUndo", Text("Undo"), QKeySequence::Undo, EditCommand::Undo);
+    EditUndo = AddEditItem("EditUndo", Text(::EditUndo), QKeySequence::Undo, EditCommand::Undo);
     UntitledMenu1 = Separator(this, "UntitledMenu1");
-    EditCut = AddEditItem("EditCut", Text("Cut"), QKeySequence::Cut, EditCommand::Cut);
-    EditCopy = AddEditItem("EditCopy", Text("Copy"), QKeySequence::Copy, EditCommand::Copy);
-    EditPaste = AddEditItem("EditPaste", Text("Paste"), QKeySequence::Paste, EditCommand::Paste);
-    EditClear = AddEditItem("EditClear", Text("Delete"), QKeySequence(), EditCommand::Clear);
+    EditCut = AddEditItem("EditCut", Text(::EditCut), QKeySequence::Cut, EditCommand::Cut);
+    EditCopy = AddEditItem("EditCopy", Text(::EditCopy), QKeySequence::Copy, EditCommand::Copy);
+    EditPaste = AddEditItem("EditPaste", Text(::EditPaste), QKeySequence::Paste, EditCommand::Paste);
+    EditClear = AddEditItem("EditClear", Text(::EditClear), QKeySequence(), EditCommand::Clear);
     UntitledMenu0 = Separator(this, "UntitledMenu0");
-    EditSelectAll = AddEditItem("EditSelectAll", Text("Select All"), QKeySequence::SelectAll, EditCommand::SelectAll);
+    EditSelectAll
+        = AddEditItem("EditSelectAll", Text(::EditSelectAll), QKeySequence::SelectAll, EditCommand::SelectAll);
 
-    MnuChallenges = Item(this, "MnuChallenges", Text("Challenges..."), QKeySequence(Qt::CTRL | Qt::Key_K));
+    MnuChallenges = Item(this, "MnuChallenges", Text(LocMnuChallenges), QKeySequence(Qt::CTRL | Qt::Key_K));
     MnuChallenges->setShortcutContext(Qt::ApplicationShortcut);
     // Off until there is a page to show.
-    MnuShowStatistics = Item(this, "MnuShowStatistics", Text("Show statistics page"));
+    MnuShowStatistics = Item(this, "MnuShowStatistics", Text(LocMnuShowStatistics));
     MnuShowStatistics->setEnabled(false);
 
-    MnuAbout = Item(this, "MnuAbout", Text("About Lorvanik..."));
+    MnuAbout = Item(this, "MnuAbout", Text(LocMnuAbout));
     MnuAbout->setMenuRole(QAction::AboutRole);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/shell/wndmatrix.h"
 
 #include "core/base/textutil.h"
+#include "core/base/translations.h"
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
@@ -35,9 +36,13 @@
 
 namespace {
 
-QString Loc(const char* english)
+constexpr Translations::Text LocWndTitle
+    = QT_TRANSLATE_NOOP3("WndMatrix", "Difficulty/Terrain Matrix Tool (Lorvnik)", "LocWndTitle");
+constexpr Translations::Text LocSelectGPX = QT_TRANSLATE_NOOP3("WndMatrix", "Please select a gpx file", "LocSelectGPX");
+
+QString Loc(const Translations::Text& text)
 {
-    return QCoreApplication::translate("WndMatrix", english);
+    return Translations::Tr("WndMatrix", text);
 }
 
 QString Key(const char* key)
@@ -97,7 +102,7 @@ WndMatrix::WndMatrix(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("WndMatrix"));
-    setWindowTitle(Loc("Difficulty/Terrain Matrix Tool (Lorvnik)"));
+    setWindowTitle(Loc(LocWndTitle));
     // Fixed size; close and minimise, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -260,7 +265,7 @@ void WndMatrix::GPX_Import()
     Dialogs::FileRequest request;
     const QString folder = Settings_Get_String(0, Key(PrefKey::InitialDirGPX));
     request.Directory = folder.isEmpty() ? QDir::currentPath() : folder;
-    request.Title = Loc("Please select a gpx file");
+    request.Title = Loc(LocSelectGPX);
     request.Filters << myFileType::CombinedFilter({ &myFileType::GPX(), &myFileType::ZIP() });
     const QString path = Dialogs::OpenFile(this, request);
 

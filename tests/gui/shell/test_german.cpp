@@ -4,21 +4,31 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
+#include "gui/challenges/wndchallenges.h"
 #include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwuritext.h"
 #include "gui/shell/bwwndabout.h"
+#include "gui/shell/mnumain.h"
 #include "gui/shell/wndgeneratestatus.h"
 #include "gui/shell/wndmatrix.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTranslator>
 
 using namespace ShellTest;
@@ -59,6 +69,14 @@ protected:
     static void ExpectFits(const QWidget* control)
     {
         EXPECT_LE(control->sizeHint().width(), control->width()) << control->objectName().toStdString();
+    }
+
+    static QStringList Texts(const QList<QAction*>& actions)
+    {
+        QStringList texts;
+        for (const QAction* a : actions)
+            texts << a->text();
+        return texts;
     }
 
 private:
@@ -148,6 +166,126 @@ TEST_F(German, PreviewAndItsSaveDialogSpeakGerman)
     const QString error = QStringLiteral("Fehler: Die HTML-Datei für die Ausgabe kann nicht angelegt werden.");
     EXPECT_EQ(HTMLDocument::LocErrorCreateHTML(), error);
     EXPECT_TRUE(dialogs->messages[0].text.startsWith(error)) << dialogs->messages[0].text.toStdString();
+}
+
+TEST_F(German, MainWindowAndMenusSpeakGermanButTheFixedTextsStayEnglish)
+{
+    Start();
+    WndMatrix* main = Main();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Schwierigkeits-/Gelände-Matrix (Lorvnik)"));
+    MnuMain* menu = main->Menu;
+    EXPECT_EQ(Texts(menu->actions()),
+        (QStringList { QStringLiteral("Datei"), QStringLiteral("Bearbeiten"), QStringLiteral("Statistik"),
+            QStringLiteral("Hilfe") }));
+    EXPECT_EQ(Texts(menu->FileMenu->actions()),
+        (QStringList { QStringLiteral("Import new gpx file..."), QStringLiteral("Add other gpx file..."), QString(),
+            QStringLiteral("Beenden") }));
+    EXPECT_EQ(Texts(menu->EditMenu->actions()),
+        (QStringList { QStringLiteral("Rückgängig"), QString(), QStringLiteral("Ausschneiden"),
+            QStringLiteral("Kopieren"), QStringLiteral("Einfügen"), QStringLiteral("Löschen"), QString(),
+            QStringLiteral("Alles auswählen") }));
+    EXPECT_EQ(Texts(menu->StatisticsMenu->actions()),
+        (QStringList { QStringLiteral("Challenges …"), QStringLiteral("Statistikseite anzeigen") }));
+    EXPECT_EQ(Texts(menu->HelpMenu->actions()), (QStringList { QStringLiteral("Über Lorvanik …") }));
+
+    EXPECT_EQ(main->GroupBox1->title(), QStringLiteral("Generate matrix from:"));
+    EXPECT_EQ(main->BtnCreateMatrix->text(), QStringLiteral("Import new GPX file"));
+    EXPECT_EQ(main->BtnCreateMatrix1->text(), QStringLiteral("Add other GPX file"));
+    for (const QPushButton* control : { main->BtnCreateMatrix, main->BtnCreateMatrix1 })
+        ExpectFits(control);
+
+    // The dialog cancelled: nothing read.
+    dialogs->openAnswers << QString();
+    main->BtnCreateMatrix_Action();
+    ASSERT_EQ(dialogs->openRequests.size(), 1);
+    EXPECT_EQ(dialogs->openRequests[0].Title, QStringLiteral("Bitte wählen Sie eine GPX-Datei"));
+    EXPECT_EQ(
+        dialogs->MessageTexts(), (QStringList { QStringLiteral("Fehler: Die GPX-Datei kann nicht geöffnet werden.") }));
+}
+
+TEST_F(German, ImportRefusalsTellTheirCauseInGerman)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("pq/folder.gpx")));
+    TestSupport::PqFile lfAlone;
+    lfAlone.lineEnd = "\n";
+    const struct {
+        QString path;
+        QString text;
+        QString cause;
+    } cases[] = {
+        { dir.filePath(QStringLiteral("pq/folder.gpx")),
+            QStringLiteral("Fehler: Die GPX-Datei kann nicht geöffnet werden."),
+            QStringLiteral("„folder.gpx“ ist ein Ordner. Wählen Sie eine Pocket Query (.gpx oder .zip) darin.") },
+        // The headline of a file that is no pocket query is a fixed text.
+        { Write(QStringLiteral("pq/lf.gpx"), TestSupport::PocketQuery({ { "GCL001", "LF", "1", "1" } }, lfAlone)),
+            QStringLiteral("Incorrect file: Please select a correct query gpx file (may be zipped)."),
+            QStringLiteral("Ihre Zeilen enden nur mit LF, also hat ein anderes Programm die Datei seit dem Download "
+                           "verändert (Pocket Queries beenden ihre Zeilen mit CR LF). Importieren Sie die Datei so, "
+                           "wie Sie sie heruntergeladen haben.") },
+    };
+    Start();
+    for (const auto& c : cases) {
+        dialogs->messages.clear();
+        dialogs->openAnswers << c.path;
+        Main()->BtnCreateMatrix_Action();
+        ASSERT_EQ(dialogs->messages.size(), 1) << c.path.toStdString();
+        EXPECT_EQ(dialogs->messages[0].text, c.text);
+        EXPECT_EQ(dialogs->messages[0].informative, c.cause);
+    }
+}
+
+TEST_F(German, ChallengesWindowSpeaksGermanAndFitsItsSize)
+{
+    const QString found = Write(QStringLiteral("pq/found.gpx"),
+        TestSupport::PocketQuery({ { "GCF001", "Eins", "1", "1" }, { "GCF002", "Zwei", "1.5", "2" } }));
+    Start();
+    dialogs->openAnswers << found;
+    Main()->BtnCreateMatrix_Action();
+    Main()->Menu->MnuChallenges->trigger();
+    WndChallenges* w = WndChallenges::Existing();
+    ASSERT_NE(w, nullptr);
+
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Challenges"));
+    QStringList pages;
+    for (int i = 0; i < w->PnlChallenges->count(); ++i)
+        pages << w->PnlChallenges->tabText(i);
+    EXPECT_EQ(pages,
+        (QStringList { QStringLiteral("D/T-Matrix"), QStringLiteral("Lückenfüller"), QStringLiteral("Jasmer-Matrix"),
+            QStringLiteral("Fundkalender"), QStringLiteral("Cachetypen") }));
+    EXPECT_EQ(w->SttDiffTerr->text(),
+        QStringLiteral("2 von 81 Kombinationen · 0 vollständige Runden · 79 fehlen für Runde 1"));
+    EXPECT_TRUE(w->SttNeeded->text().startsWith(QStringLiteral("Für Runde 1 nötig: ")))
+        << w->SttNeeded->text().toStdString();
+    EXPECT_TRUE(w->SttCalendar->text().startsWith(QStringLiteral("Diese Liste enthält keine Funddaten")));
+    EXPECT_EQ(w->BtnSavePicture->text(), QStringLiteral("Bild speichern …"));
+    EXPECT_EQ(w->BtnCopy->text(), QStringLiteral("Kopieren"));
+    EXPECT_EQ(w->BtnClose->text(), QStringLiteral("Schließen"));
+    EXPECT_EQ(w->BtnClose->accessibleName(), QStringLiteral("Schließen"));
+    EXPECT_EQ(w->BtnChooseFill->text(), QStringLiteral("Pocket Queries wählen …"));
+    EXPECT_EQ(w->PumFillFor->itemText(0), QStringLiteral("D/T-Kombinationen"));
+    EXPECT_EQ(w->PumFillFor->itemText(1), QStringLiteral("Jasmer-Monate"));
+    EXPECT_EQ(w->EdfHome->accessibleName(), QStringLiteral("Heimkoordinaten"));
+    QStringList headers;
+    for (int c = 0; c < w->LstFillers->columnCount(); ++c)
+        headers << w->LstFillers->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers,
+        (QStringList { QStringLiteral("Kombination"), QStringLiteral("Entfernung"), QStringLiteral("Code"),
+            QStringLiteral("Name"), QStringLiteral("Typ") }));
+    w->PumFillFor->setCurrentIndex(1);
+    EXPECT_EQ(w->LstFillers->horizontalHeaderItem(0)->text(), QStringLiteral("Monat"));
+
+    // The window opens wide enough for its German texts.
+    EXPECT_LE(w->minimumSizeHint().width(), w->width());
+    EXPECT_LE(w->PnlChallenges->tabBar()->sizeHint().width(), w->PnlChallenges->width());
+    for (int i = 0; i < w->PnlChallenges->count(); ++i) {
+        w->PnlChallenges->setCurrentIndex(i);
+        QApplication::processEvents();
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && !b->text().isEmpty())
+                ExpectFits(b);
+        }
+    }
+    w->close();
 }
 
 } // namespace
