@@ -34,5 +34,11 @@ fi
 build="${LORVANIK_SCREENSHOTS_BUILD:-$root/build-release}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target lorvanik-screenshots >/dev/null
-LANGUAGE=en QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$build/tools/lorvanik-screenshots" "$root/docs/screenshots" "$file" "$finds" "$root/resources/sample-fill.gpx"
+# English in docs/screenshots, German beside them in docs/screenshots/de.
+for lang in en de; do
+  out="$root/docs/screenshots"
+  [ "$lang" = en ] || out="$out/$lang"
+  mkdir -p "$out"
+  LANGUAGE=$lang QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$build/tools/lorvanik-screenshots" "$out" "$file" "$finds" "$root/resources/sample-fill.gpx"
+done
