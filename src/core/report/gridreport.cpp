@@ -124,6 +124,31 @@ void SortPicks(std::vector<Pick>& picks)
     });
 }
 
+// Of each group's picks, nearest first, up to `perGroup` that are neither
+// found nor listed before in any group (letter case ignored); `take(group,
+// pick)` gets each in that order.
+template <typename Take>
+void TakeNearest(std::vector<std::vector<Pick>>& groups, int perGroup, const FoundCodes& foundCodes, Take take)
+{
+    QSet<QByteArray> listed;
+    const size_t keep = size_t(std::max(perGroup, 0));
+    for (size_t i = 0; i < groups.size(); ++i) {
+        std::vector<Pick>& picks = groups[i];
+        SortPicks(picks);
+        size_t taken = 0;
+        for (const Pick& p : picks) {
+            if (taken == keep)
+                break;
+            const QByteArray key = UpperCode(p.code);
+            if (listed.contains(key) || foundCodes.Contains(p.code))
+                continue;
+            listed.insert(key);
+            take(i, p);
+            ++taken;
+        }
+    }
+}
+
 QJsonObject CandidateJson(const Candidate& c)
 {
     const QString code = QString::fromUtf8(c.code);
@@ -205,26 +230,11 @@ void AddCandidates(
         }
     }
 
-    // Nearest first; found codes and codes already listed are passed over.
-    QSet<QByteArray> listed;
-    const size_t keep = size_t(std::max(perCell, 0));
-    for (size_t i = 0; i < perCombination.size(); ++i) {
-        std::vector<Pick>& picks = perCombination[i];
-        SortPicks(picks);
-        size_t taken = 0;
-        for (const Pick& p : picks) {
-            if (taken == keep)
-                break;
-            const QByteArray key = UpperCode(p.code);
-            if (listed.contains(key) || foundCodes.Contains(p.code))
-                continue;
-            listed.insert(key);
-            Candidate c = MakeCandidate(*p.list, p.k, p.distanceKm);
-            c.combination = facts.missing[i];
-            facts.candidates.push_back(std::move(c));
-            ++taken;
-        }
-    }
+    TakeNearest(perCombination, perCell, foundCodes, [&](size_t i, const Pick& p) {
+        Candidate c = MakeCandidate(*p.list, p.k, p.distanceKm);
+        c.combination = facts.missing[i];
+        facts.candidates.push_back(std::move(c));
+    });
 }
 
 bool MeanPosition(const CacheList& found, Position* mean)
@@ -743,25 +753,10 @@ std::vector<MonthCandidate> JasmerCandidates(
         }
     }
 
-    const FoundCodes foundCodes(found);
-    QSet<QByteArray> listed;
-    const size_t keep = size_t(std::max(perMonth, 0));
     std::vector<MonthCandidate> candidates;
-    for (size_t i = 0; i < perMissing.size(); ++i) {
-        std::vector<Pick>& picks = perMissing[i];
-        SortPicks(picks);
-        size_t taken = 0;
-        for (const Pick& p : picks) {
-            if (taken == keep)
-                break;
-            const QByteArray key = UpperCode(p.code);
-            if (listed.contains(key) || foundCodes.Contains(p.code))
-                continue;
-            listed.insert(key);
-            candidates.push_back(MonthCandidate { missing[i], MakeCandidate(*p.list, p.k, p.distanceKm) });
-            ++taken;
-        }
-    }
+    TakeNearest(perMissing, perMonth, FoundCodes(found), [&](size_t i, const Pick& p) {
+        candidates.push_back(MonthCandidate { missing[i], MakeCandidate(*p.list, p.k, p.distanceKm) });
+    });
     return candidates;
 }
 

@@ -149,20 +149,6 @@ public:
     }
 };
 
-// Local files among dropped data; empty when anything else is dropped.
-QStringList DroppedFiles(const QMimeData* data)
-{
-    QStringList files;
-    if (!data || !data->hasUrls())
-        return files;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            return {};
-        files << url.toLocalFile();
-    }
-    return files;
-}
-
 QString& PictureFolder()
 {
     static QString folder;

@@ -1,5 +1,8 @@
 #include "gui/common/filetypes.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 QString FileType::Patterns() const
 {
     const QString stem = Extension.mid(1);
@@ -50,3 +53,16 @@ QString CombinedFilter(const QList<const FileType*>& types)
 }
 
 } // namespace myFileType
+
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}

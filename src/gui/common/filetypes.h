@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QMimeData;
+
 // The kinds of file the program opens and saves.
 struct FileType {
     QString Name; // MIME-like name, e.g. "gpx/xml"
@@ -25,3 +27,7 @@ const FileType& ZIP();
 QString CombinedFilter(const QList<const FileType*>& types);
 
 } // namespace myFileType
+
+// The local files among dropped data; empty when anything else is dropped,
+// so that a drop is taken whole or not at all.
+QStringList DroppedFiles(const QMimeData* data);

@@ -50,20 +50,6 @@ QString Key(const char* key)
     return QString::fromLatin1(key);
 }
 
-// Local files among dropped data; empty when anything else is dropped.
-QStringList DroppedFiles(const QMimeData* data)
-{
-    QStringList files;
-    if (!data || !data->hasUrls())
-        return files;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            return {};
-        files << url.toLocalFile();
-    }
-    return files;
-}
-
 // Where the next file dialog opens: the folder and name of the file read,
 // written as soon as it is read and given back when its import then does not
 // get through.
