@@ -379,6 +379,16 @@ werden.
         <comment>LocCauseNoMember</comment>
         <translation>kein Eintrag „%1“ im Archiv</translation>
     </message>
+    <message>
+        <source>it is no GPX file</source>
+        <comment>LocCauseNotGpx</comment>
+        <translation>es ist keine GPX-Datei</translation>
+    </message>
+    <message>
+        <source>it was not written by geocaching.com as a pocket query</source>
+        <comment>LocCauseNotPocketQuery</comment>
+        <translation>sie wurde nicht von geocaching.com als Pocket Query geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>GpxImporter</name>
@@ -471,6 +481,16 @@ werden.
         <source>“%1”</source>
         <comment>LocQuoted</comment>
         <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>This is no GPX file. Choose a pocket query: the .gpx file, or the .zip archive as you downloaded it from geocaching.com.</source>
+        <comment>LocCauseNotGpx</comment>
+        <translation>Dies ist keine GPX-Datei. Wählen Sie eine Pocket Query: die .gpx-Datei oder das .zip-Archiv, so wie Sie es von geocaching.com heruntergeladen haben.</translation>
+    </message>
+    <message>
+        <source>This GPX file was not written by geocaching.com as a pocket query; another program made it. Import the pocket query as you downloaded it from geocaching.com.</source>
+        <comment>LocCauseNotPocketQuery</comment>
+        <translation>Diese GPX-Datei wurde nicht von geocaching.com als Pocket Query geschrieben, sondern von einem anderen Programm. Importieren Sie die Pocket Query so, wie Sie sie von geocaching.com heruntergeladen haben.</translation>
     </message>
 </context>
 <context>

@@ -276,20 +276,27 @@ TEST_F(Cli, CachesListedAgainAreCountedOnce)
     }
 }
 
-// The exporter names the kinds of refused downloads a geocacher meets.
-TEST_F(Cli, NamesAdditionalWaypointsAndSingleCacheDownloads)
+// The exporter names the kinds of refused files a geocacher meets.
+TEST_F(Cli, NamesTheKindOfARefusedFile)
 {
-    const QString wpts = Path(QStringLiteral("PQ-wpts.gpx"));
-    TestSupport::WriteAll(wpts, SmallGpx("Various users from Geocaching.com", "AB123", "1", "1"));
-    const QString single = Path(QStringLiteral("GC1.gpx"));
-    TestSupport::WriteAll(single, SmallGpx("Account \"me\" From Geocaching.com", "GC1", "1", "1"));
-    const Result w = Run({ wpts });
-    EXPECT_EQ(w.exitCode, 2);
-    EXPECT_TRUE(w.err.contains("(may be zipped). (it holds the additional waypoints of a pocket query, not its "
-                               "caches; choose the file without -wpts)"))
-        << w.err.constData();
-    const Result s = Run({ single });
-    EXPECT_EQ(s.exitCode, 2);
-    EXPECT_TRUE(s.err.contains("(may be zipped). (it is the GPX download of a single cache, not a pocket query)"))
-        << s.err.constData();
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* cause;
+    } cases[] = {
+        { "PQ-wpts.gpx", SmallGpx("Various users from Geocaching.com", "AB123", "1", "1"),
+            "it holds the additional waypoints of a pocket query, not its caches; choose the file without -wpts" },
+        { "GC1.gpx", SmallGpx("Account \"me\" From Geocaching.com", "GC1", "1", "1"),
+            "it is the GPX download of a single cache, not a pocket query" },
+        { "export.gpx", SmallGpx("GSAK", "GC1", "1", "1"), "it was not written by geocaching.com as a pocket query" },
+        { "notes.gpx", "Shopping list\r\nbatteries\r\n", "it is no GPX file" },
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(QString::fromLatin1(c.name));
+        TestSupport::WriteAll(path, c.text);
+        const Result r = Run({ path });
+        EXPECT_EQ(r.exitCode, 2) << c.name;
+        EXPECT_TRUE(r.err.contains(QByteArray("(may be zipped). (") + c.cause + ")"))
+            << c.name << ": " << r.err.constData();
+    }
 }

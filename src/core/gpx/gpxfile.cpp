@@ -35,6 +35,9 @@ constexpr Translations::Text LocCauseSingleCache = QT_TRANSLATE_NOOP3(
 constexpr Translations::Text LocCauseAdditionalWaypoints = QT_TRANSLATE_NOOP3("GpxFile",
     "it holds the additional waypoints of a pocket query, not its caches; choose the file without -wpts",
     "LocCauseAdditionalWaypoints");
+constexpr Translations::Text LocCauseNotGpx = QT_TRANSLATE_NOOP3("GpxFile", "it is no GPX file", "LocCauseNotGpx");
+constexpr Translations::Text LocCauseNotPocketQuery
+    = QT_TRANSLATE_NOOP3("GpxFile", "it was not written by geocaching.com as a pocket query", "LocCauseNotPocketQuery");
 constexpr Translations::Text LocCauseNoMember
     = QT_TRANSLATE_NOOP3("GpxFile", "no member \"%1\" in the archive", "LocCauseNoMember");
 
@@ -338,6 +341,16 @@ QString CauseAdditionalWaypoints()
 QString CauseSingleCache()
 {
     return Loc(LocCauseSingleCache);
+}
+
+QString CauseNotGpx()
+{
+    return Loc(LocCauseNotGpx);
+}
+
+QString CauseNotPocketQuery()
+{
+    return Loc(LocCauseNotPocketQuery);
 }
 
 QString CauseNoMember(const QString& member)

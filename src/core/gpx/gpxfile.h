@@ -61,9 +61,12 @@ QString CauseDamagedArchive();
 QString CauseChanged();
 QString CauseLfAlone();
 // Files read but refused: the companion file of a pocket query with its
-// additional waypoints, and the download of a single cache's page.
+// additional waypoints, the download of a single cache's page, a file that
+// is no GPX document, and a GPX document another program wrote.
 QString CauseAdditionalWaypoints();
 QString CauseSingleCache();
+QString CauseNotGpx();
+QString CauseNotPocketQuery();
 // `no member "PQ.gpx" in the archive`, with the member looked for.
 QString CauseNoMember(const QString& member);
 

@@ -63,6 +63,15 @@ constexpr Translations::Text LocCauseSingleCache = QT_TRANSLATE_NOOP3("GpxImport
     "from geocaching.com (\"My Finds\" for the caches you have found).",
     "LocCauseSingleCache");
 
+constexpr Translations::Text LocCauseNotGpx = QT_TRANSLATE_NOOP3("GpxImporter",
+    "This is no GPX file. Choose a pocket query: the .gpx file, or the .zip archive as you downloaded it "
+    "from geocaching.com.",
+    "LocCauseNotGpx");
+constexpr Translations::Text LocCauseNotPocketQuery = QT_TRANSLATE_NOOP3("GpxImporter",
+    "This GPX file was not written by geocaching.com as a pocket query; another program made it. "
+    "Import the pocket query as you downloaded it from geocaching.com.",
+    "LocCauseNotPocketQuery");
+
 // A name within the texts above, quoted as the language quotes.
 constexpr Translations::Text LocQuoted = QT_TRANSLATE_NOOP3("GpxImporter", "“%1”", "LocQuoted");
 
@@ -86,6 +95,19 @@ bool IsSingleCache(QByteArrayView author)
     static constexpr QByteArrayView end("\" From Geocaching.com</author>");
     return author.size() > start.size() + end.size() && Text::StartsWithCI(author, start)
         && Text::EqualsCI(author.last(end.size()), end);
+}
+
+// A GPX document opens its <gpx> element near its start, after the XML
+// declaration and perhaps a comment.
+bool HasGpxElement(QByteArrayView text)
+{
+    const QByteArrayView head = text.first(std::min<qsizetype>(text.size(), 64 * 1024));
+    for (qsizetype at = head.indexOf("<gpx"); at >= 0; at = head.indexOf("<gpx", at + 4)) {
+        const qsizetype after = at + 4;
+        if (after >= head.size() || head[after] == '>' || Text::IsAsciiSpace(head[after]))
+            return true;
+    }
+    return false;
 }
 
 // The problem a reader's cause names; its constant texts tell them apart.
@@ -190,6 +212,10 @@ QString GpxImporter::LocCause(const ImportOutcome& outcome, const QString& path)
     }
     case ImportProblem::SingleCache:
         return Loc(LocCauseSingleCache);
+    case ImportProblem::NotGpx:
+        return Loc(LocCauseNotGpx);
+    case ImportProblem::NotPocketQuery:
+        return Loc(LocCauseNotPocketQuery);
     }
     return QString();
 }
@@ -275,6 +301,13 @@ ImportOutcome GpxImporter::GPX_ImportFile(
         } else if (IsSingleCache(scan.Author)) {
             outcome.ImportCause = GpxFile::CauseSingleCache();
             outcome.Problem = ImportProblem::SingleCache;
+        } else if (!HasGpxElement(QByteArrayView(s, text.GPX_MemoryLen))) {
+            outcome.ImportCause = GpxFile::CauseNotGpx();
+            outcome.Problem = ImportProblem::NotGpx;
+        } else if (text.LastCrLf() >= 0) {
+            // Lines as the listing service ends them, but not its pocket query.
+            outcome.ImportCause = GpxFile::CauseNotPocketQuery();
+            outcome.Problem = ImportProblem::NotPocketQuery;
         }
         return outcome;
     } catch (const std::bad_alloc&) {

@@ -27,6 +27,8 @@ enum class ImportProblem {
     LfAlone, // lines that end in LF alone
     AdditionalWaypoints, // the "-wpts" companion of a pocket query
     SingleCache, // the GPX download of a single cache's page
+    NotGpx, // no GPX document at all
+    NotPocketQuery, // a GPX document that another program wrote
 };
 
 // How an import ended.

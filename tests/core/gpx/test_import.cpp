@@ -228,9 +228,14 @@ TEST_F(Import, CausesOfFilesThatAreNotTaken)
         { "accepted although it ends in LF", Write(QStringLiteral("lf2.gpx"), "<author>Groundspeak</author>\n"),
             R::Accepted, "" },
         { "CR LF but no author", Write(QStringLiteral("other.gpx"), "<gpx>\r\n<wpt>\n</wpt>\n</gpx>\n"), R::Rejected,
-            "" },
+            "it was not written by geocaching.com as a pocket query" },
+        { "another program's author",
+            Write(QStringLiteral("gsak.gpx"), "<gpx version=\"1.0\">\r\n<author>GSAK</author>\r\n"), R::Rejected,
+            "it was not written by geocaching.com as a pocket query" },
         { "CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected, "" },
-        { "empty file", Write(QStringLiteral("empty.gpx"), QByteArray()), R::Rejected, "" },
+        { "no GPX element", Write(QStringLiteral("page.gpx"), "<html><gpxdata>\r\n</html>\r\n"), R::Rejected,
+            "it is no GPX file" },
+        { "empty file", Write(QStringLiteral("empty.gpx"), QByteArray()), R::Rejected, "it is no GPX file" },
     };
     // One text and list for all: no import carries the cause of the one before.
     for (const auto& c : cases) {

@@ -316,6 +316,8 @@ TEST_F(RepeatImport, CausesOfRealDownloadsAndWhatToDo)
     const QString inFolder = dir.filePath(QStringLiteral("nested.zip"));
     ASSERT_TRUE(TestSupport::WriteZip(inFolder, { { "pq/nested.gpx", "x", false, 1 } }));
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const QString notes = dir.filePath(QStringLiteral("notes.gpx"));
+    TestSupport::WriteAll(notes, "<html><body>gpx</body></html>\r\n<p>a <gpxfile> is not a gpx</p>\r\n");
 
     const struct {
         const char* what;
@@ -342,8 +344,9 @@ TEST_F(RepeatImport, CausesOfRealDownloadsAndWhatToDo)
             ImportProblem::SingleCache, { "single cache" } },
         { "lines in LF alone", fixtures + QStringLiteral("/3627915.gpx"), ImportResult::Rejected,
             ImportProblem::LfAlone, { "LF alone", "as you downloaded it" } },
-        { "no author, no known kind", fixtures + QStringLiteral("/GC5N23T.crlf.gpx"), ImportResult::Rejected,
-            ImportProblem::None, {} },
+        { "written by another program", fixtures + QStringLiteral("/GC5N23T.crlf.gpx"), ImportResult::Rejected,
+            ImportProblem::NotPocketQuery, { "not written by geocaching.com as a pocket query" } },
+        { "no GPX at all", notes, ImportResult::Rejected, ImportProblem::NotGpx, { "This is no GPX file." } },
         { "folder", dir.filePath(QStringLiteral("folder")), ImportResult::NotRead, ImportProblem::Folder,
             { "\u201C"
               "folder\u201D is a folder" } },
