@@ -3,7 +3,9 @@
 # target of Lorvanik with warnings as errors and runs the whole test suite;
 # builds the core and the exporter alone (no Gui, Widgets or Network) and runs
 # their tests; then builds again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the suite once more.
+# UndefinedBehaviorSanitizer and runs the suite once more. The builds carry
+# no more debug information than a sanitizer's report needs (line tables),
+# which keeps the whole run short.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -24,10 +26,11 @@ echo "== Tree"
 "$root/scripts/check-tree.sh"
 
 echo "== Build of every target and tests"
-run_suite "$root/build-test" "--target all bench_preview lorvanik-screenshots" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build-test" "--target all bench_preview bench_challenges lorvanik-screenshots" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 
 echo "== Core and exporter alone, without the windows"
-run_suite "$root/build-nogui" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVANIK_BUILD_GUI=OFF
+run_suite "$root/build-nogui" "" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DLORVANIK_BUILD_GUI=OFF
 for cli in "$root/build-test/src/lorvanik-cli" "$root/build-nogui/src/lorvanik-cli"; do
   if objdump -p "$cli" | grep -E 'NEEDED.*Qt6(Gui|Widgets|Network)'; then
     echo "$cli links a library of the windows"
@@ -37,4 +40,4 @@ done
 
 echo "== Build and tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build-asan" "" -DCMAKE_BUILD_TYPE=Debug -DLORVANIK_SANITIZE=ON
+  run_suite "$root/build-asan" "" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DLORVANIK_SANITIZE=ON
