@@ -316,9 +316,10 @@ QByteArray CalendarSvg(const Facts& facts)
             svg.Text(
                 left - 8, rowY + cellH / 2.0 + 4, QString::fromLatin1(MonthNames[m]), 12, true, QStringLiteral("end"));
             for (int d = 0; d < 31; ++d) {
-                const bool exists = d < MonthDays[m];
-                svg.Cell(left + d * (cellW + gap), rowY, cellW, cellH, exists,
-                    exists ? calendar.counts[size_t(index + d)] : 0);
+                // Without found dates no day is known to be missing: all grey.
+                const bool shown = d < MonthDays[m] && calendar.hasFinds;
+                svg.Cell(left + d * (cellW + gap), rowY, cellW, cellH, shown,
+                    shown ? calendar.counts[size_t(index + d)] : 0);
             }
             index += MonthDays[m];
         }

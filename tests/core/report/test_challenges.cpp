@@ -164,6 +164,16 @@ TEST(Challenges, SummaryTextAndPictures)
     const QStringList calendar = SvgTexts(Challenges::CalendarSvg(facts));
     EXPECT_TRUE(calendar.contains(QStringLiteral("Find calendar: 1 of 366 days")));
     EXPECT_TRUE(calendar.contains(QStringLiteral("Dec")));
+    EXPECT_TRUE(Challenges::CalendarSvg(facts).contains("#CC0000")) << "days without a find";
+
+    // Without found dates no day is missing: the picture says why, all grey.
+    CacheList placedOnly;
+    Scan(placedOnly, { Placed("GC2", "2000-06-01T00:00:00", "Multi-cache") });
+    const QByteArray unknown = Challenges::CalendarSvg(Challenges::Summarize(placedOnly));
+    EXPECT_TRUE(SvgTexts(unknown).contains(
+        QStringLiteral("Find calendar: no found dates (they come from a \u201CMy Finds\u201D pocket query)")));
+    EXPECT_FALSE(unknown.contains("#CC0000"));
+    EXPECT_FALSE(unknown.contains("#00CC00"));
 }
 
 TEST(HomeForms, DecimalDegreesAndDegreesWithMinutes)
