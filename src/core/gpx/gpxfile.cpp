@@ -68,36 +68,37 @@ struct ArchiveCloser {
 };
 using Archive = std::unique_ptr<void, ArchiveCloser>;
 
-void SetCause(QString* cause, const QString& text)
+void SetCause(ReadCause* cause, ReadProblem problem, const QString& text)
 {
+    // A reason the system does not give is no reason.
     if (cause)
-        *cause = text;
+        *cause = ReadCause { text.isEmpty() ? ReadProblem::None : problem, text };
 }
 
 // Opens `file` for reading; false with the system's reason in `cause`, or
 // ours for a folder.
-bool OpenForReading(QFile& file, QString* cause)
+bool OpenForReading(QFile& file, ReadCause* cause)
 {
     if (QFileInfo(file.fileName()).isDir()) {
-        SetCause(cause, CauseFolder());
+        SetCause(cause, ReadProblem::Folder, CauseFolder());
         return false;
     }
     // Unbuffered: the bytes go from the system straight into the text.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        SetCause(cause, file.errorString());
+        SetCause(cause, ReadProblem::System, file.errorString());
         return false;
     }
     return true;
 }
 
-bool ReadPlain(const QString& path, QByteArray& text, QString* cause)
+bool ReadPlain(const QString& path, QByteArray& text, ReadCause* cause)
 {
     QFile file(path);
     if (!OpenForReading(file, cause))
         return false;
     const qint64 size = file.size();
     if (size < 0 || size > MaxTextSize) {
-        SetCause(cause, CauseTooLarge());
+        SetCause(cause, ReadProblem::TooLarge, CauseTooLarge());
         return false;
     }
     try {
@@ -106,11 +107,11 @@ bool ReadPlain(const QString& path, QByteArray& text, QString* cause)
         while (total < size) {
             const qint64 n = file.read(data.data() + total, size - total);
             if (n < 0) {
-                SetCause(cause, file.errorString());
+                SetCause(cause, ReadProblem::System, file.errorString());
                 return false;
             }
             if (n == 0) {
-                SetCause(cause, CauseChanged()); // the file shrank
+                SetCause(cause, ReadProblem::Changed, CauseChanged()); // the file shrank
                 return false;
             }
             total += n;
@@ -118,12 +119,12 @@ bool ReadPlain(const QString& path, QByteArray& text, QString* cause)
         // The end must come right here: a file that grew is not the one measured.
         char extra;
         if (file.read(&extra, 1) != 0) {
-            SetCause(cause, CauseChanged());
+            SetCause(cause, ReadProblem::Changed, CauseChanged());
             return false;
         }
         text = std::move(data);
     } catch (const std::bad_alloc&) {
-        SetCause(cause, CauseNoMemory());
+        SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
         return false;
     }
     return true;
@@ -163,7 +164,7 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray& data)
     return total == stated ? MemberRead::Complete : MemberRead::Damaged;
 }
 
-bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& text, QString* cause)
+bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& text, ReadCause* cause)
 {
     // minizip says nothing of why an archive cannot be opened: ask the system.
     if (QFile probe(path); !OpenForReading(probe, cause))
@@ -173,12 +174,15 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     errno = 0;
     const Archive archive(unzOpen64(nativePath.constData()));
     if (!archive) {
-        SetCause(cause, errno == ENOMEM ? CauseNoMemory() : CauseNotZip());
+        if (errno == ENOMEM)
+            SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
+        else
+            SetCause(cause, ReadProblem::NotZip, CauseNotZip());
         return false;
     }
     const QByteArray member = memberName.toUtf8();
     if (unzLocateFile(archive.get(), member.constData(), LocateIgnoringCase) != UNZ_OK) {
-        SetCause(cause, CauseNoMember(memberName));
+        SetCause(cause, ReadProblem::NoMember, CauseNoMember(memberName));
         return false;
     }
 
@@ -187,21 +191,24 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     QByteArray stored(member.size() + 1, '\0');
     if (unzGetCurrentFileInfo64(archive.get(), &info, stored.data(), uLong(stored.size()), nullptr, 0, nullptr, 0)
         != UNZ_OK) {
-        SetCause(cause, CauseDamagedArchive());
+        SetCause(cause, ReadProblem::DamagedArchive, CauseDamagedArchive());
         return false;
     }
     if (info.size_filename != uLong(member.size())
         || !Text::EqualsCI(QByteArrayView(stored).first(member.size()), member)) {
-        SetCause(cause, CauseNoMember(memberName));
+        SetCause(cause, ReadProblem::NoMember, CauseNoMember(memberName));
         return false;
     }
     if (info.uncompressed_size > quint64(MaxTextSize)) {
-        SetCause(cause, CauseTooLarge());
+        SetCause(cause, ReadProblem::TooLarge, CauseTooLarge());
         return false;
     }
 
     if (const int opened = unzOpenCurrentFile(archive.get()); opened != UNZ_OK) {
-        SetCause(cause, IsNoMemory(opened) ? CauseNoMemory() : CauseDamagedArchive());
+        if (IsNoMemory(opened))
+            SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
+        else
+            SetCause(cause, ReadProblem::DamagedArchive, CauseDamagedArchive());
         return false;
     }
     QByteArray data;
@@ -209,11 +216,11 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     // Closing reports a checksum error once the member has been read to its end.
     const bool closed = unzCloseCurrentFile(archive.get()) == UNZ_OK;
     if (read == MemberRead::NoMemory) {
-        SetCause(cause, CauseNoMemory());
+        SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
         return false;
     }
     if (!closed || read != MemberRead::Complete) {
-        SetCause(cause, CauseDamagedArchive());
+        SetCause(cause, ReadProblem::DamagedArchive, CauseDamagedArchive());
         return false;
     }
     text = std::move(data);
@@ -255,12 +262,12 @@ QStringList ArchiveMembers(const QString& path, qsizetype limit)
     return members;
 }
 
-bool ReadText(const QString& path, QByteArray& text, QString* cause)
+bool ReadText(const QString& path, QByteArray& text, ReadCause* cause)
 {
     // Drop the previous text first: it may be as large as the next one.
     text.clear();
     if (cause)
-        cause->clear();
+        *cause = ReadCause();
     try {
         const QString fileName = QFileInfo(path).fileName();
         if (IsZipName(fileName))
@@ -268,13 +275,13 @@ bool ReadText(const QString& path, QByteArray& text, QString* cause)
         return ReadPlain(path, text, cause);
     } catch (const std::bad_alloc&) {
         text.clear();
-        SetCause(cause, CauseNoMemory());
+        SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
         return false;
     }
 }
 
 bool ReadText(
-    const QString& path, QByteArray& text, std::shared_ptr<MappedFile>& mapping, qint64 mapFrom, QString* cause)
+    const QString& path, QByteArray& text, std::shared_ptr<MappedFile>& mapping, qint64 mapFrom, ReadCause* cause)
 {
     text.clear();
     mapping.reset();
@@ -286,13 +293,13 @@ bool ReadText(
                 const QByteArrayView bytes = mapping->bytes();
                 text = QByteArray::fromRawData(bytes.data(), bytes.size());
                 if (cause)
-                    cause->clear();
+                    *cause = ReadCause();
                 return true;
             }
         }
     } catch (const std::bad_alloc&) {
         mapping.reset();
-        SetCause(cause, CauseNoMemory());
+        SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
         return false;
     }
     return ReadText(path, text, cause);

@@ -24,13 +24,33 @@ bool IsZipName(const QString& fileName);
 // characters, followed by ".gpx" ("PQ.ZIP" -> "PQ.gpx").
 QString ZipMemberName(const QString& fileName);
 
+// What stood in the way of reading a file.
+enum class ReadProblem {
+    None, // nothing more is known
+    NoMember, // an archive without the member named like it
+    Folder,
+    System, // the system's reason
+    TooLarge,
+    NoMemory,
+    NotZip,
+    DamagedArchive,
+    Changed, // the file changed while it was read
+};
+
+// Why a file was not read: the kind of problem, and its text (one of the
+// texts below, or the system's reason).
+struct ReadCause {
+    ReadProblem problem = ReadProblem::None;
+    QString text;
+};
+
 // Reads the whole GPX text of `path` into `text`. Returns false, leaving
 // `text` empty, when the file or member cannot be opened or read completely,
 // is larger than MaxTextSize, does not have the size it claims, or fails its
 // checksum, or memory runs out; no stated size is trusted for allocating
-// memory. On failure `cause`, if given, gets why (one of the texts below,
-// or the system's reason), or is left empty when nothing more is known.
-bool ReadText(const QString& path, QByteArray& text, QString* cause = nullptr);
+// memory. On failure `cause`, if given, gets why, or is left empty when
+// nothing more is known.
+bool ReadText(const QString& path, QByteArray& text, ReadCause* cause = nullptr);
 
 // Plain files at least this large are mapped rather than copied.
 inline constexpr qint64 MapThreshold = qint64(32) << 20;
@@ -40,7 +60,7 @@ inline constexpr qint64 MapThreshold = qint64(32) << 20;
 // `mapping`, which must outlive every use of `text`. Without a mapping
 // (`mapping` is reset) the text is a copy as above.
 bool ReadText(const QString& path, QByteArray& text, std::shared_ptr<MappedFile>& mapping,
-    qint64 mapFrom = MapThreshold, QString* cause = nullptr);
+    qint64 mapFrom = MapThreshold, ReadCause* cause = nullptr);
 
 // Names of the members of the zip archive `path`, as its directory lists
 // them (no member is opened); empty when it cannot be read as an archive.

@@ -110,30 +110,31 @@ bool HasGpxElement(QByteArrayView text)
     return false;
 }
 
-// The problem a reader's cause names; its constant texts tell them apart.
-ImportProblem ProblemOf(const QString& path, const QString& cause)
+// The import's name for what stood in the way of reading.
+ImportProblem ProblemOf(GpxFile::ReadProblem problem)
 {
-    if (cause.isEmpty())
+    using R = GpxFile::ReadProblem;
+    switch (problem) {
+    case R::None:
         return ImportProblem::None;
-    const struct {
-        QString text;
-        ImportProblem problem;
-    } known[] = {
-        { GpxFile::CauseNoMemory(), ImportProblem::NoMemory },
-        { GpxFile::CauseFolder(), ImportProblem::Folder },
-        { GpxFile::CauseTooLarge(), ImportProblem::TooLarge },
-        { GpxFile::CauseNotZip(), ImportProblem::NotZip },
-        { GpxFile::CauseDamagedArchive(), ImportProblem::DamagedArchive },
-        { GpxFile::CauseChanged(), ImportProblem::Changed },
-    };
-    for (const auto& k : known) {
-        if (cause == k.text)
-            return k.problem;
-    }
-    const QString name = QFileInfo(path).fileName();
-    if (GpxFile::IsZipName(name) && cause == GpxFile::CauseNoMember(GpxFile::ZipMemberName(name)))
+    case R::NoMember:
         return ImportProblem::NoMember;
-    return ImportProblem::System;
+    case R::Folder:
+        return ImportProblem::Folder;
+    case R::System:
+        return ImportProblem::System;
+    case R::TooLarge:
+        return ImportProblem::TooLarge;
+    case R::NoMemory:
+        return ImportProblem::NoMemory;
+    case R::NotZip:
+        return ImportProblem::NotZip;
+    case R::DamagedArchive:
+        return ImportProblem::DamagedArchive;
+    case R::Changed:
+        return ImportProblem::Changed;
+    }
+    return ImportProblem::None;
 }
 
 QString Quoted(const QString& text)
@@ -240,14 +241,14 @@ ImportOutcome GpxImporter::GPX_ImportFile(
     const CacheList::Mark previousList = list.MarkList();
     const QString previousDate = list.GPXDate;
 
-    const auto notRead = [&](const QString& cause) {
+    const auto notRead = [&](ImportProblem problem, const QString& cause) {
         // Free the text and what this file added first: memory may have run out.
         text.GPX_SetMemory(QByteArray());
         list.RollbackList(previousList);
         list.GPXDate = previousDate;
         outcome = ImportOutcome();
         outcome.ImportCause = cause;
-        outcome.Problem = ProblemOf(path, cause);
+        outcome.Problem = problem;
         return outcome;
     };
 
@@ -256,10 +257,10 @@ ImportOutcome GpxImporter::GPX_ImportFile(
         text.GPX_SetMemory(QByteArray());
         QByteArray bytes;
         std::shared_ptr<MappedFile> mapping;
-        QString cause;
+        GpxFile::ReadCause cause;
         if (!GpxFile::ReadText(path, bytes, mapping, MapFrom, &cause)) {
-            outcome.ImportCause = cause;
-            outcome.Problem = ProblemOf(path, cause);
+            outcome.ImportCause = cause.text;
+            outcome.Problem = ProblemOf(cause.problem);
             if (outcome.Problem == ImportProblem::NoMember)
                 outcome.ArchiveMembers = GpxFile::ArchiveMembers(path);
             list.CommitList();
@@ -279,7 +280,7 @@ ImportOutcome GpxImporter::GPX_ImportFile(
 
         if (text.GPX_MemoryMapping && text.GPX_MemoryMapping->Damaged()) {
             // The file changed under the scan: what was read is not the file.
-            return notRead(GpxFile::CauseChanged());
+            return notRead(ImportProblem::Changed, GpxFile::CauseChanged());
         }
         list.CommitList();
         if (scan.GPX_ImportOK) {
@@ -311,6 +312,6 @@ ImportOutcome GpxImporter::GPX_ImportFile(
         }
         return outcome;
     } catch (const std::bad_alloc&) {
-        return notRead(GpxFile::CauseNoMemory());
+        return notRead(ImportProblem::NoMemory, GpxFile::CauseNoMemory());
     }
 }
