@@ -31,28 +31,33 @@ inline bool HasCount(quint8 difficulty, quint8 terrain)
     return difficulty <= 10 && terrain <= 10;
 }
 
+// The number written with the `count` digits at `from` of `text`; false
+// when one of them is no digit. The caller makes sure they are there.
+bool ReadDigits(QByteArrayView text, int from, int count, int* value)
+{
+    int n = 0;
+    for (int c = from; c < from + count; ++c) {
+        if (text[c] < '0' || text[c] > '9')
+            return false;
+        n = n * 10 + (text[c] - '0');
+    }
+    *value = n;
+    return true;
+}
+
 } // namespace
 
 qint32 CacheList::DayOf(QByteArrayView time)
 {
     // yyyy-MM-dd
-    if (time.size() < 10 || time[4] != '-' || time[7] != '-')
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (time.size() < 10 || time[4] != '-' || time[7] != '-' || !ReadDigits(time, 0, 4, &year)
+        || !ReadDigits(time, 5, 2, &month) || !ReadDigits(time, 8, 2, &day))
         return NoDay;
-    int parts[3] = {};
-    const int from[3] = { 0, 5, 8 };
-    const int length[3] = { 4, 2, 2 };
-    for (int p = 0; p < 3; ++p) {
-        for (int c = from[p]; c < from[p] + length[p]; ++c) {
-            if (time[c] < '0' || time[c] > '9')
-                return NoDay;
-            parts[p] = parts[p] * 10 + (time[c] - '0');
-        }
-    }
     // Read for every log of a finds file: checked and counted here rather
     // than through QDate.
-    const int year = parts[0];
-    const int month = parts[1];
-    const int day = parts[2];
     static constexpr int monthDays[12] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1]
@@ -68,17 +73,10 @@ qint32 CacheList::DayOf(QByteArrayView time)
 quint16 CacheFacts::MonthOf(QByteArrayView time)
 {
     // yyyy-MM
-    if (time.size() < 7 || time[4] != '-')
-        return 0;
     int year = 0;
     int month = 0;
-    for (int c = 0; c < 7; ++c) {
-        if (c == 4)
-            continue;
-        if (time[c] < '0' || time[c] > '9')
-            return 0;
-        (c < 4 ? year : month) = (c < 4 ? year : month) * 10 + (time[c] - '0');
-    }
+    if (time.size() < 7 || time[4] != '-' || !ReadDigits(time, 0, 4, &year) || !ReadDigits(time, 5, 2, &month))
+        return 0;
     const int months = (year - PlacedBaseYear) * 12 + month;
     if (month < 1 || month > 12 || year < PlacedBaseYear || months > std::numeric_limits<quint16>::max())
         return 0;
