@@ -914,6 +914,11 @@ werden.
         <comment>LocThereIsNoPicture</comment>
         <translation>Von dieser Seite gibt es noch kein Bild.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <comment>LocReplacePicture</comment>
+        <translation>„%1“ gibt es schon. Möchten Sie es ersetzen?</translation>
+    </message>
 </context>
 <context>
     <name>WndGenerateStatus</name>

@@ -515,11 +515,8 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
             monthCandidates = GridReport::JasmerCandidates(found, { &fill }, home, options.perCell);
         }
         const bool filling = !options.fillFrom.isEmpty();
-        if (options.summary) {
-            summary = GridReport::SummaryText(facts) + Challenges::SummaryText(challenges);
-            if (filling)
-                summary += GridReport::MonthCandidatesText(facts, monthCandidates);
-        }
+        if (options.summary)
+            summary = GridReport::SummaryText(facts, challenges, filling ? &monthCandidates : nullptr);
         if (options.jsonGiven)
             json = GridReport::Json(facts, challenges, filling ? &monthCandidates : nullptr);
         if (options.svgGiven)

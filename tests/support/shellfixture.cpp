@@ -62,6 +62,12 @@ void FakeDialogs::Message(QWidget*, const QString& text, const QString& informat
         onMessage(text);
 }
 
+bool FakeDialogs::Ask(QWidget*, const QString& text, const QString&)
+{
+    questions << text;
+    return !askAnswers.isEmpty() && askAnswers.takeFirst();
+}
+
 UrlCatcher::UrlCatcher()
 {
     for (const char* scheme : { "http", "https", "mailto" })

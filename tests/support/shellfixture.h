@@ -47,6 +47,9 @@ public:
     };
     QList<Shown> messages;
     QStringList MessageTexts() const;
+    // Answers of the questions (none left: No), and the questions asked.
+    QList<bool> askAnswers;
+    QStringList questions;
 
     // Runs while a message is shown.
     std::function<void(const QString&)> onMessage;
@@ -55,6 +58,7 @@ public:
     QStringList OpenFiles(QWidget* parent, const Dialogs::FileRequest& request) override;
     QString SaveFile(QWidget* parent, const Dialogs::FileRequest& request) override;
     void Message(QWidget* parent, const QString& text, const QString& informative, Dialogs::Icon icon) override;
+    bool Ask(QWidget* parent, const QString& text, const QString& informative) override;
 
 private:
     Dialogs::Responder* previous_;

@@ -1,5 +1,6 @@
 #include "core/base/textutil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -234,6 +235,18 @@ QString TrimAscii(const QString& text)
     while (e > b && space(text[e - 1]))
         --e;
     return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
+}
+
+QString Shortened(QString text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    qsizetype keep = std::max<qsizetype>(limit, 1);
+    if (text[keep - 1].isHighSurrogate())
+        --keep;
+    text.truncate(keep);
+    text += QChar(0x2026);
+    return text;
 }
 
 } // namespace Text

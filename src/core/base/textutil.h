@@ -83,4 +83,13 @@ inline QByteArrayView TrimAscii(QByteArrayView text)
 }
 QString TrimAscii(const QString& text);
 
+// The most characters of a name or type shown in a window; what is saved
+// keeps them whole.
+inline constexpr qsizetype ShownLimit = 2000;
+// The same in a table's cell or a label beside a bar.
+inline constexpr qsizetype ShownShortLimit = 200;
+// `text` cut to its first `limit` UTF-16 units (never inside a surrogate
+// pair) with "…" after it; as it is when no longer than that.
+QString Shortened(QString text, qsizetype limit = ShownLimit);
+
 } // namespace Text

@@ -760,6 +760,15 @@ std::vector<MonthCandidate> JasmerCandidates(
     return candidates;
 }
 
+QByteArray SummaryText(
+    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates)
+{
+    QByteArray text = SummaryText(facts) + Challenges::SummaryText(challenges);
+    if (monthCandidates)
+        text += MonthCandidatesText(facts, *monthCandidates);
+    return text;
+}
+
 QByteArray MonthCandidatesText(const Facts& facts, const std::vector<MonthCandidate>& candidates)
 {
     QString out = QStringLiteral("\nNearest caches for the missing Jasmer months, from %1, %2:\n")

@@ -106,6 +106,10 @@ QString DecodeXmlText(QByteArrayView text);
 QString Label(const Combination& combination);
 
 QByteArray SummaryText(const Facts& facts);
+// The grid's text, then the challenges' and, with `monthCandidates`, the
+// caches for the missing Jasmer months: the whole summary of a list.
+QByteArray SummaryText(
+    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates);
 // The caches for the missing Jasmer months as text, after SummaryText's.
 QByteArray MonthCandidatesText(const Facts& facts, const std::vector<MonthCandidate>& candidates);
 QByteArray Json(const Facts& facts);

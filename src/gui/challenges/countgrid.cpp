@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ void CountGrid::SetContent(Content content)
     const size_t size = size_t(RowCount()) * size_t(ColumnCount());
     content_.counts.resize(size, 0);
     content_.cells.resize(size, Cell::Absent);
+    Measure();
     row_ = std::clamp(row_, 0, std::max(RowCount() - 1, 0));
     column_ = std::clamp(column_, 0, std::max(ColumnCount() - 1, 0));
     setAccessibleDescription(CurrentText());
@@ -69,10 +71,13 @@ void CountGrid::SetCurrent(int row, int column)
     column = std::clamp(column, 0, ColumnCount() - 1);
     if (row == row_ && column == column_)
         return;
+    const QRect before = CellRect(row_, column_);
     row_ = row;
     column_ = column;
     setAccessibleDescription(CurrentText());
-    update();
+    // The focus frame is drawn around a cell, a little outside it.
+    update(before.adjusted(-3, -3, 3, 3));
+    update(CellRect(row_, column_).adjusted(-3, -3, 3, 3));
     emit CurrentChanged(row_, column_);
 }
 
@@ -114,12 +119,23 @@ QColor CountGrid::Colour(Cell cell)
     return QColor(0xC8, 0xC8, 0xC8);
 }
 
-int CountGrid::LabelWidth() const
+void CountGrid::Measure()
 {
+    const QFontMetrics metrics = fontMetrics();
     int width = 0;
     for (const QString& row : content_.rows)
-        width = std::max(width, fontMetrics().horizontalAdvance(row));
-    return width + 2 * Margin;
+        width = std::max(width, metrics.horizontalAdvance(row));
+    labelWidth_ = width + 2 * Margin;
+}
+
+void CountGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        Measure();
+        updateGeometry();
+        resize(sizeHint());
+    }
+    QWidget::changeEvent(event);
 }
 
 int CountGrid::HeaderHeight() const
@@ -141,28 +157,62 @@ QSize CountGrid::sizeHint() const
         HeaderHeight() + RowCount() * (cell.height() + Gap) + Margin);
 }
 
+bool CountGrid::CellAt(const QPoint& point, int* row, int* column) const
+{
+    const int x = point.x() - LabelWidth();
+    const int y = point.y() - HeaderHeight();
+    const int stepX = content_.cellSize.width() + Gap;
+    const int stepY = content_.cellSize.height() + Gap;
+    if (x < 0 || y < 0 || stepX <= 0 || stepY <= 0)
+        return false;
+    const int r = y / stepY;
+    const int c = x / stepX;
+    if (r >= RowCount() || c >= ColumnCount() || !CellRect(r, c).contains(point))
+        return false;
+    *row = r;
+    *column = c;
+    return true;
+}
+
 QSize CountGrid::minimumSizeHint() const
 {
     return sizeHint();
 }
 
-void CountGrid::Draw(QPainter& painter, bool withFocus) const
+void CountGrid::Draw(QPainter& painter, const QRect& area, bool withFocus) const
 {
+    if (RowCount() == 0 || ColumnCount() == 0)
+        return;
     painter.setFont(font());
     const QFontMetrics metrics = fontMetrics();
+    const int stepX = content_.cellSize.width() + Gap;
+    const int stepY = content_.cellSize.height() + Gap;
+    // Only the rows and columns that meet the area: a grid may have
+    // thousands of rows, of which a window shows a few dozen.
+    const int firstRow = std::clamp((area.top() - HeaderHeight()) / stepY - 1, 0, RowCount() - 1);
+    const int lastRow = std::clamp((area.bottom() - HeaderHeight()) / stepY + 1, 0, RowCount() - 1);
+    const int firstColumn = std::clamp((area.left() - LabelWidth()) / stepX - 1, 0, ColumnCount() - 1);
+    const int lastColumn = std::clamp((area.right() - LabelWidth()) / stepX + 1, 0, ColumnCount() - 1);
+
     painter.setPen(Qt::black);
-    for (int c = 0; c < ColumnCount(); ++c) {
-        const QRect cell = CellRect(0, c);
-        painter.drawText(QRect(cell.left() - Gap, 0, cell.width() + 2 * Gap, HeaderHeight()),
-            Qt::AlignHCenter | Qt::AlignVCenter, content_.columns[c]);
+    if (area.top() < HeaderHeight()) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            const QRect cell = CellRect(0, c);
+            painter.drawText(QRect(cell.left() - Gap, 0, cell.width() + 2 * Gap, HeaderHeight()),
+                Qt::AlignHCenter | Qt::AlignVCenter, content_.columns[c]);
+        }
     }
-    for (int r = 0; r < RowCount(); ++r) {
-        const QRect cell = CellRect(r, 0);
-        painter.drawText(QRect(0, cell.top(), LabelWidth() - Margin, cell.height()), Qt::AlignRight | Qt::AlignVCenter,
-            content_.rows[r]);
+    if (area.left() < LabelWidth()) {
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const QRect cell = CellRect(r, 0);
+            painter.drawText(QRect(0, cell.top(), LabelWidth() - Margin, cell.height()),
+                Qt::AlignRight | Qt::AlignVCenter, content_.rows[r]);
+        }
     }
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < ColumnCount(); ++c) {
+    QFont small = font();
+    small.setPointSizeF(std::max(5.0, small.pointSizeF() * 0.75));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
             const QRect cell = CellRect(r, c);
             const Cell state = State(r, c);
             painter.fillRect(cell, Colour(state));
@@ -170,17 +220,16 @@ void CountGrid::Draw(QPainter& painter, bool withFocus) const
                 const QString text = QString::number(Count(r, c));
                 painter.setPen(Qt::black);
                 // Counts too wide for small cells are drawn smaller.
-                QFont small = font();
-                if (metrics.horizontalAdvance(text) > cell.width() - 2) {
-                    small.setPointSizeF(std::max(5.0, small.pointSizeF() * 0.75));
+                const bool tooWide = metrics.horizontalAdvance(text) > cell.width() - 2;
+                if (tooWide)
                     painter.setFont(small);
-                }
                 painter.drawText(cell, Qt::AlignCenter, text);
-                painter.setFont(font());
+                if (tooWide)
+                    painter.setFont(font());
             }
         }
     }
-    if (withFocus && RowCount() > 0 && ColumnCount() > 0) {
+    if (withFocus) {
         QPen pen(hasFocus() ? palette().color(QPalette::Highlight) : QColor(0x30, 0x30, 0x30));
         pen.setWidth(hasFocus() ? 3 : 1);
         painter.setPen(pen);
@@ -194,14 +243,14 @@ QImage CountGrid::Picture() const
     QImage image(sizeHint(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    Draw(painter, false);
+    Draw(painter, image.rect(), false);
     return image;
 }
 
-void CountGrid::paintEvent(QPaintEvent*)
+void CountGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    Draw(painter, true);
+    Draw(painter, event->rect(), true);
 }
 
 void CountGrid::keyPressEvent(QKeyEvent* event)
@@ -235,12 +284,8 @@ void CountGrid::keyPressEvent(QKeyEvent* event)
 void CountGrid::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < ColumnCount(); ++c) {
-            if (CellRect(r, c).contains(event->position().toPoint())) {
-                SetCurrent(r, c);
-                return;
-            }
-        }
-    }
+    int row = 0;
+    int column = 0;
+    if (CellAt(event->position().toPoint(), &row, &column))
+        SetCurrent(row, column);
 }

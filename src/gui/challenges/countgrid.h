@@ -67,14 +67,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    int LabelWidth() const;
+    int LabelWidth() const { return labelWidth_; }
     int HeaderHeight() const;
     QRect CellRect(int row, int column) const;
-    void Draw(QPainter& painter, bool withFocus) const;
+    // The cell at `point`: false between cells and outside the grid.
+    bool CellAt(const QPoint& point, int* row, int* column) const;
+    // Draws the part of the grid that meets `area`.
+    void Draw(QPainter& painter, const QRect& area, bool withFocus) const;
+    // Measures the row labels, once per content and font.
+    void Measure();
 
     Content content_;
+    int labelWidth_ = 0;
     int row_ = 0;
     int column_ = 0;
 };

@@ -19,6 +19,9 @@ public:
         quint64 caches = 0;
     };
 
+    // The widest a type's name is drawn, in pixels; longer ones are cut.
+    static constexpr int WidestLabel = 320;
+
     explicit TypeBars(QWidget* parent = nullptr);
 
     void SetLines(std::vector<Line> lines);
@@ -39,12 +42,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int LineHeight() const;
-    int LabelWidth() const;
-    void Draw(QPainter& painter, bool withFocus) const;
+    int LabelWidth() const { return labelWidth_; }
+    QRect LineRect(int line) const;
+    // Draws the lines that meet `area`.
+    void Draw(QPainter& painter, const QRect& area, bool withFocus) const;
+    // Cuts the names for drawing and measures them, once per lines and font.
+    void Measure();
 
     std::vector<Line> lines_;
+    // The names as drawn, cut to WidestLabel.
+    std::vector<QString> shown_;
+    quint64 largest_ = 0;
+    int labelWidth_ = 0;
     int current_ = 0;
 };

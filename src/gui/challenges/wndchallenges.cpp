@@ -2,6 +2,7 @@
 
 #include "core/base/appinfo.h"
 #include "core/base/outputfile.h"
+#include "core/base/textutil.h"
 #include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
@@ -126,6 +127,8 @@ constexpr Translations::Text LocErrorSavePicture
     = QT_TRANSLATE_NOOP3("WndChallenges", "Error: Can't save the picture.", "LocErrorSavePicture");
 constexpr Translations::Text LocAPictureIsSaved = QT_TRANSLATE_NOOP3(
     "WndChallenges", "A picture is saved as .png or .svg; end the name with one of them.", "LocAPictureIsSaved");
+constexpr Translations::Text LocReplacePicture
+    = QT_TRANSLATE_NOOP3("WndChallenges", "\"%1\" already exists. Do you want to replace it?", "LocReplacePicture");
 constexpr Translations::Text LocThereIsNoPicture
     = QT_TRANSLATE_NOOP3("WndChallenges", "There is no picture of this page yet.", "LocThereIsNoPicture");
 
@@ -236,7 +239,13 @@ WndChallenges::WndChallenges(QWidget* parent)
     resize(760, 620);
 }
 
-WndChallenges::~WndChallenges() = default;
+WndChallenges::~WndChallenges()
+{
+    // The children outlive this part of the window: a field losing the focus
+    // as it goes must not call back into it.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 QWidget* WndChallenges::CreateDiffTerrPage()
 {
@@ -462,6 +471,7 @@ void WndChallenges::UpdateFillers()
         SttFillFiles->setText(Loc(LocFillFiles).arg(fill_->CountCaches).arg(names.join(QStringLiteral(", "))));
     }
 
+    hasHome_ = false;
     GridReport::Position home;
     QString problem;
     const QString homeText = EdfHome->text().trimmed();
@@ -476,6 +486,8 @@ void WndChallenges::UpdateFillers()
     }
     SttHomeProblem->clear();
     SttHomeProblem->hide();
+    hasHome_ = true;
+    home_ = home;
     if (!found_ || fillFiles_.isEmpty())
         return;
 
@@ -509,8 +521,10 @@ void WndChallenges::UpdateFillers()
         auto* code = new QTableWidgetItem(QString::fromUtf8(c.code));
         code->setData(Qt::UserRole, QString::fromUtf8(c.code));
         LstFillers->setItem(row, ColumnCode, code);
-        LstFillers->setItem(row, ColumnName, new QTableWidgetItem(c.name));
-        LstFillers->setItem(row, ColumnType, new QTableWidgetItem(c.type));
+        // Names and types are shown cut: a name of megabytes would be laid out
+        // at every paint.
+        LstFillers->setItem(row, ColumnName, new QTableWidgetItem(Text::Shortened(c.name, Text::ShownShortLimit)));
+        LstFillers->setItem(row, ColumnType, new QTableWidgetItem(Text::Shortened(c.type, Text::ShownShortLimit)));
     }
     LstFillers->resizeColumnsToContents();
     LstFillers->setSortingEnabled(true);
@@ -562,12 +576,18 @@ void WndChallenges::BtnSavePicture_Action()
     request.Prompt = Loc(LocWhereToSaveThe);
     request.Directory = PictureFolder().isEmpty() ? QDir::homePath() : PictureFolder();
     request.SuggestedName = base + QStringLiteral(".png");
+    request.DefaultSuffix = QStringLiteral("png");
     request.Filters << Loc(LocPNGPicturePng) << Loc(LocSVGPictureSvg);
     QString path = Dialogs::SaveFile(this, request);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The dialog asked about the name as typed, not about this one.
         path += QStringLiteral(".png");
+        if (QFileInfo::exists(path)
+            && !Dialogs::Ask(this, Loc(LocReplacePicture).arg(QFileInfo(path).fileName()), QString()))
+            return;
+    }
     PictureFolder() = QFileInfo(path).absolutePath();
 
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -598,7 +618,17 @@ void WndChallenges::BtnSavePicture_Action()
 
 QString WndChallenges::SummaryText() const
 {
-    return QString::fromUtf8(GridReport::SummaryText(grid_) + Challenges::SummaryText(challenges_));
+    // Both kinds of gap fillers, whichever the table shows, as the exporter
+    // writes them for the same files and home.
+    if (!found_ || fillFiles_.isEmpty() || !hasHome_)
+        return QString::fromUtf8(GridReport::SummaryText(grid_, challenges_, nullptr));
+    const std::vector<const CacheList*> fills { fill_.get() };
+    GridReport::Facts facts = grid_;
+    facts.candidates.clear();
+    GridReport::AddCandidates(facts, *found_, fills, home_, EdfPerCell->value());
+    const std::vector<GridReport::MonthCandidate> months
+        = GridReport::JasmerCandidates(*found_, fills, home_, EdfPerCell->value());
+    return QString::fromUtf8(GridReport::SummaryText(facts, challenges_, &months));
 }
 
 void WndChallenges::BtnCopy_Action()

@@ -129,4 +129,7 @@ private:
     QStringList fillFiles_;
     // The home field holds what the user typed: a new list keeps it.
     bool homeTyped_ = false;
+    // The home the gap fillers were last measured from, when it was valid.
+    bool hasHome_ = false;
+    GridReport::Position home_;
 };

@@ -23,6 +23,7 @@ QStringList RunFileDialog(QWidget* parent, const FileRequest& request, QFileDial
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!request.Prompt.isEmpty())
             dialog.setLabelText(QFileDialog::FileName, request.Prompt);
+        dialog.setDefaultSuffix(request.DefaultSuffix);
         dialog.selectFile(request.SuggestedName);
     } else {
         dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -73,6 +74,19 @@ void Message(QWidget* parent, const QString& text, const QString& informative, I
         box.setInformativeText(informative);
     }
     box.exec();
+}
+
+bool Ask(QWidget* parent, const QString& text, const QString& informative)
+{
+    if (Current())
+        return Current()->Ask(parent, text, informative);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    if (!informative.isEmpty())
+        box.setInformativeText(informative);
+    return box.exec() == QMessageBox::Yes;
 }
 
 Responder* SetResponder(Responder* responder)

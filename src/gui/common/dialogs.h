@@ -15,6 +15,7 @@ struct FileRequest {
     QString Directory; // folder the dialog opens in
     QString SuggestedName; // save dialogs: file name filled in
     QStringList Filters; // name filters, e.g. "text/html (*.html)"
+    QString DefaultSuffix; // save dialogs: added to a name typed without one
 };
 
 enum class Icon { Plain, Caution };
@@ -30,6 +31,8 @@ public:
     virtual QString SaveFile(QWidget* parent, const FileRequest& request) = 0;
     // `informative`: the second line under the text, empty when there is none.
     virtual void Message(QWidget* parent, const QString& text, const QString& informative, Icon icon) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool Ask(QWidget* parent, const QString& text, const QString& informative) = 0;
 };
 
 QString OpenFile(QWidget* parent, const FileRequest& request);
@@ -40,6 +43,9 @@ QString SaveFile(QWidget* parent, const FileRequest& request);
 void Message(QWidget* parent, const QString& text, Icon icon = Icon::Plain);
 // The same with an informative text under it: why, and what to do.
 void Message(QWidget* parent, const QString& text, const QString& informative, Icon icon = Icon::Plain);
+
+// A modal question with Yes and No (the default); true for Yes.
+bool Ask(QWidget* parent, const QString& text, const QString& informative);
 
 // Installs `responder` (nullptr: the real dialogs again); returns the one it replaces.
 Responder* SetResponder(Responder* responder);

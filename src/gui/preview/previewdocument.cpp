@@ -1,6 +1,7 @@
 #include "gui/preview/previewdocument.h"
 
 #include "core/base/appinfo.h"
+#include "core/base/textutil.h"
 #include "core/report/document.h"
 #include "core/report/pagelines.h"
 
@@ -846,16 +847,7 @@ PreviewLoader::StepSize PreviewLoader::LargestStep() const
 
 QString PreviewLoader::ShownTextShortened(QByteArrayView html)
 {
-    const auto shortened = [](QString shown) {
-        if (shown.size() <= ShownTextLimit)
-            return shown;
-        qsizetype keep = ShownTextLimit;
-        if (shown[keep - 1].isHighSurrogate())
-            --keep;
-        shown.truncate(keep);
-        shown += QChar(0x2026);
-        return shown;
-    };
+    const auto shortened = [](QString shown) { return Text::Shortened(std::move(shown), ShownTextLimit); };
     // A front part of the text shows the front part of what the whole shows,
     // as long as it ends neither inside a character nor inside a reference.
     // Take more of it until it shows more than the limit.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/textutil.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
@@ -34,7 +36,7 @@ public:
 
     // A code or name is shown with at most this many characters; a longer one
     // is cut there and ends in an ellipsis. The saved page keeps it whole.
-    static constexpr qsizetype ShownTextLimit = 2000;
+    static constexpr qsizetype ShownTextLimit = Text::ShownLimit;
     // A step of the event loop adds lines until their shown text reaches this
     // many characters: what one step lays out is bounded by it and one line.
     static constexpr qsizetype StepCharacters = 32768;

@@ -7,6 +7,8 @@
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndmatrix.h"
 
+#include "cli/exporter.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,12 +20,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 using namespace ShellTest;
 
@@ -582,6 +588,204 @@ TEST_F(Window, CalendarWithoutFindsSaysWhereFoundDatesComeFrom)
     EXPECT_TRUE(w->SttCalendar->text().contains(QStringLiteral("\"My Finds\" pocket query")));
     EXPECT_EQ(w->GrdCalendar->State(0, 0), CountGrid::Cell::Blank);
     EXPECT_EQ(w->GrdCalendar->State(1, 29), CountGrid::Cell::Absent);
+}
+
+// ---- Hostile lists and closing -------------------------------------------------------
+
+// Closing while the home field has the focus (as Ctrl+Q or SIGTERM do) must
+// not call back into the window being destroyed.
+TEST_F(Window, ClosingWithTheHomeFieldFocusedCallsNothingBack)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->EdfHome->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->EdfHome->hasFocus(); }));
+    QTest::keyClicks(w->EdfHome, QStringLiteral(" "));
+    delete w;
+    EXPECT_EQ(WndChallenges::Existing(), nullptr);
+    // The whole program closes the same way.
+    Open()->show();
+    Stop();
+}
+
+// How much a widget records to paint `area`: what it would draw there.
+qsizetype PaintedBytes(QWidget* widget, const QRect& area)
+{
+    QPicture picture;
+    widget->render(&picture, QPoint(), QRegion(area));
+    return picture.size();
+}
+
+// A grid of thousands of rows (a far-future header date once gave 8,000
+// years) paints the part shown, not every row.
+TEST(CountGridPaint, PaintsOnlyTheRowsItShows)
+{
+    auto grid = [](int rows) {
+        auto g = std::make_unique<CountGrid>();
+        CountGrid::Content content;
+        for (int c = 0; c < 12; ++c)
+            content.columns << QString::number(c + 1);
+        for (int r = 0; r < rows; ++r) {
+            content.rows << QString::number(2000 + r);
+            for (int c = 0; c < 12; ++c) {
+                content.counts.push_back(quint64(r + c));
+                content.cells.push_back(CountGrid::Cell::Filled);
+            }
+        }
+        g->SetContent(std::move(content));
+        return g;
+    };
+    const QRect shown(0, 0, 400, 300);
+    const auto small = grid(10);
+    const auto large = grid(8000);
+    EXPECT_EQ(large->RowCount(), 8000);
+    EXPECT_GT(large->sizeHint().height(), 8000 * 30);
+    EXPECT_LE(PaintedBytes(large.get(), shown), PaintedBytes(small.get(), shown) * 2);
+    // Further down, the rows there are painted.
+    const QRect below(0, 4000 * 32, 400, 300);
+    EXPECT_GT(PaintedBytes(large.get(), below), PaintedBytes(small.get(), shown) / 2);
+    // A click far down picks the cell under it.
+    QTest::mouseClick(
+        large.get(), Qt::LeftButton, {}, QPoint(large->sizeHint().width() - 20, large->sizeHint().height() - 20));
+    EXPECT_EQ(large->CurrentRow(), 7999);
+    EXPECT_EQ(large->CurrentColumn(), 11);
+}
+
+TEST(TypeBarsPaint, ThousandsOfTypesPaintOnlyTheLinesShown)
+{
+    auto bars = [](int types) {
+        auto b = std::make_unique<TypeBars>();
+        std::vector<TypeBars::Line> lines;
+        for (int i = 0; i < types; ++i)
+            lines.push_back({ QStringLiteral("Type %1").arg(i), quint64(types - i) });
+        b->SetLines(std::move(lines));
+        return b;
+    };
+    const QRect shown(0, 0, 500, 300);
+    const auto small = bars(12);
+    const auto large = bars(3000);
+    EXPECT_LE(PaintedBytes(large.get(), shown), PaintedBytes(small.get(), shown) * 2);
+    EXPECT_EQ(large->BarLength(0), 320);
+    EXPECT_EQ(large->BarLength(2999), 2);
+}
+
+// A type of megabytes is drawn cut; the list keeps it whole.
+TEST(TypeBarsPaint, HugeTypeNamesAreShownCut)
+{
+    TypeBars bars;
+    const QString huge = QStringLiteral("Mystery ") + QString(4 * 1024 * 1024, QChar(u'x'));
+    bars.SetLines({ { huge, 3 }, { QStringLiteral("Traditional Cache"), 1 } });
+    EXPECT_EQ(bars.Lines()[0].type, huge);
+    EXPECT_LE(bars.sizeHint().width(), TypeBars::WidestLabel + 400 + 100);
+    EXPECT_LT(bars.CurrentText().size(), 300);
+    EXPECT_TRUE(bars.CurrentText().startsWith(QStringLiteral("Mystery x")));
+    EXPECT_TRUE(bars.CurrentText().contains(QChar(0x2026)));
+    EXPECT_GT(PaintedBytes(&bars, QRect(0, 0, 600, 100)), 0);
+}
+
+// Names and types of megabytes (combining marks that all pile on one letter)
+// are shown cut in the table; the summary keeps them whole.
+TEST_F(Window, HugeNamesAndTypesAreShownCutInTheTable)
+{
+    ImportNew(found);
+    QByteArray marks;
+    for (int i = 0; i < 512 * 1024; ++i)
+        marks += "\xCC\x81"; // U+0301 COMBINING ACUTE ACCENT
+    Cache huge { "GCH001", "A" + marks, "1", "1.5", 52.6, 13.4 };
+    huge.type = "Letterbox " + QByteArray(1024 * 1024, 'y');
+    const QString path = Write(QStringLiteral("pq/huge.gpx"), TestSupport::PocketQuery({ huge }));
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LoadFillFiles({ path }));
+    ASSERT_EQ(w->LstFillers->rowCount(), 1);
+    const QString name = w->LstFillers->item(0, WndChallenges::ColumnName)->text();
+    const QString type = w->LstFillers->item(0, WndChallenges::ColumnType)->text();
+    EXPECT_LE(name.size(), 201);
+    EXPECT_TRUE(name.startsWith(QStringLiteral("A\u0301\u0301")));
+    EXPECT_TRUE(name.endsWith(QChar(0x2026)));
+    EXPECT_LE(type.size(), 201);
+    EXPECT_TRUE(type.startsWith(QStringLiteral("Letterbox yyy")));
+    EXPECT_TRUE(w->SummaryText().contains(QStringLiteral("A") + QString(512 * 1024, QChar(0x0301))));
+    w->show();
+    EXPECT_GT(PaintedBytes(w->LstFillers->viewport(), w->LstFillers->viewport()->rect()), 0);
+}
+
+// A name typed without an extension gets ".png"; a picture of that name is
+// replaced only when the user says so.
+TEST_F(Window, PictureNameWithoutExtensionAsksBeforeReplacing)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString typed = dir.filePath(QStringLiteral("grid"));
+    const QString png = typed + QStringLiteral(".png");
+    Write(QStringLiteral("grid.png"), "earlier picture");
+
+    dialogs->saveAnswers << typed;
+    w->BtnSavePicture_Action();
+    ASSERT_EQ(dialogs->saveRequests.size(), 1);
+    EXPECT_EQ(dialogs->saveRequests[0].DefaultSuffix, QStringLiteral("png"));
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(dialogs->questions[0], QStringLiteral("\"grid.png\" already exists. Do you want to replace it?"));
+    QFile kept(png);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier picture"));
+    kept.close();
+
+    dialogs->saveAnswers << typed;
+    dialogs->askAnswers << true;
+    w->BtnSavePicture_Action();
+    EXPECT_EQ(dialogs->questions.size(), 2);
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_FALSE(QImage(png).isNull());
+
+    // A new name is written without a question.
+    dialogs->saveAnswers << dir.filePath(QStringLiteral("fresh"));
+    w->BtnSavePicture_Action();
+    EXPECT_EQ(dialogs->questions.size(), 2);
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("fresh.png"))).isNull());
+}
+
+// "Copy" gives what lorvanik-cli --summary writes for the same list, files
+// and home: the gap fillers of both kinds, whichever the table shows.
+TEST_F(Window, CopyGivesTheExportersSummary_NeedsEngine)
+{
+    const QString finds = Write(QStringLiteral("pq/myfinds.gpx"), MyFinds());
+    Cache month { "GCJ001", "Juni", "1", "1.5", 52.6, 13.4 };
+    month.placed = "2000-06-01";
+    month.type = "Traditional Cache";
+    Cache grid { "GCJ002", "Gitter", "5", "5", 52.7, 13.4 };
+    grid.placed = "2003-04-02";
+    const QString fillPath = Write(QStringLiteral("pq/fill2.gpx"), TestSupport::PocketQuery({ month, grid }));
+    ImportNew(finds);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->EdfHome->setText(QStringLiteral("52.4, 13.4"));
+    ASSERT_TRUE(w->LoadFillFiles({ fillPath }));
+
+    QByteArray summary;
+    const Exporter::Output output { [&summary](QByteArrayView bytes) {
+                                       summary += bytes;
+                                       return 0;
+                                   },
+        [](QByteArrayView) {} };
+    ASSERT_EQ(Exporter::Run(QStringList { QStringLiteral("--summary"), QStringLiteral("--fill-from"), fillPath,
+                                QStringLiteral("--home"), QStringLiteral("52.4,13.4"), finds },
+                  output),
+        0);
+    ASSERT_TRUE(summary.contains("GCJ001")) << summary.toStdString();
+    ASSERT_TRUE(summary.contains("GCJ002")) << summary.toStdString();
+    for (const int mode : { WndChallenges::FillCombinations, WndChallenges::FillMonths }) {
+        w->PumFillFor->setCurrentIndex(mode);
+        QApplication::clipboard()->clear();
+        w->BtnCopy_Action();
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(summary)) << mode;
+    }
 }
 
 } // namespace
