@@ -5,6 +5,7 @@
 //   bench_challenges [--runs N] FILE.gpx [FILL.gpx]
 
 #include "gui/challenges/countgrid.h"
+#include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/shell/app.h"
 #include "gui/shell/wndmatrix.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
     window->resize(900, 700);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-    if (files.size() == 2 && !window->LoadFillFiles({ files[1] })) {
+    if (files.size() == 2 && !window->PgGapFillers->LoadFillFiles({ files[1] })) {
         std::fprintf(stderr, "%s: not a pocket query\n", qPrintable(files[1]));
         return 1;
     }

@@ -9,6 +9,7 @@
 // language the environment asks for (LANGUAGE=de: the German windows).
 
 #include "core/base/translations.h"
+#include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/preview/previewdocument.h"
 #include "gui/preview/wndpreview.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
         WndChallenges* challenges = WndChallenges::Existing();
         challenges->resize(900, 720);
         challenges->move(60, 60);
-        ok = challenges->LoadFillFiles({ args[4] }) && ok;
+        ok = challenges->PgGapFillers->LoadFillFiles({ args[4] }) && ok;
         const struct {
             int page;
             const char* name;

@@ -13,14 +13,11 @@
 
 class CacheList;
 class CountGrid;
-class QComboBox;
+class GapFillersPage;
 class QLabel;
-class QLineEdit;
 class QMenuBar;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
-class QTableWidget;
 class QVBoxLayout;
 class TypeBars;
 
@@ -39,8 +36,6 @@ public:
 
     // The pages, in the order of the tabs.
     enum Page { PageDiffTerr, PageGapFillers, PageJasmer, PageCalendar, PageTypes };
-    // What the gap fillers fill.
-    enum FillFor { FillCombinations, FillMonths };
 
     QTabWidget* PnlChallenges;
 
@@ -48,13 +43,7 @@ public:
     QLabel* SttDiffTerr;
     QLabel* SttNeeded;
 
-    QPushButton* BtnChooseFill;
-    QLabel* SttFillFiles;
-    QComboBox* PumFillFor;
-    QLineEdit* EdfHome;
-    QLabel* SttHomeProblem;
-    QSpinBox* EdfPerCell;
-    QTableWidget* LstFillers;
+    GapFillersPage* PgGapFillers;
 
     CountGrid* GrdJasmer;
     QLabel* SttJasmer;
@@ -67,30 +56,18 @@ public:
     QPushButton* BtnCopy;
     QPushButton* BtnClose;
 
-    // Columns of LstFillers.
-    enum Column { ColumnCell, ColumnDistance, ColumnCode, ColumnName, ColumnType };
-
-    // Shows the list `found` (the caches the user has); the window reads it
-    // again when the gap fillers change, until the next list is handed over.
-    // The list must outlive the window or be replaced first.
+    // Shows the list `found` (the caches the user has); the gap fillers page
+    // reads it again when the gap fillers change, until the next list is
+    // handed over. The list must outlive the window or be replaced first.
     void ShowList(const CacheList& found);
 
-    // Reads `paths` (pocket queries of caches not yet found) as the caches
-    // the gap fillers come from; a file that is not read or is no pocket
-    // query is told in a message, and the earlier files stay.
-    bool LoadFillFiles(const QStringList& paths);
-
-    void BtnChooseFill_Action();
     void BtnSavePicture_Action();
     void BtnCopy_Action();
     void BtnClose_Action();
-    // Opens the cache of the table's `row` in the browser.
-    void LstFillers_Open(int row);
 
     // The facts shown.
     const GridReport::Facts& GridFacts() const { return grid_; }
     const Challenges::Facts& ChallengeFacts() const { return challenges_; }
-    const std::vector<GridReport::MonthCandidate>& MonthCandidates() const { return months_; }
     // The text "Copy" puts on the clipboard.
     QString SummaryText() const;
 
@@ -109,27 +86,14 @@ private:
     explicit WndChallenges(QWidget* parent = nullptr);
 
     QWidget* CreateDiffTerrPage();
-    QWidget* CreateGapFillersPage();
     QWidget* CreateJasmerPage();
     QWidget* CreateCalendarPage();
     QWidget* CreateTypesPage();
     void ShowFacts();
-    // Finds the gap fillers again from the fill files, the home and the
-    // number per cell.
-    void UpdateFillers();
     void PageChanged(int page);
 
     QVBoxLayout* layout_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
-    const CacheList* found_ = nullptr;
     GridReport::Facts grid_;
     Challenges::Facts challenges_;
-    std::vector<GridReport::MonthCandidate> months_;
-    std::unique_ptr<CacheList> fill_;
-    QStringList fillFiles_;
-    // The home field holds what the user typed: a new list keeps it.
-    bool homeTyped_ = false;
-    // The home the gap fillers were last measured from, when it was valid.
-    bool hasHome_ = false;
-    GridReport::Position home_;
 };

@@ -1,6 +1,7 @@
 #include "support/shellfixture.h"
 
 #include "gui/challenges/countgrid.h"
+#include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/typebars.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/preview/wndpreview.h"
@@ -212,42 +213,42 @@ TEST_F(Window, GapFillersFromChosenPocketQueriesNearestFirst)
     ImportNew(found);
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->EdfHome->text(), QStringLiteral("52.50000, 13.40000"));
-    EXPECT_EQ(w->EdfPerCell->value(), 3);
-    w->EdfPerCell->setValue(2);
+    EXPECT_EQ(w->PgGapFillers->EdfHome->text(), QStringLiteral("52.50000, 13.40000"));
+    EXPECT_EQ(w->PgGapFillers->EdfPerCell->value(), 3);
+    w->PgGapFillers->EdfPerCell->setValue(2);
 
     dialogs->openManyAnswers << QStringList { fill };
-    w->BtnChooseFill_Action();
+    w->PgGapFillers->BtnChooseFill_Action();
     ASSERT_FALSE(dialogs->openRequests.isEmpty());
     EXPECT_TRUE(dialogs->openRequests.last().Filters.join(QString()).contains(QStringLiteral("*.zip")));
-    EXPECT_TRUE(w->SttFillFiles->text().contains(QStringLiteral("fill.gpx")));
+    EXPECT_TRUE(w->PgGapFillers->SttFillFiles->text().contains(QStringLiteral("fill.gpx")));
 
-    QTableWidget* t = w->LstFillers;
-    EXPECT_EQ(t->horizontalHeaderItem(WndChallenges::ColumnCell)->text(), QStringLiteral("Combination"));
-    EXPECT_EQ(Column(t, WndChallenges::ColumnCell),
+    QTableWidget* t = w->PgGapFillers->LstFillers;
+    EXPECT_EQ(t->horizontalHeaderItem(GapFillersPage::ColumnCell)->text(), QStringLiteral("Combination"));
+    EXPECT_EQ(Column(t, GapFillersPage::ColumnCell),
         (QStringList { QStringLiteral("D1/T1.5"), QStringLiteral("D1/T1.5"), QStringLiteral("D2/T2") }));
-    EXPECT_EQ(Column(t, WndChallenges::ColumnCode),
+    EXPECT_EQ(Column(t, GapFillersPage::ColumnCode),
         (QStringList { QStringLiteral("GCN001"), QStringLiteral("GCN002"), QStringLiteral("GCN005") }));
-    EXPECT_EQ(Column(t, WndChallenges::ColumnDistance),
+    EXPECT_EQ(Column(t, GapFillersPage::ColumnDistance),
         (QStringList { QStringLiteral("11.1 km"), QStringLiteral("22.2 km"), QStringLiteral("5.6 km") }));
-    EXPECT_EQ(t->item(0, WndChallenges::ColumnName)->text(), QStringLiteral("Erster & Bester"));
+    EXPECT_EQ(t->item(0, GapFillersPage::ColumnName)->text(), QStringLiteral("Erster & Bester"));
 
     // Sorted by distance, by a click on its header.
     QTest::mouseClick(t->horizontalHeader()->viewport(), Qt::LeftButton, {},
-        QPoint(t->horizontalHeader()->sectionViewportPosition(WndChallenges::ColumnDistance) + 5, 5));
-    EXPECT_EQ(Column(t, WndChallenges::ColumnCode),
+        QPoint(t->horizontalHeader()->sectionViewportPosition(GapFillersPage::ColumnDistance) + 5, 5));
+    EXPECT_EQ(Column(t, GapFillersPage::ColumnCode),
         (QStringList { QStringLiteral("GCN005"), QStringLiteral("GCN001"), QStringLiteral("GCN002") }));
 
     // One per cell.
-    w->EdfPerCell->setValue(1);
+    w->PgGapFillers->EdfPerCell->setValue(1);
     EXPECT_EQ(t->rowCount(), 2);
 
     // Two files chosen together: the nearer cache of the second comes first.
     dialogs->openManyAnswers << QStringList { fill, moreFill };
-    w->BtnChooseFill_Action();
+    w->PgGapFillers->BtnChooseFill_Action();
     EXPECT_EQ(t->rowCount(), 2);
-    EXPECT_TRUE(Column(t, WndChallenges::ColumnCode).contains(QStringLiteral("GCN006")));
-    EXPECT_TRUE(w->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
+    EXPECT_TRUE(Column(t, GapFillersPage::ColumnCode).contains(QStringLiteral("GCN006")));
+    EXPECT_TRUE(w->PgGapFillers->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
 }
 
 TEST_F(Window, EnterOrDoubleClickOpensTheCachesPage)
@@ -255,18 +256,18 @@ TEST_F(Window, EnterOrDoubleClickOpensTheCachesPage)
     ImportNew(found);
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill }));
     UrlCatcher catcher;
-    QTableWidget* t = w->LstFillers;
+    QTableWidget* t = w->PgGapFillers->LstFillers;
     ASSERT_GE(t->rowCount(), 2);
     w->PnlChallenges->setCurrentIndex(WndChallenges::PageGapFillers);
     t->setFocus();
-    t->setCurrentCell(1, WndChallenges::ColumnName);
+    t->setCurrentCell(1, GapFillersPage::ColumnName);
     QTest::keyClick(t, Qt::Key_Return);
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=GCN002")));
 
-    const QRect row0 = t->visualItemRect(t->item(0, WndChallenges::ColumnCode));
+    const QRect row0 = t->visualItemRect(t->item(0, GapFillersPage::ColumnCode));
     // A double click is a press and release, then the second press.
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, row0.center());
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, row0.center());
@@ -289,7 +290,7 @@ TEST_F(Window, DroppedPocketQueriesFillTheGaps)
     EXPECT_TRUE(drop.isAccepted());
     QApplication::processEvents();
     EXPECT_EQ(w->PnlChallenges->currentIndex(), WndChallenges::PageGapFillers);
-    EXPECT_EQ(w->LstFillers->rowCount(), 4);
+    EXPECT_EQ(w->PgGapFillers->LstFillers->rowCount(), 4);
 }
 
 TEST_F(Window, AFillFileThatIsNoPocketQueryIsToldAndTheEarlierFilesStay)
@@ -297,19 +298,19 @@ TEST_F(Window, AFillFileThatIsNoPocketQueryIsToldAndTheEarlierFilesStay)
     ImportNew(found);
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->LoadFillFiles({ fill }));
-    const int rows = w->LstFillers->rowCount();
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill }));
+    const int rows = w->PgGapFillers->LstFillers->rowCount();
     TestSupport::PqFile noAuthor;
     noAuthor.author = "";
     const QString bad = Write(QStringLiteral("pq/bad.gpx"), PocketQuery(MoreFill, noAuthor));
-    EXPECT_FALSE(w->LoadFillFiles({ moreFill, bad }));
+    EXPECT_FALSE(w->PgGapFillers->LoadFillFiles({ moreFill, bad }));
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_EQ(dialogs->messages[0].text,
         QStringLiteral("Incorrect file: Please select a correct query gpx file (may be zipped)."));
-    EXPECT_EQ(w->LstFillers->rowCount(), rows);
-    EXPECT_FALSE(w->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
+    EXPECT_EQ(w->PgGapFillers->LstFillers->rowCount(), rows);
+    EXPECT_FALSE(w->PgGapFillers->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
 
-    EXPECT_FALSE(w->LoadFillFiles({ dir.filePath(QStringLiteral("pq/none.gpx")) }));
+    EXPECT_FALSE(w->PgGapFillers->LoadFillFiles({ dir.filePath(QStringLiteral("pq/none.gpx")) }));
     ASSERT_EQ(dialogs->messages.size(), 2);
     EXPECT_EQ(dialogs->messages[1].text, QStringLiteral("Error: can't open the gpx file."));
 }
@@ -330,29 +331,32 @@ TEST_P(Homes, HomeFieldTakesBothFormsAndSaysWhatIsWrong)
     ImportNew(found);
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill }));
     w->PnlChallenges->setCurrentIndex(WndChallenges::PageGapFillers);
-    w->EdfHome->setFocus();
-    w->EdfHome->selectAll();
-    QTest::keyClicks(w->EdfHome, QString::fromUtf8(c.text));
-    QTest::keyClick(w->EdfHome, Qt::Key_Return);
+    w->PgGapFillers->EdfHome->setFocus();
+    w->PgGapFillers->EdfHome->selectAll();
+    QTest::keyClicks(w->PgGapFillers->EdfHome, QString::fromUtf8(c.text));
+    QTest::keyClick(w->PgGapFillers->EdfHome, Qt::Key_Return);
     if (c.valid) {
-        EXPECT_TRUE(w->SttHomeProblem->isHidden()) << w->SttHomeProblem->text().toStdString();
-        ASSERT_GT(w->LstFillers->rowCount(), 0);
-        const QList<QTableWidgetItem*> first = w->LstFillers->findItems(QStringLiteral("GCN001"), Qt::MatchExactly);
+        EXPECT_TRUE(w->PgGapFillers->SttHomeProblem->isHidden())
+            << w->PgGapFillers->SttHomeProblem->text().toStdString();
+        ASSERT_GT(w->PgGapFillers->LstFillers->rowCount(), 0);
+        const QList<QTableWidgetItem*> first
+            = w->PgGapFillers->LstFillers->findItems(QStringLiteral("GCN001"), Qt::MatchExactly);
         ASSERT_EQ(first.size(), 1);
-        EXPECT_EQ(w->LstFillers->item(first[0]->row(), WndChallenges::ColumnDistance)->text(),
+        EXPECT_EQ(w->PgGapFillers->LstFillers->item(first[0]->row(), GapFillersPage::ColumnDistance)->text(),
             QString::fromLatin1(c.firstDistance));
     } else {
-        EXPECT_FALSE(w->SttHomeProblem->isHidden());
-        EXPECT_TRUE(w->SttHomeProblem->text().contains(QString::fromUtf8(c.text)))
-            << w->SttHomeProblem->text().toStdString();
-        EXPECT_TRUE(w->SttHomeProblem->text().contains(QStringLiteral("N 52\u00B0 31.200 E 013\u00B0 24.300")));
-        EXPECT_EQ(w->LstFillers->rowCount(), 0);
+        EXPECT_FALSE(w->PgGapFillers->SttHomeProblem->isHidden());
+        EXPECT_TRUE(w->PgGapFillers->SttHomeProblem->text().contains(QString::fromUtf8(c.text)))
+            << w->PgGapFillers->SttHomeProblem->text().toStdString();
+        EXPECT_TRUE(
+            w->PgGapFillers->SttHomeProblem->text().contains(QStringLiteral("N 52\u00B0 31.200 E 013\u00B0 24.300")));
+        EXPECT_EQ(w->PgGapFillers->LstFillers->rowCount(), 0);
     }
     // A new list keeps what the user typed.
     AddOther(moreFill);
-    EXPECT_EQ(w->EdfHome->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(w->PgGapFillers->EdfHome->text(), QString::fromUtf8(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Homes,
@@ -450,7 +454,7 @@ TEST_F(Window, CopyPutsTheSummaryOnTheClipboard)
     ImportNew(found);
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill }));
     QApplication::clipboard()->clear();
     QTest::mouseClick(w->BtnCopy, Qt::LeftButton);
     const QString text = QApplication::clipboard()->text();
@@ -472,8 +476,9 @@ TEST_F(Window, EveryControlHasAnAccessibleNameAndTabReachesThem)
             EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
         }
     }
-    const QList<QWidget*> named = { w->PnlChallenges, w->GrdDiffTerr, w->SttDiffTerr, w->SttNeeded, w->BtnChooseFill,
-        w->PumFillFor, w->EdfHome, w->EdfPerCell, w->LstFillers, w->GrdJasmer, w->GrdCalendar, w->GrdTypes,
+    const QList<QWidget*> named = { w->PnlChallenges, w->GrdDiffTerr, w->SttDiffTerr, w->SttNeeded,
+        w->PgGapFillers->BtnChooseFill, w->PgGapFillers->PumFillFor, w->PgGapFillers->EdfHome,
+        w->PgGapFillers->EdfPerCell, w->PgGapFillers->LstFillers, w->GrdJasmer, w->GrdCalendar, w->GrdTypes,
         w->BtnSavePicture, w->BtnCopy, w->BtnClose };
     for (QWidget* widget : named)
         EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
@@ -569,13 +574,15 @@ TEST_F(Window, GapFillersForMissingJasmerMonths_NeedsEngine)
         QByteArray(fillText).replace("<sym>Geocache Found</sym>", "<sym>Geocache</sym>"));
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    w->PumFillFor->setCurrentIndex(WndChallenges::FillMonths);
-    ASSERT_TRUE(w->LoadFillFiles({ fillPath }));
-    EXPECT_EQ(w->LstFillers->horizontalHeaderItem(WndChallenges::ColumnCell)->text(), QStringLiteral("Month"));
-    ASSERT_EQ(w->LstFillers->rowCount(), 1);
-    EXPECT_EQ(w->LstFillers->item(0, WndChallenges::ColumnCell)->text(), QStringLiteral("2000-06"));
-    EXPECT_EQ(w->LstFillers->item(0, WndChallenges::ColumnCode)->text(), QStringLiteral("GCJ001"));
-    EXPECT_EQ(w->LstFillers->item(0, WndChallenges::ColumnType)->text(), QStringLiteral("Traditional Cache"));
+    w->PgGapFillers->PumFillFor->setCurrentIndex(GapFillersPage::FillMonths);
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fillPath }));
+    EXPECT_EQ(
+        w->PgGapFillers->LstFillers->horizontalHeaderItem(GapFillersPage::ColumnCell)->text(), QStringLiteral("Month"));
+    ASSERT_EQ(w->PgGapFillers->LstFillers->rowCount(), 1);
+    EXPECT_EQ(w->PgGapFillers->LstFillers->item(0, GapFillersPage::ColumnCell)->text(), QStringLiteral("2000-06"));
+    EXPECT_EQ(w->PgGapFillers->LstFillers->item(0, GapFillersPage::ColumnCode)->text(), QStringLiteral("GCJ001"));
+    EXPECT_EQ(
+        w->PgGapFillers->LstFillers->item(0, GapFillersPage::ColumnType)->text(), QStringLiteral("Traditional Cache"));
 }
 
 // Without a finds file there is no calendar, and the window says where found
@@ -599,13 +606,13 @@ TEST_F(Window, ClosingWithTheHomeFieldFocusedCallsNothingBack)
     ImportNew(found);
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->LoadFillFiles({ fill }));
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill }));
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->EdfHome->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([w] { return w->EdfHome->hasFocus(); }));
-    QTest::keyClicks(w->EdfHome, QStringLiteral(" "));
+    w->PgGapFillers->EdfHome->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->PgGapFillers->EdfHome->hasFocus(); }));
+    QTest::keyClicks(w->PgGapFillers->EdfHome, QStringLiteral(" "));
     delete w;
     EXPECT_EQ(WndChallenges::Existing(), nullptr);
     // The whole program closes the same way.
@@ -701,10 +708,10 @@ TEST_F(Window, HugeNamesAndTypesAreShownCutInTheTable)
     const QString path = Write(QStringLiteral("pq/huge.gpx"), TestSupport::PocketQuery({ huge }));
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->LoadFillFiles({ path }));
-    ASSERT_EQ(w->LstFillers->rowCount(), 1);
-    const QString name = w->LstFillers->item(0, WndChallenges::ColumnName)->text();
-    const QString type = w->LstFillers->item(0, WndChallenges::ColumnType)->text();
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ path }));
+    ASSERT_EQ(w->PgGapFillers->LstFillers->rowCount(), 1);
+    const QString name = w->PgGapFillers->LstFillers->item(0, GapFillersPage::ColumnName)->text();
+    const QString type = w->PgGapFillers->LstFillers->item(0, GapFillersPage::ColumnType)->text();
     EXPECT_LE(name.size(), 201);
     EXPECT_TRUE(name.startsWith(QStringLiteral("A\u0301\u0301")));
     EXPECT_TRUE(name.endsWith(QChar(0x2026)));
@@ -712,7 +719,8 @@ TEST_F(Window, HugeNamesAndTypesAreShownCutInTheTable)
     EXPECT_TRUE(type.startsWith(QStringLiteral("Letterbox yyy")));
     EXPECT_TRUE(w->SummaryText().contains(QStringLiteral("A") + QString(512 * 1024, QChar(0x0301))));
     w->show();
-    EXPECT_GT(PaintedBytes(w->LstFillers->viewport(), w->LstFillers->viewport()->rect()), 0);
+    EXPECT_GT(
+        PaintedBytes(w->PgGapFillers->LstFillers->viewport(), w->PgGapFillers->LstFillers->viewport()->rect()), 0);
 }
 
 // A name typed without an extension gets ".png"; a picture of that name is
@@ -765,8 +773,8 @@ TEST_F(Window, CopyGivesTheExportersSummary_NeedsEngine)
     ImportNew(finds);
     WndChallenges* w = Open();
     ASSERT_NE(w, nullptr);
-    w->EdfHome->setText(QStringLiteral("52.4, 13.4"));
-    ASSERT_TRUE(w->LoadFillFiles({ fillPath }));
+    w->PgGapFillers->EdfHome->setText(QStringLiteral("52.4, 13.4"));
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fillPath }));
 
     QByteArray summary;
     const Exporter::Output output { [&summary](QByteArrayView bytes) {
@@ -780,8 +788,8 @@ TEST_F(Window, CopyGivesTheExportersSummary_NeedsEngine)
         0);
     ASSERT_TRUE(summary.contains("GCJ001")) << summary.toStdString();
     ASSERT_TRUE(summary.contains("GCJ002")) << summary.toStdString();
-    for (const int mode : { WndChallenges::FillCombinations, WndChallenges::FillMonths }) {
-        w->PumFillFor->setCurrentIndex(mode);
+    for (const int mode : { GapFillersPage::FillCombinations, GapFillersPage::FillMonths }) {
+        w->PgGapFillers->PumFillFor->setCurrentIndex(mode);
         QApplication::clipboard()->clear();
         w->BtnCopy_Action();
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(summary)) << mode;

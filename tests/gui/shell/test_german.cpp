@@ -4,6 +4,7 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
+#include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
@@ -261,18 +262,18 @@ TEST_F(German, ChallengesWindowSpeaksGermanAndFitsItsSize)
     EXPECT_EQ(w->BtnCopy->text(), QStringLiteral("Kopieren"));
     EXPECT_EQ(w->BtnClose->text(), QStringLiteral("Schließen"));
     EXPECT_EQ(w->BtnClose->accessibleName(), QStringLiteral("Schließen"));
-    EXPECT_EQ(w->BtnChooseFill->text(), QStringLiteral("Pocket Queries wählen …"));
-    EXPECT_EQ(w->PumFillFor->itemText(0), QStringLiteral("D/T-Kombinationen"));
-    EXPECT_EQ(w->PumFillFor->itemText(1), QStringLiteral("Jasmer-Monate"));
-    EXPECT_EQ(w->EdfHome->accessibleName(), QStringLiteral("Heimkoordinaten"));
+    EXPECT_EQ(w->PgGapFillers->BtnChooseFill->text(), QStringLiteral("Pocket Queries wählen …"));
+    EXPECT_EQ(w->PgGapFillers->PumFillFor->itemText(0), QStringLiteral("D/T-Kombinationen"));
+    EXPECT_EQ(w->PgGapFillers->PumFillFor->itemText(1), QStringLiteral("Jasmer-Monate"));
+    EXPECT_EQ(w->PgGapFillers->EdfHome->accessibleName(), QStringLiteral("Heimkoordinaten"));
     QStringList headers;
-    for (int c = 0; c < w->LstFillers->columnCount(); ++c)
-        headers << w->LstFillers->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < w->PgGapFillers->LstFillers->columnCount(); ++c)
+        headers << w->PgGapFillers->LstFillers->horizontalHeaderItem(c)->text();
     EXPECT_EQ(headers,
         (QStringList { QStringLiteral("Kombination"), QStringLiteral("Entfernung"), QStringLiteral("Code"),
             QStringLiteral("Name"), QStringLiteral("Typ") }));
-    w->PumFillFor->setCurrentIndex(1);
-    EXPECT_EQ(w->LstFillers->horizontalHeaderItem(0)->text(), QStringLiteral("Monat"));
+    w->PgGapFillers->PumFillFor->setCurrentIndex(1);
+    EXPECT_EQ(w->PgGapFillers->LstFillers->horizontalHeaderItem(0)->text(), QStringLiteral("Monat"));
 
     // The window opens wide enough for its German texts.
     EXPECT_LE(w->minimumSizeHint().width(), w->width());

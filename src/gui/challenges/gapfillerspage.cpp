@@ -1,0 +1,351 @@
+#include "gui/challenges/gapfillerspage.h"
+
+#include "core/base/appinfo.h"
+#include "core/base/textutil.h"
+#include "core/base/translations.h"
+#include "core/gpx/cachelist.h"
+#include "core/gpx/gpxtext.h"
+#include "core/gpx/import.h"
+#include "gui/challenges/challengeviews.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/filetypes.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr Translations::Text LocChoosePocketQueries
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Choose pocket queries...", "LocChoosePocketQueries");
+
+constexpr Translations::Text LocChoosePocketQueriesOf
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Choose pocket queries of caches not yet found", "LocChoosePocketQueriesOf");
+
+constexpr Translations::Text LocPocketQueriesTheGap
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Pocket queries the gap fillers come from", "LocPocketQueriesTheGap");
+
+constexpr Translations::Text LocFill = QT_TRANSLATE_NOOP3("WndChallenges", "&Fill:", "LocFill");
+
+constexpr Translations::Text LocWhatToFill = QT_TRANSLATE_NOOP3("WndChallenges", "What to fill", "LocWhatToFill");
+
+constexpr Translations::Text LocDTCombinations
+    = QT_TRANSLATE_NOOP3("WndChallenges", "D/T combinations", "LocDTCombinations");
+
+constexpr Translations::Text LocJasmerMonths = QT_TRANSLATE_NOOP3("WndChallenges", "Jasmer months", "LocJasmerMonths");
+
+constexpr Translations::Text LocHome = QT_TRANSLATE_NOOP3("WndChallenges", "&Home:", "LocHome");
+
+constexpr Translations::Text LocHomePosition = QT_TRANSLATE_NOOP3("WndChallenges", "Home position", "LocHomePosition");
+
+constexpr Translations::Text LocPerCell = QT_TRANSLATE_NOOP3("WndChallenges", "&Per cell:", "LocPerCell");
+
+constexpr Translations::Text LocCachesPerCell
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Caches per cell", "LocCachesPerCell");
+
+constexpr Translations::Text LocWhatIsWrongWith
+    = QT_TRANSLATE_NOOP3("WndChallenges", "What is wrong with the home", "LocWhatIsWrongWith");
+
+constexpr Translations::Text LocCachesThatFillThe = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "Caches that fill the gaps; Enter opens the cache's page", "LocCachesThatFillThe");
+
+constexpr Translations::Text LocColumnCombination
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Combination", "LocColumnCombination");
+
+constexpr Translations::Text LocColumnDistance = QT_TRANSLATE_NOOP3("WndChallenges", "Distance", "LocColumnDistance");
+
+constexpr Translations::Text LocColumnCode = QT_TRANSLATE_NOOP3("WndChallenges", "Code", "LocColumnCode");
+
+constexpr Translations::Text LocColumnName = QT_TRANSLATE_NOOP3("WndChallenges", "Name", "LocColumnName");
+
+constexpr Translations::Text LocColumnType = QT_TRANSLATE_NOOP3("WndChallenges", "Type", "LocColumnType");
+
+constexpr Translations::Text LocColumnMonth = QT_TRANSLATE_NOOP3("WndChallenges", "Month", "LocColumnMonth");
+
+constexpr Translations::Text LocChooseOrDropPocket = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "Choose or drop pocket queries of caches you have not found yet.", "LocChooseOrDropPocket");
+
+constexpr Translations::Text LocFillFiles = QT_TRANSLATE_NOOP3("WndChallenges", "%1 caches from %2", "LocFillFiles");
+
+constexpr Translations::Text LocGiveYourHomeTo
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Give your home to measure distances from.", "LocGiveYourHomeTo");
+
+constexpr Translations::Text LocHomeNoPosition = QT_TRANSLATE_NOOP3("WndChallenges",
+    "\"%1\" is no position. Write it as latitude, longitude in degrees (52.52, 13.405) or as the cache pages do (N 52° "
+    "31.200 E 013° 24.300).",
+    "LocHomeNoPosition");
+
+constexpr Translations::Text LocPocketQueriesOfCaches
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Pocket queries of caches not yet found", "LocPocketQueriesOfCaches");
+
+QString Loc(const Translations::Text& text)
+{
+    return Translations::Tr("WndChallenges", text);
+}
+
+// A table cell that sorts by a number of its own rather than by its text.
+class SortedItem : public QTableWidgetItem {
+public:
+    SortedItem(const QString& text, double key)
+        : QTableWidgetItem(text)
+    {
+        setData(Qt::UserRole, key);
+    }
+
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+QLabel* WrappedLabel(const char* name, const QString& accessible)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setAccessibleName(accessible);
+    return label;
+}
+
+} // namespace
+
+GapFillersPage::GapFillersPage(QWidget* parent)
+    : QWidget(parent)
+    , fill_(std::make_unique<CacheList>())
+{
+    setObjectName(QStringLiteral("PgGapFillers"));
+    auto* box = new QVBoxLayout(this);
+
+    auto* files = new QHBoxLayout;
+    BtnChooseFill = new QPushButton(Loc(LocChoosePocketQueries));
+    BtnChooseFill->setObjectName(QStringLiteral("BtnChooseFill"));
+    BtnChooseFill->setAccessibleName(Loc(LocChoosePocketQueriesOf));
+    BtnChooseFill->setAutoDefault(false);
+    SttFillFiles = WrappedLabel("SttFillFiles", Loc(LocPocketQueriesTheGap));
+    files->addWidget(BtnChooseFill);
+    files->addWidget(SttFillFiles, 1);
+    box->addLayout(files);
+
+    auto* settings = new QHBoxLayout;
+    auto* fillLabel = new QLabel(Loc(LocFill));
+    PumFillFor = new QComboBox;
+    PumFillFor->setObjectName(QStringLiteral("PumFillFor"));
+    PumFillFor->setAccessibleName(Loc(LocWhatToFill));
+    PumFillFor->addItem(Loc(LocDTCombinations));
+    PumFillFor->addItem(Loc(LocJasmerMonths));
+    fillLabel->setBuddy(PumFillFor);
+    auto* homeLabel = new QLabel(Loc(LocHome));
+    EdfHome = new QLineEdit;
+    EdfHome->setObjectName(QStringLiteral("EdfHome"));
+    EdfHome->setAccessibleName(Loc(LocHomePosition));
+    EdfHome->setPlaceholderText(QStringLiteral("52.52, 13.405  or  N 52\u00B0 31.200 E 013\u00B0 24.300"));
+    EdfHome->setMinimumWidth(260);
+    homeLabel->setBuddy(EdfHome);
+    auto* perCellLabel = new QLabel(Loc(LocPerCell));
+    EdfPerCell = new QSpinBox;
+    EdfPerCell->setObjectName(QStringLiteral("EdfPerCell"));
+    EdfPerCell->setAccessibleName(Loc(LocCachesPerCell));
+    EdfPerCell->setRange(1, 50);
+    EdfPerCell->setValue(3);
+    perCellLabel->setBuddy(EdfPerCell);
+    settings->addWidget(fillLabel);
+    settings->addWidget(PumFillFor);
+    settings->addWidget(homeLabel);
+    settings->addWidget(EdfHome, 1);
+    settings->addWidget(perCellLabel);
+    settings->addWidget(EdfPerCell);
+    box->addLayout(settings);
+
+    SttHomeProblem = WrappedLabel("SttHomeProblem", Loc(LocWhatIsWrongWith));
+    SttHomeProblem->setStyleSheet(QStringLiteral("color: #CC0000"));
+    SttHomeProblem->hide();
+    box->addWidget(SttHomeProblem);
+
+    LstFillers = new QTableWidget(0, 5);
+    LstFillers->setObjectName(QStringLiteral("LstFillers"));
+    LstFillers->setAccessibleName(Loc(LocCachesThatFillThe));
+    LstFillers->setHorizontalHeaderLabels({ Loc(LocColumnCombination), Loc(LocColumnDistance), Loc(LocColumnCode),
+        Loc(LocColumnName), Loc(LocColumnType) });
+    LstFillers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LstFillers->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LstFillers->setSelectionMode(QAbstractItemView::SingleSelection);
+    LstFillers->setTabKeyNavigation(false);
+    LstFillers->verticalHeader()->hide();
+    LstFillers->horizontalHeader()->setStretchLastSection(true);
+    LstFillers->setSortingEnabled(true);
+    box->addWidget(LstFillers, 1);
+
+    connect(BtnChooseFill, &QPushButton::clicked, this, &GapFillersPage::BtnChooseFill_Action);
+    connect(PumFillFor, &QComboBox::currentIndexChanged, this, [this] { UpdateFillers(); });
+    connect(EdfPerCell, &QSpinBox::valueChanged, this, [this] { UpdateFillers(); });
+    connect(EdfHome, &QLineEdit::textEdited, this, [this] { homeTyped_ = true; });
+    connect(EdfHome, &QLineEdit::editingFinished, this, [this] { UpdateFillers(); });
+    connect(LstFillers, &QAbstractItemView::activated, this,
+        [this](const QModelIndex& index) { LstFillers_Open(index.row()); });
+}
+
+GapFillersPage::~GapFillersPage()
+{
+    // The children outlive this part of the page: a field losing the focus
+    // as it goes must not call back into it.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
+void GapFillersPage::ShowList(const CacheList& found, const GridReport::Facts& grid)
+{
+    found_ = &found;
+    grid_ = grid;
+    if (!homeTyped_) {
+        GridReport::Position home;
+        EdfHome->setText(GridReport::DefaultHome(found, &home) ? ChallengeViews::HomeText(home) : QString());
+    }
+    UpdateFillers();
+}
+
+bool GapFillersPage::LoadFillFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    auto list = std::make_unique<CacheList>();
+    GpxText text;
+    const GpxImporter importer;
+    for (const QString& path : paths) {
+        const ImportOutcome outcome = importer.GPX_ImportFile(path, text, *list);
+        text.GPX_SetMemory(QByteArray());
+        if (outcome.Result == ImportResult::Accepted)
+            continue;
+        const QString message = outcome.Result == ImportResult::NotRead ? GpxImporter::LocErrorOpenGPX()
+                                                                        : GpxImporter::LocIncorrectFile();
+        Dialogs::Message(this, message, GpxImporter::LocCause(outcome, path), Dialogs::Icon::Caution);
+        return false;
+    }
+    fill_ = std::move(list);
+    fillFiles_ = paths;
+    UpdateFillers();
+    return true;
+}
+
+void GapFillersPage::UpdateFillers()
+{
+    LstFillers->setSortingEnabled(false);
+    LstFillers->setRowCount(0);
+    grid_.hasHome = false;
+    grid_.candidates.clear();
+    months_.clear();
+    const bool months = PumFillFor->currentIndex() == FillMonths;
+    LstFillers->horizontalHeaderItem(ColumnCell)->setText(months ? Loc(LocColumnMonth) : Loc(LocColumnCombination));
+
+    if (fillFiles_.isEmpty()) {
+        SttFillFiles->setText(Loc(LocChooseOrDropPocket));
+    } else {
+        QStringList names;
+        for (const QString& path : fillFiles_)
+            names << QFileInfo(path).fileName();
+        SttFillFiles->setText(Loc(LocFillFiles).arg(fill_->CountCaches).arg(names.join(QStringLiteral(", "))));
+    }
+
+    hasHome_ = false;
+    GridReport::Position home;
+    QString problem;
+    const QString homeText = EdfHome->text().trimmed();
+    if (homeText.isEmpty() && fillFiles_.isEmpty()) {
+        SttHomeProblem->hide();
+        return;
+    }
+    if (homeText.isEmpty() || !GridReport::ParseHome(homeText, &home, &problem)) {
+        SttHomeProblem->setText(homeText.isEmpty() ? Loc(LocGiveYourHomeTo) : Loc(LocHomeNoPosition).arg(homeText));
+        SttHomeProblem->show();
+        return;
+    }
+    SttHomeProblem->clear();
+    SttHomeProblem->hide();
+    hasHome_ = true;
+    home_ = home;
+    if (!found_ || fillFiles_.isEmpty())
+        return;
+
+    const std::vector<const CacheList*> fills { fill_.get() };
+    struct Row {
+        QString cell;
+        double cellKey;
+        const GridReport::Candidate* cache;
+    };
+    std::vector<Row> rows;
+    if (months) {
+        months_ = GridReport::JasmerCandidates(*found_, fills, home, EdfPerCell->value());
+        for (const GridReport::MonthCandidate& m : months_)
+            rows.push_back({ Challenges::MonthLabel(m.month), double(m.month), &m.cache });
+    } else {
+        GridReport::AddCandidates(grid_, *found_, fills, home, EdfPerCell->value());
+        for (const GridReport::Candidate& c : grid_.candidates)
+            rows.push_back({ GridReport::Label(c.combination),
+                double(c.combination.difficulty2 * 16 + c.combination.terrain2), &c });
+    }
+
+    LstFillers->setRowCount(int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const GridReport::Candidate& c = *rows[i].cache;
+        const int row = int(i);
+        // The order found (cell, then distance) is the order of row numbers.
+        LstFillers->setItem(row, ColumnCell, new SortedItem(rows[i].cell, rows[i].cellKey * 1e6 + double(i)));
+        auto* distance = new SortedItem(QStringLiteral("%1 km").arg(c.distanceKm, 0, 'f', 1), c.distanceKm);
+        distance->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        LstFillers->setItem(row, ColumnDistance, distance);
+        auto* code = new QTableWidgetItem(QString::fromUtf8(c.code));
+        code->setData(Qt::UserRole, QString::fromUtf8(c.code));
+        LstFillers->setItem(row, ColumnCode, code);
+        // Names and types are shown cut: a name of megabytes would be laid out
+        // at every paint.
+        LstFillers->setItem(row, ColumnName, new QTableWidgetItem(Text::Shortened(c.name, Text::ShownShortLimit)));
+        LstFillers->setItem(row, ColumnType, new QTableWidgetItem(Text::Shortened(c.type, Text::ShownShortLimit)));
+    }
+    LstFillers->resizeColumnsToContents();
+    LstFillers->setSortingEnabled(true);
+    LstFillers->sortByColumn(ColumnCell, Qt::AscendingOrder);
+}
+
+void GapFillersPage::BtnChooseFill_Action()
+{
+    Dialogs::FileRequest request;
+    request.Title = Loc(LocPocketQueriesOfCaches);
+    request.Directory = fillFiles_.isEmpty() ? QDir::homePath() : QFileInfo(fillFiles_.first()).absolutePath();
+    request.Filters << myFileType::CombinedFilter({ &myFileType::GPX(), &myFileType::ZIP() });
+    LoadFillFiles(Dialogs::OpenFiles(this, request));
+}
+
+void GapFillersPage::LstFillers_Open(int row)
+{
+    const QTableWidgetItem* code = LstFillers->item(row, ColumnCode);
+    if (!code)
+        return;
+    QDesktopServices::openUrl(
+        QUrl(QString::fromLatin1(AppInfo::CacheDetailsAddress) + code->data(Qt::UserRole).toString()));
+}
+
+QByteArray GapFillersPage::SummaryText(const Challenges::Facts& challenges) const
+{
+    // Both kinds of gap fillers, whichever the table shows, as the exporter
+    // writes them for the same files and home.
+    GridReport::Facts facts = grid_;
+    facts.candidates.clear();
+    facts.hasHome = false;
+    if (!found_ || fillFiles_.isEmpty() || !hasHome_)
+        return GridReport::SummaryText(facts, challenges, nullptr);
+    const std::vector<const CacheList*> fills { fill_.get() };
+    GridReport::AddCandidates(facts, *found_, fills, home_, EdfPerCell->value());
+    const std::vector<GridReport::MonthCandidate> months
+        = GridReport::JasmerCandidates(*found_, fills, home_, EdfPerCell->value());
+    return GridReport::SummaryText(facts, challenges, &months);
+}

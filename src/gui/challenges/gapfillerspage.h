@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/report/challenges.h"
+#include "core/report/gridreport.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CacheList;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+// The gap fillers page of the challenges window: the pocket queries of caches
+// not yet found, the home, and per combination the next round needs (or per
+// Jasmer month still missing) the nearest of those caches.
+class GapFillersPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GapFillersPage(QWidget* parent = nullptr);
+    ~GapFillersPage() override;
+
+    // What the gap fillers fill.
+    enum FillFor { FillCombinations, FillMonths };
+    // Columns of LstFillers.
+    enum Column { ColumnCell, ColumnDistance, ColumnCode, ColumnName, ColumnType };
+
+    QPushButton* BtnChooseFill;
+    QLabel* SttFillFiles;
+    QComboBox* PumFillFor;
+    QLineEdit* EdfHome;
+    QLabel* SttHomeProblem;
+    QSpinBox* EdfPerCell;
+    QTableWidget* LstFillers;
+
+    // Measures from the list `found` with its grid facts `grid`; the page
+    // reads the list again when the gap fillers change, until the next list
+    // is handed over. The list must outlive the page or be replaced first.
+    void ShowList(const CacheList& found, const GridReport::Facts& grid);
+
+    // Reads `paths` (pocket queries of caches not yet found) as the caches
+    // the gap fillers come from; a file that is not read or is no pocket
+    // query is told in a message, and the earlier files stay.
+    bool LoadFillFiles(const QStringList& paths);
+
+    void BtnChooseFill_Action();
+    // Opens the cache of the table's `row` in the browser.
+    void LstFillers_Open(int row);
+
+    // The gap fillers of the combinations shown (empty while the table
+    // shows months), and those of the Jasmer months shown.
+    const std::vector<GridReport::Candidate>& Candidates() const { return grid_.candidates; }
+    const std::vector<GridReport::MonthCandidate>& MonthCandidates() const { return months_; }
+
+    // The summary of the list with `challenges`, with the gap fillers of
+    // both kinds: what lorvanik-cli --summary writes for the same files.
+    QByteArray SummaryText(const Challenges::Facts& challenges) const;
+
+private:
+    // Finds the gap fillers again from the fill files, the home and the
+    // number per cell.
+    void UpdateFillers();
+
+    const CacheList* found_ = nullptr;
+    GridReport::Facts grid_;
+    std::vector<GridReport::MonthCandidate> months_;
+    std::unique_ptr<CacheList> fill_;
+    QStringList fillFiles_;
+    // The home field holds what the user typed: a new list keeps it.
+    bool homeTyped_ = false;
+    // The home the gap fillers were last measured from, when it was valid.
+    bool hasHome_ = false;
+    GridReport::Position home_;
+};
