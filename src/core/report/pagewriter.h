@@ -25,6 +25,8 @@ public:
     double GenerationStart = 0;
     double GenerationFinish = 0;
 
+    // Statistic_* (singular, as the page buffer has always been named) add
+    // to StatisticBuffer: a line with CR LF after it, a section's title.
     void Statistic_AddLine(QByteArrayView line);
     void Statistic_SectionHeader(QByteArrayView title);
     void DiffTerrMatrix();

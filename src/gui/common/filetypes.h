@@ -17,6 +17,7 @@ struct FileType {
     QString Patterns() const;
 };
 
+// "my" as in the program's own file types, the name they have always had.
 namespace myFileType {
 
 const FileType& GPX();

@@ -7,7 +7,9 @@
 class QLabel;
 class bwURIText;
 
-// The about window: the picture of the program with the maker's links.
+// The about window: the picture of the program with the maker's links. The
+// "bw" of its name, of bwURIText and of bwUpdate marks the maker's reusable
+// parts (Brellwick), which other programs of the maker share.
 // One window at most; the About command shows the open one again.
 class bwWndAbout : public QWidget {
     Q_OBJECT

@@ -41,6 +41,10 @@ public:
     // GroupBox7 and the preference controls in it.
     PnlPreferences* Preferences;
     QTimer* TmrUpdate;
+    // The window's controls keep the names the program has always given
+    // them: GroupBox1 is the "Generate matrix from:" box, BtnCreateMatrix
+    // its "Import new GPX file" button and BtnCreateMatrix1 (the second
+    // such button, not a typo) its "Add other GPX file" button.
     QGroupBox* GroupBox1;
     QPushButton* BtnCreateMatrix;
     QPushButton* BtnCreateMatrix1;
