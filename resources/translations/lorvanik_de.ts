@@ -174,7 +174,8 @@ der .gpx-Datei, die wie das Archiv heißt), zählt die Caches in der
 Schwierigkeits-/Gelände-Matrix (D/T-Matrix) und schreibt die Statistikseite als
 HTML-Dokument oder Berichte über die Matrix.
 
-  -o, --output AUSGABE.html  schreibt die Seite nach AUSGABE.html (nur ersetzt,
+  -o, --output AUSGABE.html
+                         schreibt die Seite nach AUSGABE.html (nur ersetzt,
                          wenn der Lauf gelingt); ohne die Option geht die Seite
                          auf die Standardausgabe, sofern kein Bericht unten
                          verlangt wird
@@ -190,8 +191,10 @@ HTML-Dokument oder Berichte über die Matrix.
                          Bericht selbst ist englisch)
   --json AUSGABE.json    dieselben Angaben als JSON für Programme
   --svg AUSGABE.svg      die D/T-Matrix als SVG-Bild
-  --jasmer-svg AUSGABE.svg    die Jasmer-Matrix als SVG-Bild
-  --calendar-svg AUSGABE.svg  den Fundkalender als SVG-Bild
+  --jasmer-svg AUSGABE.svg
+                         die Jasmer-Matrix als SVG-Bild
+  --calendar-svg AUSGABE.svg
+                         den Fundkalender als SVG-Bild
   --fill-from DATEI      eine Pocket Query mit noch nicht gefundenen Caches
                          (auch mehrfach): --summary und --json nennen für jede
                          fehlende Kombination und jeden fehlenden Jasmer-Monat

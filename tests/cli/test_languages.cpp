@@ -61,6 +61,38 @@ TEST_F(Languages, GermanHelpFitsEightyColumns)
         EXPECT_LE(line.size(), 80) << line.toStdString();
 }
 
+// Every option's description starts in the same column, in either language:
+// an option too long for it stands on a line of its own.
+TEST_F(Languages, HelpDescriptionsStartInOneColumn)
+{
+    constexpr qsizetype column = 25;
+    for (const bool german : { false, true }) {
+        const Result r = Run({ QStringLiteral("--help") },
+            german ? QList<QPair<QString, QString>> { GermanFirst } : QList<QPair<QString, QString>> {});
+        bool inOptions = false;
+        for (const QString& line : QString::fromUtf8(r.out).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("  -")))
+                inOptions = true;
+            else if (line.isEmpty())
+                inOptions = false;
+            if (!inOptions)
+                continue;
+            if (line.startsWith(QLatin1String("  -"))) {
+                const qsizetype gap = line.indexOf(QLatin1String("  "), 2);
+                if (gap >= 0) {
+                    qsizetype text = gap;
+                    while (text < line.size() && line[text] == QLatin1Char(' '))
+                        ++text;
+                    EXPECT_EQ(text, column) << german << ": " << line.toStdString();
+                }
+            } else {
+                EXPECT_TRUE(line.startsWith(QString(column, QLatin1Char(' '))) && line[column] != QLatin1Char(' '))
+                    << german << ": " << line.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(Languages, MessagesFollowTheRequestedLanguage)
 {
     const QString missing = home.filePath(QStringLiteral("missing.gpx"));
