@@ -13,8 +13,8 @@ build_release bench_challenges
 
 found="$data/challenges-finds60000.gpx"
 fill="$data/challenges-fill60000.gpx"
-[ -s "$found" ] || python3 "$pqgen" --caches 60000 --seed 1 --finds --out "$found"
-[ -s "$fill" ] || python3 "$pqgen" --caches 60000 --seed 2 --out "$fill"
+[ -s "$found" ] || pqgen_run --caches 60000 --seed 1 --finds --out "$found"
+[ -s "$fill" ] || pqgen_run --caches 60000 --seed 2 --out "$fill"
 
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_challenges" --runs "$runs" "$found" "$fill"
 echo "Goal: the window up to date and painted within 0.5 s of the import's end."

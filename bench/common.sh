@@ -7,6 +7,24 @@ data="$root/bench/data"
 build="${LORVANIK_BENCH_BUILD:-$root/build-release}"
 cli="$build/src/lorvanik-cli"
 
+# The benchmarks generate their pocket queries with the generator that lives
+# in the shared folder beside the checkout (../shared/tools/pqgen.py), or the
+# one LORVANIK_PQGEN names; without it they say so and stop.
+need_pqgen() {
+  if [ ! -f "$pqgen" ]; then
+    echo "The benchmarks need the pocket-query generator pqgen.py: it was looked for at" >&2
+    echo "  $pqgen" >&2
+    echo "(the shared folder beside the checkout, ../shared/tools/pqgen.py). Put it there," >&2
+    echo "or name it with LORVANIK_PQGEN=/path/to/pqgen.py." >&2
+    exit 2
+  fi
+}
+
+pqgen_run() { # ARGUMENT...
+  need_pqgen
+  python3 "$pqgen" "$@"
+}
+
 build_release() { # TARGET...
   "$root/scripts/install-deps.sh"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null

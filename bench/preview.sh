@@ -20,7 +20,7 @@ for n in 1000 10000 60000; do
   gpx="$data/preview-pq$n.gpx"
   if [ ! -s "$gpx" ]; then
     echo "Generating the $n-cache pocket query ..."
-    python3 "$pqgen" --caches "$n" --seed 1 --out "$gpx"
+    pqgen_run --caches "$n" --seed 1 --out "$gpx"
   fi
   files+=("$gpx")
 done

@@ -15,13 +15,13 @@ gpx="$data/pq60k.gpx"
 zip="$data/pq60k.zip"
 if [ ! -s "$gpx" ] || [ ! -s "$zip" ]; then
   echo "Generating the 60,000-cache pocket query ..."
-  python3 "$pqgen" --caches 60000 --logs 5 --seed 1 --out "$gpx"
-  python3 "$pqgen" --caches 60000 --logs 5 --seed 1 --zip --out "$zip"
+  pqgen_run --caches 60000 --logs 5 --seed 1 --out "$gpx"
+  pqgen_run --caches 60000 --logs 5 --seed 1 --zip --out "$zip"
 fi
 fill="$data/pq60k-fill.gpx"
 if [ ! -s "$fill" ]; then
   echo "Generating the 60,000-cache fill file ..."
-  python3 "$pqgen" --caches 60000 --logs 5 --seed 2 --out "$fill"
+  pqgen_run --caches 60000 --logs 5 --seed 2 --out "$fill"
 fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
