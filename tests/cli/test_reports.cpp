@@ -2,6 +2,7 @@
 #include "support/pocketquery.h"
 #include "support/testsupport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -314,6 +315,38 @@ TEST_F(Reports, ChallengeGridsAsPictures)
     EXPECT_TRUE(jasmer.contains("<title>Jasmer grid: 0 of 289 months</title>")) << jasmer.left(600).constData();
     const QByteArray calendar = TestSupport::ReadAll(Path("calendar.svg"));
     EXPECT_TRUE(calendar.contains("<title>Find calendar: no found dates")) << calendar.left(600).constData();
+}
+
+// A header date after today or before the first cache does not stretch the
+// Jasmer grid: it ends with today's month, as for a file without a date.
+TEST_F(Reports, AHeaderDateOutsideMay2000ToTodayLeavesTheJasmerGridAtToday)
+{
+    for (const char* header : { "9999-12-31T00:00:00Z", "0001-01-01T00:00:00Z" }) {
+        SCOPED_TRACE(header);
+        TestSupport::WriteAll(Path("dated.gpx"),
+            TestSupport::PocketQuery(
+                { { "GC1", "One", "1", "1", 50.0, 10.0, "2001-02-03T00:00:00" } }, { "Groundspeak", header }));
+        const QDate before = QDate::currentDate();
+        const CliRun::Result summary = Run({ QStringLiteral("--summary"), Path("dated.gpx") });
+        const CliRun::Result svg = Run({ QStringLiteral("--jasmer-svg"), Path("jasmer.svg"), Path("dated.gpx") });
+        const QDate after = QDate::currentDate();
+        ASSERT_EQ(summary.exitCode, 0) << summary.err.constData();
+        ASSERT_EQ(svg.exitCode, 0) << svg.err.constData();
+
+        // The span is today's, whichever side of midnight the runs fell.
+        QList<QByteArray> spans;
+        QList<QByteArray> heights;
+        for (const QDate& day : { before, after }) {
+            const int months = (day.year() * 12 + day.month()) - (2000 * 12 + 5) + 1;
+            spans += "1 of " + QByteArray::number(months) + " months.";
+            heights += "height=\"" + QByteArray::number(58 + (day.year() - 2000 + 1) * 24 + 12) + "\"";
+        }
+        EXPECT_TRUE(summary.out.contains(spans[0]) || summary.out.contains(spans[1])) << summary.out.constData();
+        // The grid's lines: a year each.
+        EXPECT_LT(summary.out.count('\n'), 100 + (after.year() - 2000)) << summary.out.left(2000).constData();
+        const QByteArray jasmer = TestSupport::ReadAll(Path("jasmer.svg"));
+        EXPECT_TRUE(jasmer.contains(heights[0]) || jasmer.contains(heights[1])) << jasmer.left(600).constData();
+    }
 }
 
 // A "My Finds" pocket query as the generator writes it, checked against the

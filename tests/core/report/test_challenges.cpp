@@ -1,3 +1,4 @@
+#include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
 #include "core/report/challenges.h"
 #include "core/report/gridreport.h"
@@ -94,6 +95,52 @@ TEST(Challenges, WithoutAHeaderDateTheGridEndsThisMonth)
     const Challenges::Facts facts = Challenges::Summarize(list, QDate(2000, 8, 15));
     EXPECT_EQ(facts.jasmer.counts, Counts({ 0, 0, 1, 0 }));
     EXPECT_EQ(facts.jasmer.lastMonth, 8);
+}
+
+// The Jasmer grid ends with the newest header date between May 2000 and
+// today; dates outside that range are a broken clock or a made-up file.
+TEST(Challenges, TheGridEndsWithTheNewestValidHeaderDate)
+{
+    struct Case {
+        const char* what;
+        std::vector<QByteArray> headers; // one file each, in order
+        int lastYear;
+        int lastMonth;
+    };
+    // Today is frozen at 2024-06-30: 290 months from 2000-05.
+    const Case cases[] = {
+        { "far future", { "9999-12-31T00:00:00Z" }, 2024, 6 },
+        { "year one", { "0001-01-01T00:00:00Z" }, 2024, 6 },
+        { "before the first cache", { "2000-04-30T00:00:00Z" }, 2024, 6 },
+        { "the first day", { "2000-05-01T00:00:00Z" }, 2000, 5 },
+        { "today", { "2024-06-30T23:59:59Z" }, 2024, 6 },
+        { "tomorrow", { "2024-07-01T00:00:00Z" }, 2024, 6 },
+        { "valid, then far future", { "2023-01-10T00:00:00Z", "9999-12-31T00:00:00Z" }, 2023, 1 },
+        { "far future, then valid", { "9999-12-31T00:00:00Z", "2023-01-10T00:00:00Z" }, 2023, 1 },
+        { "year one, then valid", { "0001-01-01T00:00:00Z", "2010-02-03T00:00:00Z" }, 2010, 2 },
+    };
+    FreezeToday(QDate(2024, 6, 30));
+    struct Thaw {
+        ~Thaw() { FreezeToday(QDate()); }
+    } thaw;
+    for (const Case& c : cases) {
+        CacheList list;
+        for (const QByteArray& header : c.headers)
+            Scan(list, { Placed("GC1", "2000-05-02T00:00:00") }, header);
+        for (const Challenges::Facts& facts : { Challenges::Summarize(list), Challenges::Summarize(list, Today()) }) {
+            EXPECT_EQ(facts.jasmer.lastYear, c.lastYear) << c.what;
+            EXPECT_EQ(facts.jasmer.lastMonth, c.lastMonth) << c.what;
+            EXPECT_EQ(facts.jasmer.Months(), (c.lastYear * 12 + c.lastMonth) - (2000 * 12 + 5) + 1) << c.what;
+            EXPECT_EQ(facts.jasmer.filled, 1) << c.what;
+        }
+    }
+
+    // A list dated in its own time, asked about an earlier day, ends on that day.
+    CacheList later;
+    Scan(later, { Placed("GC1", "2000-05-02T00:00:00") }, "2024-06-01T00:00:00Z");
+    const Challenges::Facts earlier = Challenges::Summarize(later, QDate(2020, 3, 3));
+    EXPECT_EQ(earlier.jasmer.lastYear, 2020);
+    EXPECT_EQ(earlier.jasmer.lastMonth, 3);
 }
 
 TEST(Challenges, CalendarCountsFindsPerDayOfTheYear)
