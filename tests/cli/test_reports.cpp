@@ -303,6 +303,18 @@ TEST_F(Reports, HomeInDegreesAndMinutesMeasuresAsDecimalDegrees)
     ASSERT_EQ(decimal.exitCode, 0) << decimal.err.constData();
     ASSERT_EQ(minutes.exitCode, 0) << minutes.err.constData();
     EXPECT_EQ(minutes.out, decimal.out);
+    const CliRun::Result hemispheres
+        = Run(QStringList(common) << QStringLiteral("N 50.5 W 10.25") << Path("found.gpx"));
+    ASSERT_EQ(hemispheres.exitCode, 0) << hemispheres.err.constData();
+    EXPECT_EQ(hemispheres.out, decimal.out);
+
+    // Degrees and minutes with a part missing are refused, never read as something else.
+    for (const char* given : { "N 50 30", "N 50 30 W 10", "N 5030.5 W 01015.0" }) {
+        const CliRun::Result r = Run(QStringList(common) << QString::fromUtf8(given) << Path("found.gpx"));
+        EXPECT_NE(r.exitCode, 0) << given;
+        EXPECT_TRUE(r.out.isEmpty()) << given;
+        EXPECT_TRUE(r.err.contains("--home wants LAT,LON")) << given << ": " << r.err.constData();
+    }
 }
 
 TEST_F(Reports, ChallengeGridsAsPictures)

@@ -266,28 +266,42 @@ double GreatCircleKm(const Position& a, const Position& b)
 
 namespace {
 
-// "N 59° 51.637 E 017° 41.279": hemisphere, whole degrees and decimal
-// minutes for each axis; the degree sign, the minute mark and a comma
-// between the axes optional.
-bool ParseDegreesMinutes(const QString& text, double* lat, double* lon)
+// "N 59° 51.637 E 017° 41.279" or "N 59.86062 E 17.68798": for each axis
+// its hemisphere, then whole degrees and decimal minutes, or (on both axes)
+// decimal degrees alone; the degree sign, the minute mark and a comma between the axes
+// optional. Whole degrees and minutes need a degree sign or a space between
+// them, so that "52.52" is never read as 5° 2.52'.
+bool ParseHemispheres(const QString& text, double* lat, double* lon)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*([NS])\\s*(\\d{1,3})\\s*\u00B0?\\s*(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?\\s*,?"
-                       "\\s*([EW])\\s*(\\d{1,3})\\s*\u00B0?\\s*(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form = [] {
+        // Per axis: the hemisphere, then degrees and minutes, or decimal degrees.
+        const QString axis
+            = QStringLiteral("\\s*(?:(\\d{1,3})(?:\\s*\u00B0\\s*|\\s+)(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?"
+                             "|(\\d{1,3}(?:\\.\\d+)?)\\s*\u00B0?)");
+        return QRegularExpression(
+            QStringLiteral("^\\s*([NS])") + axis + QStringLiteral("\\s*,?\\s*([EW])") + axis + QStringLiteral("\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
+    }();
+    // Both axes in one form: "N 52 31.2 E 13" lacks a part rather than
+    // mixing the forms.
     const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || match.hasCaptured(2) != match.hasCaptured(6))
         return false;
     const auto axis = [&](int first, double* value) {
-        const double degrees = match.captured(first + 1).toDouble();
-        const double minutes = match.captured(first + 2).toDouble();
-        if (minutes >= 60)
-            return false;
+        double degrees = 0;
+        if (match.hasCaptured(first + 1)) {
+            const double minutes = match.captured(first + 2).toDouble();
+            if (minutes >= 60)
+                return false;
+            degrees = match.captured(first + 1).toDouble() + minutes / 60;
+        } else {
+            degrees = match.captured(first + 3).toDouble();
+        }
         const QChar hemisphere = match.captured(first).at(0).toUpper();
-        *value = (degrees + minutes / 60) * (hemisphere == u'S' || hemisphere == u'W' ? -1 : 1);
+        *value = degrees * (hemisphere == u'S' || hemisphere == u'W' ? -1 : 1);
         return true;
     };
-    return axis(1, lat) && axis(4, lon);
+    return axis(1, lat) && axis(5, lon);
 }
 
 } // namespace
@@ -312,7 +326,7 @@ bool ParseHome(const QString& text, Position* home, QString* problem)
         lon = parts[1].trimmed().toDouble(&lonOk);
     }
     if (!latOk || !lonOk) {
-        latOk = lonOk = ParseDegreesMinutes(text, &lat, &lon);
+        latOk = lonOk = ParseHemispheres(text, &lat, &lon);
     }
     if (!latOk || !lonOk || !std::isfinite(lat) || !std::isfinite(lon)) {
         *problem = Translations::Tr("GridReport", LocHomeNoPosition);

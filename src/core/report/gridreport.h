@@ -92,10 +92,11 @@ std::vector<MonthCandidate> JasmerCandidates(
 
 double GreatCircleKm(const Position& a, const Position& b);
 
-// "LAT,LON" with latitude -90..90 and longitude -180..180, or the listing
-// service's form "N 59° 51.637 E 017° 41.279" (S and W negative; the degree
-// sign, the minute mark and a comma optional); otherwise false with what is
-// wrong in `problem`.
+// "LAT,LON" with latitude -90..90 and longitude -180..180, the listing
+// service's form "N 59° 51.637 E 017° 41.279", or decimal degrees after the
+// hemispheres, "N 59.86062 E 17.68798" (S and W negative; the degree sign,
+// the minute mark and a comma optional); otherwise false with what is wrong
+// in `problem`.
 bool ParseHome(const QString& text, Position* home, QString* problem);
 
 // XML text with its character references decoded (&amp; &lt; &gt; &quot;

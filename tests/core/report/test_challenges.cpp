@@ -254,6 +254,31 @@ TEST(HomeForms, DecimalDegreesAndDegreesWithMinutes)
         { "N 59\u00B0\u00B0 51.637 E 017\u00B0 41.279", false, 0, 0 },
         { "N -59\u00B0 51.637 E 017\u00B0 41.279", false, 0, 0 },
         { "nan,0", false, 0, 0 },
+        // Decimal degrees after the hemisphere, never degrees run into minutes.
+        { "N 52.52 E 13.405", true, 52.52, 13.405 },
+        { "S 33.9 W 18.4", true, -33.9, -18.4 },
+        { "n52.52, e13.405", true, 52.52, 13.405 },
+        { "N 52.52\u00B0 E 13.405\u00B0", true, 52.52, 13.405 },
+        { "N 52 E 13", true, 52, 13 },
+        { "N 90 W 180", true, 90, -180 },
+        { "N 52.52 E 13\u00B0 24.300", false, 0, 0 }, // forms mixed
+        { "N 52 E 13 24.3", false, 0, 0 },
+        { "N 52.52", false, 0, 0 },
+        { "N 52 31.2", false, 0, 0 },
+        { "N 52 31.2 E 13", false, 0, 0 },
+        { "N 52 31.2 E", false, 0, 0 },
+        { "N E 13.405", false, 0, 0 },
+        { "N 90.5 E 13.405", false, 0, 0 },
+        { "N 52.52 E 180.01", false, 0, 0 },
+        { "N 1000 E 13", false, 0, 0 },
+        { "N 5231.2 E 01324.3", false, 0, 0 },
+        { "N 52.5 31.2 E 13 24.3", false, 0, 0 },
+        { "N 52 60 E 13 0", false, 0, 0 },
+        { "N 52 31.2 E 13 24.3 5", false, 0, 0 },
+        { "N 52.52. E 13.405", false, 0, 0 },
+        { "N 1e308 E 0", false, 0, 0 },
+        { "52.52 N, 13.405 E", false, 0, 0 },
+        { "N 52,52 E 13,405", false, 0, 0 },
     };
     for (const auto& c : cases) {
         Position home;
@@ -267,6 +292,12 @@ TEST(HomeForms, DecimalDegreesAndDegreesWithMinutes)
             EXPECT_FALSE(problem.isEmpty()) << c.text;
         }
     }
+    // A form not understood is answered with the forms that are.
+    Position home;
+    QString problem;
+    ASSERT_FALSE(GridReport::ParseHome(QStringLiteral("N 52 31.2"), &home, &problem));
+    EXPECT_TRUE(problem.contains(QStringLiteral("52.52,13.405"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("N 52\u00B0 31.200 E 013\u00B0 24.300"))) << problem.toStdString();
 }
 
 TEST(DefaultHome, TheFoundCacheWithTheMostFindsWithin10Km)
