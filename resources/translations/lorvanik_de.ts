@@ -389,6 +389,11 @@ werden.
         <comment>LocCauseNotPocketQuery</comment>
         <translation>sie wurde nicht von geocaching.com als Pocket Query geschrieben</translation>
     </message>
+    <message>
+        <source>it is a pipe or a device, not a file</source>
+        <comment>LocCauseNotFile</comment>
+        <translation>es ist eine Pipe oder ein Gerät, keine Datei</translation>
+    </message>
 </context>
 <context>
     <name>GpxImporter</name>
@@ -491,6 +496,11 @@ werden.
         <source>This GPX file was not written by geocaching.com as a pocket query; another program made it. Import the pocket query as you downloaded it from geocaching.com.</source>
         <comment>LocCauseNotPocketQuery</comment>
         <translation>Diese GPX-Datei wurde nicht von geocaching.com als Pocket Query geschrieben, sondern von einem anderen Programm. Importieren Sie die Pocket Query so, wie Sie sie von geocaching.com heruntergeladen haben.</translation>
+    </message>
+    <message>
+        <source>%1 is a pipe or a device, not a file. Choose a pocket query (.gpx or .zip) as you downloaded it.</source>
+        <comment>LocCauseNotFile</comment>
+        <translation>%1 ist eine Pipe oder ein Gerät, keine Datei. Wählen Sie eine Pocket Query (.gpx oder .zip) so, wie Sie sie heruntergeladen haben.</translation>
     </message>
 </context>
 <context>

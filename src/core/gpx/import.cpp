@@ -36,6 +36,9 @@ constexpr Translations::Text LocCauseRenameAfterOne = QT_TRANSLATE_NOOP3("GpxImp
     "Rename the archive after the pocket query you want, e.g. %1, and import it again.", "LocCauseRenameAfterOne");
 constexpr Translations::Text LocCauseFolder = QT_TRANSLATE_NOOP3(
     "GpxImporter", "%1 is a folder. Choose a pocket query (.gpx or .zip) inside it.", "LocCauseFolder");
+constexpr Translations::Text LocCauseNotFile = QT_TRANSLATE_NOOP3("GpxImporter",
+    "%1 is a pipe or a device, not a file. Choose a pocket query (.gpx or .zip) as you downloaded it.",
+    "LocCauseNotFile");
 constexpr Translations::Text LocCauseSystem
     = QT_TRANSLATE_NOOP3("GpxImporter", "The file cannot be read: %1.", "LocCauseSystem");
 constexpr Translations::Text LocCauseTooLarge = QT_TRANSLATE_NOOP3(
@@ -121,6 +124,8 @@ ImportProblem ProblemOf(GpxFile::ReadProblem problem)
         return ImportProblem::NoMember;
     case R::Folder:
         return ImportProblem::Folder;
+    case R::NotFile:
+        return ImportProblem::NotFile;
     case R::System:
         return ImportProblem::System;
     case R::TooLarge:
@@ -190,6 +195,8 @@ QString GpxImporter::LocCause(const ImportOutcome& outcome, const QString& path)
         return NoMemberCause(name, outcome.ArchiveMembers);
     case ImportProblem::Folder:
         return Loc(LocCauseFolder).arg(Quoted(name));
+    case ImportProblem::NotFile:
+        return Loc(LocCauseNotFile).arg(Quoted(name));
     case ImportProblem::System:
         return Loc(LocCauseSystem).arg(outcome.ImportCause);
     case ImportProblem::TooLarge:

@@ -18,6 +18,7 @@ enum class ImportProblem {
     None, // nothing more is known, or the file was accepted
     NoMember, // an archive without the member named like it
     Folder,
+    NotFile, // a pipe, a device or a socket
     System, // the system's reason, in ImportCause
     TooLarge,
     NoMemory,

@@ -249,6 +249,57 @@ TEST_F(Import, CausesOfFilesThatAreNotTaken)
     }
 }
 
+// A pipe or a device is refused from its status, before anything opens it:
+// opening a pipe waits for a writer that may never come. The pipes here have
+// a writer, so that a reader that opens them anyway still gets through.
+TEST_F(Import, PipesAreRefusedUnopenedAndLinksToFilesRead)
+{
+    const QString pq = Write(QStringLiteral("pq.gpx"), kAccepted);
+    // The member is named after the name chosen, the link's.
+    ASSERT_TRUE(WriteZip(dir.filePath(QStringLiteral("pq.zip")), "to-pq.gpx", kAccepted));
+    const TestSupport::FedPipe pipe(dir.filePath(QStringLiteral("pipe.gpx")));
+    const TestSupport::FedPipe zipPipe(dir.filePath(QStringLiteral("pipe.zip")));
+    ASSERT_TRUE(pipe.Made() && zipPipe.Made());
+    const auto link = [&](const char* name, const char* target) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QFile::link(dir.filePath(QString::fromLatin1(target)), path));
+        return path;
+    };
+
+    using R = ImportResult;
+    const struct {
+        const char* what;
+        QString path;
+        R result;
+        ImportProblem problem;
+    } cases[] = {
+        { "pipe", dir.filePath(QStringLiteral("pipe.gpx")), R::NotRead, ImportProblem::NotFile },
+        { "pipe named like an archive", dir.filePath(QStringLiteral("pipe.zip")), R::NotRead, ImportProblem::NotFile },
+        { "link to a pipe", link("to-pipe.gpx", "pipe.gpx"), R::NotRead, ImportProblem::NotFile },
+        { "link to a file", link("to-pq.gpx", "pq.gpx"), R::Accepted, ImportProblem::None },
+        { "link to an archive", link("to-pq.zip", "pq.zip"), R::Accepted, ImportProblem::None },
+        { "link to a link to a file", link("to-to-pq.gpx", "to-pq.gpx"), R::Accepted, ImportProblem::None },
+        { "link to nothing", link("dangling.gpx", "none.gpx"), R::NotRead, ImportProblem::System },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const qint64 mapFrom : { qint64(0), GpxFile::MapThreshold }) {
+            importer.MapFrom = mapFrom;
+            const ImportOutcome outcome = ImportFile(c.path);
+            EXPECT_EQ(outcome.Result, c.result);
+            EXPECT_EQ(outcome.Problem, c.problem);
+            if (c.problem == ImportProblem::NotFile) {
+                EXPECT_EQ(outcome.ImportCause, QStringLiteral("it is a pipe or a device, not a file"));
+                EXPECT_EQ(GpxImporter::LocCause(outcome, c.path),
+                    QStringLiteral("\u201C%1\u201D is a pipe or a device, not a file. Choose a pocket query (.gpx or "
+                                   ".zip) as you downloaded it.")
+                        .arg(QFileInfo(c.path).fileName()));
+            }
+        }
+    }
+    EXPECT_EQ(pq, dir.filePath(QStringLiteral("pq.gpx")));
+}
+
 TEST_F(Import, CauseOfAFileThatMayNotBeRead)
 {
     const QString path = Write(QStringLiteral("locked.gpx"), kAccepted);
