@@ -490,6 +490,11 @@ TEST_F(Hostile, MessagesNameTheCause)
     lf.replace("\r\n", "\n");
     TestSupport::WriteAll(Path("one.gpx"), pq);
     TestSupport::WriteAll(Path("lf.gpx"), lf);
+    QByteArray cr = pq;
+    TestSupport::WriteAll(Path("cr.gpx"), cr.replace("\r\n", "\r"));
+    TestSupport::WriteAll(Path("utf16.gpx"),
+        QByteArray("\xFF\xFE")
+            + QByteArray::fromRawData(reinterpret_cast<const char*>(QString::fromUtf8(pq).utf16()), pq.size() * 2));
     TestSupport::WriteAll(Path("text.zip"), pq);
     ASSERT_TRUE(TestSupport::WriteZip(Path("PQ.zip"), "other.gpx", pq));
     ASSERT_TRUE(TestSupport::WriteZip(Path("Upper.ZIP"), "other.gpx", pq));
@@ -522,6 +527,8 @@ TEST_F(Hostile, MessagesNameTheCause)
         { { "lf.gpx" }, 2, incorrect, lfAlone },
         { { "LF.zip" }, 2, incorrect, lfAlone },
         { { "one.gpx", "lf.gpx" }, 2, incorrect, lfAlone },
+        { { "cr.gpx" }, 2, incorrect, "its lines end in CR alone; pocket queries end their lines in CR LF" },
+        { { "utf16.gpx" }, 2, incorrect, "it is UTF-16 text; use the file as downloaded" },
     };
     for (const auto& c : cases) {
         QStringList arguments { QStringLiteral("-o"), Path("out.html") };

@@ -32,6 +32,10 @@ constexpr Translations::Text LocCauseChanged
     = QT_TRANSLATE_NOOP3("GpxFile", "it changed while it was read", "LocCauseChanged");
 constexpr Translations::Text LocCauseLfAlone = QT_TRANSLATE_NOOP3(
     "GpxFile", "its lines end in LF alone; pocket queries end their lines in CR LF", "LocCauseLfAlone");
+constexpr Translations::Text LocCauseCrAlone = QT_TRANSLATE_NOOP3(
+    "GpxFile", "its lines end in CR alone; pocket queries end their lines in CR LF", "LocCauseCrAlone");
+constexpr Translations::Text LocCauseUtf16
+    = QT_TRANSLATE_NOOP3("GpxFile", "it is UTF-16 text; use the file as downloaded", "LocCauseUtf16");
 constexpr Translations::Text LocCauseSingleCache = QT_TRANSLATE_NOOP3(
     "GpxFile", "it is the GPX download of a single cache, not a pocket query", "LocCauseSingleCache");
 constexpr Translations::Text LocCauseAdditionalWaypoints = QT_TRANSLATE_NOOP3("GpxFile",
@@ -361,6 +365,16 @@ QString CauseChanged()
 QString CauseLfAlone()
 {
     return Loc(LocCauseLfAlone);
+}
+
+QString CauseCrAlone()
+{
+    return Loc(LocCauseCrAlone);
+}
+
+QString CauseUtf16()
+{
+    return Loc(LocCauseUtf16);
 }
 
 QString CauseAdditionalWaypoints()

@@ -72,8 +72,8 @@ QStringList ArchiveMembers(const QString& path, qsizetype limit = 1000);
 // that name it in parentheses ("not enough memory", "it is a folder", "it is
 // a pipe or a device, not a file", "it is 2 GiB or larger", "not a zip archive", "the archive is damaged", "it
 // changed while it was read", "its lines end in LF alone; pocket queries end
-// their lines in CR LF"). All but CauseNoMember are constant texts, which
-// can be given even when memory has run out.
+// their lines in CR LF", "it is UTF-16 text; use the file as downloaded"). All but CauseNoMember are constant texts,
+// which can be given even when memory has run out.
 QString CauseNoMemory();
 QString CauseFolder();
 QString CauseNotFile();
@@ -82,6 +82,8 @@ QString CauseNotZip();
 QString CauseDamagedArchive();
 QString CauseChanged();
 QString CauseLfAlone();
+QString CauseCrAlone();
+QString CauseUtf16();
 // Files read but refused: the companion file of a pocket query with its
 // additional waypoints, the download of a single cache's page, a file that
 // is no GPX document, and a GPX document another program wrote.

@@ -34,6 +34,16 @@ bool WriteZip(const QString& path, const QByteArray& member, const QByteArray& d
     return TestSupport::WriteZip(path, { { member, data, false, repeat } });
 }
 
+// `ascii` as UTF-16 text, the little or the big end of each character first,
+// with the byte order mark or without.
+QByteArray Utf16(const QByteArray& ascii, bool little, bool mark)
+{
+    QByteArray out = mark ? QByteArray(little ? "\xFF\xFE" : "\xFE\xFF") : QByteArray();
+    for (const char c : ascii)
+        out += little ? QByteArray(1, c) + '\0' : QByteArray(1, '\0') + c;
+    return out;
+}
+
 class Import : public ::testing::Test {
 protected:
     void SetUp() override
@@ -232,7 +242,20 @@ TEST_F(Import, CausesOfFilesThatAreNotTaken)
         { "another program's author",
             Write(QStringLiteral("gsak.gpx"), "<gpx version=\"1.0\">\r\n<author>GSAK</author>\r\n"), R::Rejected,
             "it was not written by geocaching.com as a pocket query" },
-        { "CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected, "" },
+        { "CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected,
+            "its lines end in CR alone; pocket queries end their lines in CR LF" },
+        { "a pocket query in CR alone", Write(QStringLiteral("cr2.gpx"), QByteArray(kAccepted).replace("\r\n", "\r")),
+            R::Rejected, "its lines end in CR alone; pocket queries end their lines in CR LF" },
+        { "UTF-16, little end first, with its mark", Write(QStringLiteral("le-bom.gpx"), Utf16(kAccepted, true, true)),
+            R::Rejected, "it is UTF-16 text; use the file as downloaded" },
+        { "UTF-16, big end first, with its mark", Write(QStringLiteral("be-bom.gpx"), Utf16(kAccepted, false, true)),
+            R::Rejected, "it is UTF-16 text; use the file as downloaded" },
+        { "UTF-16, little end first", Write(QStringLiteral("le.gpx"), Utf16(kAccepted, true, false)), R::Rejected,
+            "it is UTF-16 text; use the file as downloaded" },
+        { "UTF-16, big end first", Write(QStringLiteral("be.gpx"), Utf16(kAccepted, false, false)), R::Rejected,
+            "it is UTF-16 text; use the file as downloaded" },
+        { "UTF-16 in LF alone", Write(QStringLiteral("le-lf.gpx"), Utf16(lfOnly, true, false)), R::Rejected,
+            "it is UTF-16 text; use the file as downloaded" },
         { "no GPX element", Write(QStringLiteral("page.gpx"), "<html><gpxdata>\r\n</html>\r\n"), R::Rejected,
             "it is no GPX file" },
         { "empty file", Write(QStringLiteral("empty.gpx"), QByteArray()), R::Rejected, "it is no GPX file" },
