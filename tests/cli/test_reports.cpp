@@ -141,6 +141,43 @@ TEST_F(Reports, JsonOnStandardOutputWithCandidatesFromSeveralFillFiles)
     EXPECT_FALSE(Json(plain.out).contains(QStringLiteral("candidates")));
 }
 
+// Gap fillers at positions no place has are left out, and the reports say
+// how many; without such caches the summary says nothing of them.
+TEST_F(Reports, FillCachesWithoutAValidPositionAreLeftOutAndCounted)
+{
+    TestSupport::WriteAll(Path("bad.gpx"),
+        PocketQuery({
+            { "GCX1", "North of the pole", "1", "2", 91.0, 10.1 },
+            { "GCX2", "Past the seam", "1", "2", 50.2, 181.0 },
+            { "GCX3", "Far out", "1", "2", 1e308, 10.1 },
+            { "GCOK", "Fine", "1", "2", 50.2, 10.1 },
+        }));
+    const QStringList fill { QStringLiteral("--fill-from"), Path("bad.gpx") };
+    const CliRun::Result summary = Run(QStringList { QStringLiteral("--summary") } + fill << Path("found.gpx"));
+    ASSERT_EQ(summary.exitCode, 0) << summary.err.constData();
+    EXPECT_TRUE(summary.out.contains(
+        "\n3 gap-filler caches left out: no valid position (latitude -90 to 90, longitude -180 to 180).\n"))
+        << summary.out.constData();
+    EXPECT_TRUE(summary.out.contains("GCOK"));
+    EXPECT_FALSE(summary.out.contains("GCX"));
+
+    const CliRun::Result json
+        = Run(QStringList { QStringLiteral("--json"), QStringLiteral("-") } + fill << Path("found.gpx"));
+    ASSERT_EQ(json.exitCode, 0) << json.err.constData();
+    const QJsonObject report = Json(json.out);
+    EXPECT_EQ(report[QStringLiteral("fill_bad_positions")].toInt(-1), 3);
+    EXPECT_EQ(Codes(report), QStringList { QStringLiteral("GCOK") });
+    for (const QJsonValue& c : report[QStringLiteral("jasmer_candidates")].toArray())
+        EXPECT_FALSE(c[QStringLiteral("code")].toString().startsWith(QStringLiteral("GCX")));
+
+    const CliRun::Result clean
+        = Run({ QStringLiteral("--summary"), QStringLiteral("--fill-from"), Path("fill1.gpx"), Path("found.gpx") });
+    ASSERT_EQ(clean.exitCode, 0) << clean.err.constData();
+    EXPECT_FALSE(clean.out.contains("left out")) << clean.out.constData();
+    const CliRun::Result plain = Run({ QStringLiteral("--json"), QStringLiteral("-"), Path("found.gpx") });
+    EXPECT_FALSE(Json(plain.out).contains(QStringLiteral("fill_bad_positions")));
+}
+
 TEST_F(Reports, AllOutputsInOneRunAndNoPageWithoutO)
 {
     const CliRun::Result page = Run({ Path("found.gpx") });

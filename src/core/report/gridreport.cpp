@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace GridReport {
 
@@ -94,6 +95,13 @@ bool PassedOver(const CacheList& fill, quint32 k)
     const quint8 state = fill.ArrayFoundFacts[k].state;
     return fill.ArrayFoundCode[k].isEmpty()
         || (state & (CacheFacts::Unavailable | CacheFacts::Archived | CacheFacts::MarkedFound)) != 0;
+}
+
+// A fill list's cache that would be weighed as a candidate, were its
+// position valid.
+bool WithoutPosition(const CacheList& fill, quint32 k)
+{
+    return !IsValidPosition(fill.ArrayFoundLatitude[k], fill.ArrayFoundLongitude[k]);
 }
 
 Candidate MakeCandidate(const CacheList& list, quint32 k, double distanceKm)
@@ -222,7 +230,8 @@ void AddCandidates(
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int d = fill->ArrayFoundDifficulty[k];
             const int t = fill->ArrayFoundTerrain[k];
-            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0 || PassedOver(*fill, k))
+            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0 || PassedOver(*fill, k)
+                || WithoutPosition(*fill, k))
                 continue;
             const QByteArrayView code = fill->ArrayFoundCode[k];
             const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
@@ -235,6 +244,31 @@ void AddCandidates(
         c.combination = facts.missing[i];
         facts.candidates.push_back(std::move(c));
     });
+    facts.fillBadPositions = FillsWithoutPosition(found, fills);
+}
+
+bool IsValidPosition(double latitude, double longitude)
+{
+    return std::isfinite(latitude) && std::isfinite(longitude) && latitude >= -90 && latitude <= 90 && longitude >= -180
+        && longitude <= 180;
+}
+
+quint64 FillsWithoutPosition(const CacheList& found, const std::vector<const CacheList*>& fills)
+{
+    std::unique_ptr<FoundCodes> foundCodes;
+    QSet<QByteArray> counted;
+    for (const CacheList* fill : fills) {
+        for (quint32 k = 0; k < fill->CountCaches; ++k) {
+            if (!WithoutPosition(*fill, k) || PassedOver(*fill, k))
+                continue;
+            // Rare: the found codes are sorted only once one is met.
+            if (!foundCodes)
+                foundCodes = std::make_unique<FoundCodes>(found);
+            if (!foundCodes->Contains(fill->ArrayFoundCode[k]))
+                counted.insert(UpperCode(fill->ArrayFoundCode[k]));
+        }
+    }
+    return quint64(counted.size());
 }
 
 bool MeanPosition(const CacheList& found, Position* mean)
@@ -456,6 +490,12 @@ QByteArray SummaryText(const Facts& facts)
             if (!any)
                 out += QStringLiteral("  (none in the fill files)\n");
         }
+        if (facts.fillBadPositions > 0) {
+            out += QStringLiteral("\n%1 gap-filler %2 left out: no valid position (latitude -90 to 90, longitude "
+                                  "-180 to 180).\n")
+                       .arg(facts.fillBadPositions)
+                       .arg(facts.fillBadPositions == 1 ? QStringLiteral("cache") : QStringLiteral("caches"));
+        }
     }
     return out.toUtf8();
 }
@@ -495,6 +535,7 @@ QJsonObject JsonObject(const Facts& facts)
             candidates.append(candidate);
         }
         root.insert(QStringLiteral("candidates"), candidates);
+        root.insert(QStringLiteral("fill_bad_positions"), qint64(facts.fillBadPositions));
     }
     return root;
 }
@@ -672,7 +713,7 @@ bool DefaultHome(const CacheList& found, Position* home)
     for (quint32 k = 0; k < found.CountCaches; ++k) {
         const double lat = found.ArrayFoundLatitude[k];
         const double lon = found.ArrayFoundLongitude[k];
-        if (!std::isfinite(lat) || !std::isfinite(lon) || lat < -90 || lat > 90 || lon < -180 || lon > 180)
+        if (!IsValidPosition(lat, lon))
             continue;
         points.push_back(Point { k, lat, std::cos(lat * radians) * std::cos(lon * radians),
             std::cos(lat * radians) * std::sin(lon * radians), std::sin(lat * radians) });
@@ -759,7 +800,8 @@ std::vector<MonthCandidate> JasmerCandidates(
     for (const CacheList* fill : fills) {
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int month = Challenges::MonthIndex(fill->ArrayFoundFacts[k].placed);
-            if (month < 0 || size_t(month) >= slot.size() || slot[size_t(month)] < 0 || PassedOver(*fill, k))
+            if (month < 0 || size_t(month) >= slot.size() || slot[size_t(month)] < 0 || PassedOver(*fill, k)
+                || WithoutPosition(*fill, k))
                 continue;
             const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
             perMissing[size_t(slot[size_t(month)])].push_back(

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using GridReport::Position;
 using TestSupport::PqCache;
@@ -300,6 +301,77 @@ TEST(HomeForms, DecimalDegreesAndDegreesWithMinutes)
     EXPECT_TRUE(problem.contains(QStringLiteral("N 52\u00B0 31.200 E 013\u00B0 24.300"))) << problem.toStdString();
 }
 
+// Caches at positions no place has are no gap fillers, whatever distance
+// they would make up, and are counted once each; nor is such a find home.
+TEST(GapFillers, CachesWithoutAValidPositionAreLeftOutAndCounted)
+{
+    CacheList found;
+    PqCache first { "GCF1", "Found", "1", "1" };
+    first.placed = "2000-05-01";
+    Scan(found, { first }, "2000-07-15T00:00:00Z");
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    CacheList fill;
+    const struct {
+        const char* code;
+        double lat;
+        double lon;
+    } caches[] = {
+        { "GCV1", 52.5, 13.4 }, // valid
+        { "GCV2", -90, 180 }, // valid, at the edge
+        { "GCB1", 91, 13.4 }, { "GCB2", 52.5, 181 }, { "GCB3", 1e308, 13.4 }, { "GCB4", nan, 13.4 },
+        { "GCB5", 52.5, -inf }, { "gcb1", 91, 0 }, // the same cache again
+        { "GCF1", 95, 0 }, // found already
+        { "", 95, 0 }, // no code
+    };
+    for (const auto& c : caches) {
+        CacheFacts facts;
+        facts.placed = CacheFacts::MonthOf("2000-06");
+        fill.AppendRecord(c.code, true, "name", true, c.lat, c.lon, 4, 4, CacheList::NoDay, facts);
+    }
+    const Position home { 52.5, 13.4 };
+    GridReport::Facts facts = GridReport::Summarize(found);
+    GridReport::AddCandidates(facts, found, { &fill }, home, 10);
+    QStringList codes;
+    for (const GridReport::Candidate& c : facts.candidates)
+        codes += QString::fromUtf8(c.code);
+    EXPECT_EQ(codes, QStringList({ QStringLiteral("GCV1"), QStringLiteral("GCV2") }));
+    EXPECT_EQ(facts.fillBadPositions, 5u);
+    EXPECT_EQ(GridReport::FillsWithoutPosition(found, { &fill }), 5u);
+    EXPECT_EQ(GridReport::FillsWithoutPosition(found, { &fill, &fill }), 5u);
+    EXPECT_TRUE(GridReport::SummaryText(facts).contains(
+        "\n5 gap-filler caches left out: no valid position (latitude -90 to 90, longitude -180 to 180).\n"));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(GridReport::Json(facts)).object()[QStringLiteral("fill_bad_positions")].toInt(), 5);
+
+    const std::vector<GridReport::MonthCandidate> months = GridReport::JasmerCandidates(found, { &fill }, home, 10);
+    QStringList monthCodes;
+    for (const GridReport::MonthCandidate& m : months)
+        monthCodes += QString::fromUtf8(m.cache.code);
+    EXPECT_EQ(monthCodes, QStringList({ QStringLiteral("GCV1"), QStringLiteral("GCV2") }));
+
+    // None left out: no line, and the count is still there in JSON.
+    CacheList valid;
+    valid.AppendRecord("GCV1", true, "name", true, 52.5, 13.4, 4, 4);
+    GridReport::Facts plain = GridReport::Summarize(found);
+    GridReport::AddCandidates(plain, found, { &valid }, home, 10);
+    EXPECT_FALSE(GridReport::SummaryText(plain).contains("left out"));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(GridReport::Json(plain)).object()[QStringLiteral("fill_bad_positions")].toInt(-1), 0);
+
+    // Many finds at an impossible place do not make it home.
+    CacheList finds;
+    for (int i = 0; i < 5; ++i)
+        finds.AppendRecord(QByteArray("GCX") + QByteArray::number(i), true, "x", true, 91, 13.4, 2, 2);
+    finds.AppendRecord("GCN", true, "nan", true, nan, nan, 2, 2);
+    Position at;
+    EXPECT_FALSE(GridReport::DefaultHome(finds, &at));
+    finds.AppendRecord("GCH", true, "home", true, 52.5, 13.4, 2, 2);
+    ASSERT_TRUE(GridReport::DefaultHome(finds, &at));
+    EXPECT_DOUBLE_EQ(at.latitude, 52.5);
+    EXPECT_DOUBLE_EQ(at.longitude, 13.4);
+}
+
 TEST(DefaultHome, TheFoundCacheWithTheMostFindsWithin10Km)
 {
     CacheList none;
@@ -401,9 +473,10 @@ TEST(ChallengeJson, AddsExactlyTheChallengeKeys)
     const QJsonObject root = QJsonDocument::fromJson(GridReport::Json(facts, challenges, &months)).object();
     EXPECT_EQ(root.keys(),
         QStringList({ QStringLiteral("caches"), QStringLiteral("calendar"), QStringLiteral("candidates"),
-            QStringLiteral("combinations"), QStringLiteral("grid"), QStringLiteral("home"), QStringLiteral("jasmer"),
-            QStringLiteral("jasmer_candidates"), QStringLiteral("missing"), QStringLiteral("repeated"),
-            QStringLiteral("rounds"), QStringLiteral("types") }));
+            QStringLiteral("combinations"), QStringLiteral("fill_bad_positions"), QStringLiteral("grid"),
+            QStringLiteral("home"), QStringLiteral("jasmer"), QStringLiteral("jasmer_candidates"),
+            QStringLiteral("missing"), QStringLiteral("repeated"), QStringLiteral("rounds"),
+            QStringLiteral("types") }));
     const QJsonObject jasmer = root[QStringLiteral("jasmer")].toObject();
     EXPECT_EQ(jasmer,
         QJsonDocument::fromJson(R"({"first": "2000-05", "last": "2000-08", "months": 4, "filled": 1,
