@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 namespace GridReport {
 
@@ -737,30 +738,48 @@ bool DefaultHome(const CacheList& found, Position* home)
         const qint64 cell = std::min(cells - 1, qint64(std::floor((lon + 180) / cellWidth(band))));
         return (band << 24) | cell;
     };
-    std::vector<std::pair<qint64, quint32>> keyed;
+    // Finds at the very same place are counted as one place of their
+    // number: a list of finds all at one spot costs as much as one find.
+    struct Keyed {
+        qint64 key;
+        const Point* point;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const double lon = found.ArrayFoundLongitude[points[i].k];
-        keyed.emplace_back(keyOf(bandOf(points[i].latitude), lon), quint32(i));
-    }
-    std::sort(keyed.begin(), keyed.end());
-    // The cells' points side by side, so that counting runs through plain arrays.
-    std::vector<qint64> keys(keyed.size());
-    std::vector<double> xs(keyed.size()), ys(keyed.size()), zs(keyed.size());
-    for (size_t j = 0; j < keyed.size(); ++j) {
-        const Point& q = points[keyed[j].second];
-        keys[j] = keyed[j].first;
-        xs[j] = q.x;
-        ys[j] = q.y;
-        zs[j] = q.z;
+    for (const Point& p : points)
+        keyed.push_back(Keyed { keyOf(bandOf(p.latitude), found.ArrayFoundLongitude[p.k]), &p });
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const Point& p = *a.point;
+        const Point& q = *b.point;
+        return std::tie(a.key, p.x, p.y, p.z, p.k) < std::tie(b.key, q.x, q.y, q.z, q.k);
+    });
+    // The places, cell by cell side by side, so that counting runs through
+    // plain arrays; each with its number of finds and its first in list order.
+    std::vector<qint64> keys;
+    std::vector<double> xs, ys, zs;
+    std::vector<quint32> weights;
+    std::vector<const Point*> firsts;
+    for (const Keyed& e : keyed) {
+        const Point& q = *e.point;
+        if (!keys.empty() && keys.back() == e.key && xs.back() == q.x && ys.back() == q.y && zs.back() == q.z) {
+            ++weights.back();
+            continue;
+        }
+        keys.push_back(e.key);
+        xs.push_back(q.x);
+        ys.push_back(q.y);
+        zs.push_back(q.z);
+        weights.push_back(1);
+        firsts.push_back(&q);
     }
 
-    std::vector<quint32> near(points.size(), 0);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Point& p = points[i];
+    size_t best = 0;
+    quint64 bestCount = 0;
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        const Point& p = *firsts[i];
         const double lon = found.ArrayFoundLongitude[p.k];
         const qint64 band = bandOf(p.latitude);
-        quint32 count = 0;
+        quint64 count = 0;
         for (qint64 b = band - 1; b <= band + 1; ++b) {
             const qint64 cells = cellsOf(b);
             const qint64 own = keyOf(b, lon) & ((qint64(1) << 24) - 1);
@@ -772,17 +791,16 @@ bool DefaultHome(const CacheList& found, Position* home)
                 const auto range = std::equal_range(keys.begin(), keys.end(), key);
                 const size_t end = size_t(range.second - keys.begin());
                 for (size_t j = size_t(range.first - keys.begin()); j < end; ++j)
-                    count += p.x * xs[j] + p.y * ys[j] + p.z * zs[j] >= minDot ? 1 : 0;
+                    count += p.x * xs[j] + p.y * ys[j] + p.z * zs[j] >= minDot ? weights[j] : 0;
             }
         }
-        near[i] = count; // itself included, as for every other
-    }
-    size_t best = 0;
-    for (size_t i = 1; i < points.size(); ++i) {
-        if (near[i] > near[best] || (near[i] == near[best] && points[i].k < points[best].k))
+        // Itself included, as for every other; equal counts go to the first in list order.
+        if (i == 0 || count > bestCount || (count == bestCount && p.k < firsts[best]->k)) {
             best = i;
+            bestCount = count;
+        }
     }
-    *home = { found.ArrayFoundLatitude[points[best].k], found.ArrayFoundLongitude[points[best].k] };
+    *home = { found.ArrayFoundLatitude[firsts[best]->k], found.ArrayFoundLongitude[firsts[best]->k] };
     return true;
 }
 

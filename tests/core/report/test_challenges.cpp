@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 using GridReport::Position;
 using TestSupport::PqCache;
@@ -370,6 +372,96 @@ TEST(GapFillers, CachesWithoutAValidPositionAreLeftOutAndCounted)
     ASSERT_TRUE(GridReport::DefaultHome(finds, &at));
     EXPECT_DOUBLE_EQ(at.latitude, 52.5);
     EXPECT_DOUBLE_EQ(at.longitude, 13.4);
+}
+
+namespace {
+
+// The default home by its definition, pair by pair: the find with the most
+// finds within 10 km (itself included), the first in list order of equals.
+Position BruteForceHome(const std::vector<Position>& finds)
+{
+    constexpr double radians = M_PI / 180.0;
+    const double minDot = std::cos(10.0 / GridReport::EarthRadiusKm);
+    struct Unit {
+        double x, y, z;
+    };
+    std::vector<Unit> units;
+    for (const Position& p : finds) {
+        const double lat = p.latitude;
+        const double lon = p.longitude;
+        units.push_back({ std::cos(lat * radians) * std::cos(lon * radians),
+            std::cos(lat * radians) * std::sin(lon * radians), std::sin(lat * radians) });
+    }
+    size_t best = 0;
+    size_t bestCount = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        size_t count = 0;
+        for (const Unit& q : units)
+            count += units[i].x * q.x + units[i].y * q.y + units[i].z * q.z >= minDot ? 1 : 0;
+        if (count > bestCount) {
+            best = i;
+            bestCount = count;
+        }
+    }
+    return finds[best];
+}
+
+} // namespace
+
+// The cells that spare the default home its pairwise count keep its answer:
+// across the date line, at the poles, with ties and with finds at one spot.
+TEST(DefaultHome, CellsGiveWhatCountingEveryPairGives)
+{
+    std::mt19937 random(7);
+    const auto around = [&](double lat, double lon, double spreadDegrees, int n) {
+        std::vector<Position> out;
+        std::uniform_real_distribution<double> d(-spreadDegrees, spreadDegrees);
+        for (int i = 0; i < n; ++i) {
+            const double la = std::clamp(lat + d(random), -90.0, 90.0);
+            double lo = lon + d(random);
+            lo = lo > 180 ? lo - 360 : (lo < -180 ? lo + 360 : lo);
+            out.push_back({ la, lo });
+        }
+        return out;
+    };
+    const auto join = [](std::initializer_list<std::vector<Position>> parts) {
+        std::vector<Position> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const std::vector<Position> one(300, Position { 52.52, 13.405 });
+    const struct {
+        const char* what;
+        std::vector<Position> finds;
+    } cases[] = {
+        { "all at one spot", one },
+        { "one spot and scattered finds around it", join({ around(52.52, 13.405, 0.2, 200), one }) },
+        { "across the date line", join({ around(10, 179.97, 0.05, 60), around(10, -179.97, 0.05, 60) }) },
+        { "on both sides of the line, exactly", { { 0, 180 }, { 0, -180 }, { 0, 179.95 }, { 0, -179.95 } } },
+        { "at the north pole", join({ around(89.97, 0, 0.05, 80), around(89.99, 120, 0.02, 40), { { 90, 0 } } }) },
+        { "at the south pole", join({ around(-89.96, -60, 0.05, 80), { { -90, 180 }, { -90, -180 } } }) },
+        { "near the pole in every longitude", around(88, 0, 180, 300) },
+        { "two equal clusters: the first wins", join({ around(10, 10, 0.01, 1), around(-10, -10, 0.01, 1) }) },
+        { "equal piles at two spots",
+            join({ std::vector<Position>(5, { 1, 1 }), std::vector<Position>(5, { 2, 2 }) }) },
+        { "just within and just beyond 10 km", { { 0, 0 }, { 0, 0.0899 }, { 0, 0.0901 }, { 0, -0.0899 }, { 45, 0 } } },
+        { "spread over the world", around(0, 0, 180, 2000) },
+        { "a dense town", around(48.2, 16.37, 0.15, 1500) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CacheList list;
+        for (size_t i = 0; i < c.finds.size(); ++i) {
+            list.AppendRecord(QByteArray("GC") + QByteArray::number(qulonglong(i)), true, "x", true,
+                c.finds[i].latitude, c.finds[i].longitude, 2, 2);
+        }
+        Position home;
+        ASSERT_TRUE(GridReport::DefaultHome(list, &home));
+        const Position expected = BruteForceHome(c.finds);
+        EXPECT_EQ(home.latitude, expected.latitude);
+        EXPECT_EQ(home.longitude, expected.longitude);
+    }
 }
 
 TEST(DefaultHome, TheFoundCacheWithTheMostFindsWithin10Km)
