@@ -392,6 +392,21 @@ werden.
         <comment>LocCauseNotPocketQuery</comment>
         <translation>sie wurde nicht von geocaching.com als Pocket Query geschrieben</translation>
     </message>
+    <message>
+        <source>it is a pipe or a device, not a file</source>
+        <comment>LocCauseNotFile</comment>
+        <translation>es ist eine Pipe oder ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>its lines end in CR alone; pocket queries end their lines in CR LF</source>
+        <comment>LocCauseCrAlone</comment>
+        <translation>ihre Zeilen enden nur mit CR; Pocket Queries beenden ihre Zeilen mit CR LF</translation>
+    </message>
+    <message>
+        <source>it is UTF-16 text; use the file as downloaded</source>
+        <comment>LocCauseUtf16</comment>
+        <translation>es ist UTF-16-Text; verwenden Sie die Datei so, wie sie heruntergeladen wurde</translation>
+    </message>
 </context>
 <context>
     <name>GpxImporter</name>
@@ -494,6 +509,21 @@ werden.
         <source>This GPX file was not written by geocaching.com as a pocket query; another program made it. Import the pocket query as you downloaded it from geocaching.com.</source>
         <comment>LocCauseNotPocketQuery</comment>
         <translation>Diese GPX-Datei wurde nicht von geocaching.com als Pocket Query geschrieben, sondern von einem anderen Programm. Importieren Sie die Pocket Query so, wie Sie sie von geocaching.com heruntergeladen haben.</translation>
+    </message>
+    <message>
+        <source>%1 is a pipe or a device, not a file. Choose a pocket query (.gpx or .zip) as you downloaded it.</source>
+        <comment>LocCauseNotFile</comment>
+        <translation>%1 ist eine Pipe oder ein Gerät, keine Datei. Wählen Sie eine Pocket Query (.gpx oder .zip) so, wie Sie sie heruntergeladen haben.</translation>
+    </message>
+    <message>
+        <source>Its lines end in CR alone, so another program has changed the file since it was downloaded (pocket queries end their lines in CR LF). Import the file as you downloaded it.</source>
+        <comment>LocCauseCrAlone</comment>
+        <translation>Ihre Zeilen enden nur mit CR, also hat ein anderes Programm die Datei seit dem Download verändert (Pocket Queries beenden ihre Zeilen mit CR LF). Importieren Sie die Datei so, wie Sie sie heruntergeladen haben.</translation>
+    </message>
+    <message>
+        <source>It is UTF-16 text, so another program has changed the file since it was downloaded (pocket queries are UTF-8 text). Import the file as you downloaded it.</source>
+        <comment>LocCauseUtf16</comment>
+        <translation>Die Datei ist UTF-16-Text, also hat ein anderes Programm sie seit dem Download verändert (Pocket Queries sind UTF-8-Text). Importieren Sie die Datei so, wie Sie sie heruntergeladen haben.</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -121,40 +123,52 @@ protected:
 
 #ifndef LORVANIK_TEST_ASAN
 // The address space the exporter has taken when it opens its first file,
-// in bytes: a named pipe given as that file holds it there until a writer
-// comes (and the empty file it then reads is rejected).
+// in bytes: a write lease held here on that file keeps the exporter in its
+// open() until the lease is given up (and the empty file it then reads is
+// rejected). The lease's break is told to this thread alone, by a signal it
+// holds back and waits for.
 qint64 AddressSpaceBeforeReading(const QString& home)
 {
-    const QByteArray fifo = QFile::encodeName(home + QStringLiteral("/waiting.gpx"));
-    if (::mkfifo(fifo.constData(), 0600) != 0) {
-        ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
+    const QString file = home + QStringLiteral("/waiting.gpx");
+    TestSupport::WriteAll(file, QByteArray());
+    const int leased = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    sigset_t io;
+    sigemptyset(&io);
+    sigaddset(&io, SIGIO);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &io, &before);
+    const f_owner_ex owner { F_OWNER_TID, ::gettid() };
+    if (leased < 0 || ::fcntl(leased, F_SETOWN_EX, &owner) != 0 || ::fcntl(leased, F_SETLEASE, F_WRLCK) != 0) {
+        ADD_FAILURE() << "no write lease on " << file.toStdString() << ": " << std::strerror(errno);
+        if (leased >= 0)
+            ::close(leased);
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
         return -1;
     }
     QProcess p;
     p.setProcessEnvironment(CliRun::PrivateEnvironment(home));
-    p.start(QStringLiteral(LORVANIK_CLI_BINARY), { QFile::decodeName(fifo) });
-    // Opening the write end succeeds once the exporter waits at the read end.
-    int writer = -1;
-    for (int tries = 0; writer < 0 && tries < 6000; ++tries) {
-        writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer < 0 && (errno != ENXIO || p.waitForFinished(10)))
-            break;
-    }
+    p.start(QStringLiteral(LORVANIK_CLI_BINARY), { file });
+    const timespec wait { 60, 0 };
+    siginfo_t info {};
     qint64 size = -1;
-    if (writer >= 0) {
+    if (::sigtimedwait(&io, &info, &wait) == SIGIO) {
         const QList<QByteArray> lines
             = TestSupport::ReadAll(QStringLiteral("/proc/%1/status").arg(p.processId())).split('\n');
         for (const QByteArray& line : lines) {
             if (line.startsWith("VmSize:"))
                 size = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
         }
-        ::close(writer);
     }
+    ::fcntl(leased, F_SETLEASE, F_UNLCK);
+    ::close(leased);
     if (!p.waitForFinished(60000))
         p.kill();
     p.waitForFinished();
-    ::unlink(fifo.constData());
-    EXPECT_GT(size, 0) << "the exporter did not wait at the named pipe: " << p.readAllStandardError().toStdString();
+    const timespec now { 0, 0 };
+    while (::sigtimedwait(&io, &info, &now) == SIGIO) { }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    QFile::remove(file);
+    EXPECT_GT(size, 0) << "the exporter did not wait at the leased file: " << p.readAllStandardError().toStdString();
     return size;
 }
 #endif
@@ -476,12 +490,21 @@ TEST_F(Hostile, MessagesNameTheCause)
     lf.replace("\r\n", "\n");
     TestSupport::WriteAll(Path("one.gpx"), pq);
     TestSupport::WriteAll(Path("lf.gpx"), lf);
+    QByteArray cr = pq;
+    TestSupport::WriteAll(Path("cr.gpx"), cr.replace("\r\n", "\r"));
+    TestSupport::WriteAll(Path("utf16.gpx"),
+        QByteArray("\xFF\xFE")
+            + QByteArray::fromRawData(reinterpret_cast<const char*>(QString::fromUtf8(pq).utf16()), pq.size() * 2));
     TestSupport::WriteAll(Path("text.zip"), pq);
     ASSERT_TRUE(TestSupport::WriteZip(Path("PQ.zip"), "other.gpx", pq));
     ASSERT_TRUE(TestSupport::WriteZip(Path("Upper.ZIP"), "other.gpx", pq));
     ASSERT_TRUE(TestSupport::WriteZip(Path("LF.zip"), "LF.gpx", lf));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("folder.gpx")));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("folder.zip")));
+    // Pipes with a writer: an exporter that opened them would read rather than wait.
+    const TestSupport::FedPipe pipe(Path("pipe.gpx"));
+    const TestSupport::FedPipe zipPipe(Path("pipe.zip"));
+    ASSERT_TRUE(pipe.Made() && zipPipe.Made());
     TestSupport::WriteAll(Path("out.html"), "keep me");
 
     const QByteArray cannotOpen = "Error: can't open the gpx file.";
@@ -497,10 +520,15 @@ TEST_F(Hostile, MessagesNameTheCause)
         { { "Upper.ZIP" }, 1, cannotOpen, "no member \"Upper.gpx\" in the archive" },
         { { "folder.gpx" }, 1, cannotOpen, "it is a folder" },
         { { "folder.zip" }, 1, cannotOpen, "it is a folder" },
+        { { "pipe.gpx" }, 1, cannotOpen, "it is a pipe or a device, not a file" },
+        { { "pipe.zip" }, 1, cannotOpen, "it is a pipe or a device, not a file" },
+        { { "one.gpx", "pipe.gpx" }, 1, cannotOpen, "it is a pipe or a device, not a file" },
         { { "text.zip" }, 1, cannotOpen, "not a zip archive" },
         { { "lf.gpx" }, 2, incorrect, lfAlone },
         { { "LF.zip" }, 2, incorrect, lfAlone },
         { { "one.gpx", "lf.gpx" }, 2, incorrect, lfAlone },
+        { { "cr.gpx" }, 2, incorrect, "its lines end in CR alone; pocket queries end their lines in CR LF" },
+        { { "utf16.gpx" }, 2, incorrect, "it is UTF-16 text; use the file as downloaded" },
     };
     for (const auto& c : cases) {
         QStringList arguments { QStringLiteral("-o"), Path("out.html") };

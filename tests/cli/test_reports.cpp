@@ -2,6 +2,7 @@
 #include "support/pocketquery.h"
 #include "support/testsupport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,6 +139,43 @@ TEST_F(Reports, JsonOnStandardOutputWithCandidatesFromSeveralFillFiles)
     ASSERT_EQ(plain.exitCode, 0);
     EXPECT_FALSE(Json(plain.out).contains(QStringLiteral("home")));
     EXPECT_FALSE(Json(plain.out).contains(QStringLiteral("candidates")));
+}
+
+// Gap fillers at positions no place has are left out, and the reports say
+// how many; without such caches the summary says nothing of them.
+TEST_F(Reports, FillCachesWithoutAValidPositionAreLeftOutAndCounted)
+{
+    TestSupport::WriteAll(Path("bad.gpx"),
+        PocketQuery({
+            { "GCX1", "North of the pole", "1", "2", 91.0, 10.1 },
+            { "GCX2", "Past the seam", "1", "2", 50.2, 181.0 },
+            { "GCX3", "Far out", "1", "2", 1e308, 10.1 },
+            { "GCOK", "Fine", "1", "2", 50.2, 10.1 },
+        }));
+    const QStringList fill { QStringLiteral("--fill-from"), Path("bad.gpx") };
+    const CliRun::Result summary = Run(QStringList { QStringLiteral("--summary") } + fill << Path("found.gpx"));
+    ASSERT_EQ(summary.exitCode, 0) << summary.err.constData();
+    EXPECT_TRUE(summary.out.contains(
+        "\n3 gap-filler caches left out: no valid position (latitude -90 to 90, longitude -180 to 180).\n"))
+        << summary.out.constData();
+    EXPECT_TRUE(summary.out.contains("GCOK"));
+    EXPECT_FALSE(summary.out.contains("GCX"));
+
+    const CliRun::Result json
+        = Run(QStringList { QStringLiteral("--json"), QStringLiteral("-") } + fill << Path("found.gpx"));
+    ASSERT_EQ(json.exitCode, 0) << json.err.constData();
+    const QJsonObject report = Json(json.out);
+    EXPECT_EQ(report[QStringLiteral("fill_bad_positions")].toInt(-1), 3);
+    EXPECT_EQ(Codes(report), QStringList { QStringLiteral("GCOK") });
+    for (const QJsonValue& c : report[QStringLiteral("jasmer_candidates")].toArray())
+        EXPECT_FALSE(c[QStringLiteral("code")].toString().startsWith(QStringLiteral("GCX")));
+
+    const CliRun::Result clean
+        = Run({ QStringLiteral("--summary"), QStringLiteral("--fill-from"), Path("fill1.gpx"), Path("found.gpx") });
+    ASSERT_EQ(clean.exitCode, 0) << clean.err.constData();
+    EXPECT_FALSE(clean.out.contains("left out")) << clean.out.constData();
+    const CliRun::Result plain = Run({ QStringLiteral("--json"), QStringLiteral("-"), Path("found.gpx") });
+    EXPECT_FALSE(Json(plain.out).contains(QStringLiteral("fill_bad_positions")));
 }
 
 TEST_F(Reports, AllOutputsInOneRunAndNoPageWithoutO)
@@ -302,6 +340,18 @@ TEST_F(Reports, HomeInDegreesAndMinutesMeasuresAsDecimalDegrees)
     ASSERT_EQ(decimal.exitCode, 0) << decimal.err.constData();
     ASSERT_EQ(minutes.exitCode, 0) << minutes.err.constData();
     EXPECT_EQ(minutes.out, decimal.out);
+    const CliRun::Result hemispheres
+        = Run(QStringList(common) << QStringLiteral("N 50.5 W 10.25") << Path("found.gpx"));
+    ASSERT_EQ(hemispheres.exitCode, 0) << hemispheres.err.constData();
+    EXPECT_EQ(hemispheres.out, decimal.out);
+
+    // Degrees and minutes with a part missing are refused, never read as something else.
+    for (const char* given : { "N 50 30", "N 50 30 W 10", "N 5030.5 W 01015.0" }) {
+        const CliRun::Result r = Run(QStringList(common) << QString::fromUtf8(given) << Path("found.gpx"));
+        EXPECT_NE(r.exitCode, 0) << given;
+        EXPECT_TRUE(r.out.isEmpty()) << given;
+        EXPECT_TRUE(r.err.contains("--home wants LAT,LON")) << given << ": " << r.err.constData();
+    }
 }
 
 TEST_F(Reports, ChallengeGridsAsPictures)
@@ -314,6 +364,38 @@ TEST_F(Reports, ChallengeGridsAsPictures)
     EXPECT_TRUE(jasmer.contains("<title>Jasmer grid: 0 of 289 months</title>")) << jasmer.left(600).constData();
     const QByteArray calendar = TestSupport::ReadAll(Path("calendar.svg"));
     EXPECT_TRUE(calendar.contains("<title>Find calendar: no found dates")) << calendar.left(600).constData();
+}
+
+// A header date after today or before the first cache does not stretch the
+// Jasmer grid: it ends with today's month, as for a file without a date.
+TEST_F(Reports, AHeaderDateOutsideMay2000ToTodayLeavesTheJasmerGridAtToday)
+{
+    for (const char* header : { "9999-12-31T00:00:00Z", "0001-01-01T00:00:00Z" }) {
+        SCOPED_TRACE(header);
+        TestSupport::WriteAll(Path("dated.gpx"),
+            TestSupport::PocketQuery(
+                { { "GC1", "One", "1", "1", 50.0, 10.0, "2001-02-03T00:00:00" } }, { "Groundspeak", header }));
+        const QDate before = QDate::currentDate();
+        const CliRun::Result summary = Run({ QStringLiteral("--summary"), Path("dated.gpx") });
+        const CliRun::Result svg = Run({ QStringLiteral("--jasmer-svg"), Path("jasmer.svg"), Path("dated.gpx") });
+        const QDate after = QDate::currentDate();
+        ASSERT_EQ(summary.exitCode, 0) << summary.err.constData();
+        ASSERT_EQ(svg.exitCode, 0) << svg.err.constData();
+
+        // The span is today's, whichever side of midnight the runs fell.
+        QList<QByteArray> spans;
+        QList<QByteArray> heights;
+        for (const QDate& day : { before, after }) {
+            const int months = (day.year() * 12 + day.month()) - (2000 * 12 + 5) + 1;
+            spans += "1 of " + QByteArray::number(months) + " months.";
+            heights += "height=\"" + QByteArray::number(58 + (day.year() - 2000 + 1) * 24 + 12) + "\"";
+        }
+        EXPECT_TRUE(summary.out.contains(spans[0]) || summary.out.contains(spans[1])) << summary.out.constData();
+        // The grid's lines: a year each.
+        EXPECT_LT(summary.out.count('\n'), 100 + (after.year() - 2000)) << summary.out.left(2000).constData();
+        const QByteArray jasmer = TestSupport::ReadAll(Path("jasmer.svg"));
+        EXPECT_TRUE(jasmer.contains(heights[0]) || jasmer.contains(heights[1])) << jasmer.left(600).constData();
+    }
 }
 
 // A "My Finds" pocket query as the generator writes it, checked against the

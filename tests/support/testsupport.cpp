@@ -12,6 +12,10 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace TestSupport {
 
 QString RealFixturesDir()
@@ -55,6 +59,25 @@ void WriteAll(const QString& path, const QByteArray& bytes)
         return;
     }
     f.write(bytes);
+}
+
+FedPipe::FedPipe(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkfifo(native.constData(), 0600) != 0)
+        return;
+    // Opened for reading and writing, a pipe needs no other reader to open.
+    fd_ = ::open(native.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ >= 0 && ::write(fd_, QByteArray(4096, '<').constData(), 4096) != 4096) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+FedPipe::~FedPipe()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool WriteZip(const QString& path, const QList<ZipMember>& members)

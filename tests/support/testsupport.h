@@ -29,6 +29,21 @@ QString Reference(const QString& name);
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
 
+// A named pipe made at `path`, held open for writing with some bytes in it
+// while the object lives: a reader that opens it gets through at once and
+// reads, instead of waiting for a writer that never comes.
+class FedPipe {
+public:
+    explicit FedPipe(const QString& path);
+    ~FedPipe();
+    FedPipe(const FedPipe&) = delete;
+    FedPipe& operator=(const FedPipe&) = delete;
+    bool Made() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 // A member of a zip archive the tests write: `data` written `repeat` times
 // over (large members need no buffer of their size), deflated or stored.
 struct ZipMember {

@@ -95,8 +95,16 @@ public:
     // The day of "yyyy-MM-dd…", NoDay when the text does not start with a date.
     static qint32 DayOf(QByteArrayView time);
 
-    // The newest valid header date among the files scanned into this list,
-    // as a day number (a Julian day); NoDay when none had one.
+    // A header date the list's challenge statistics can end with: from
+    // 2000-05-01 (the month the first caches were placed) up to `today`,
+    // both day numbers. A date outside is a clock gone wrong or a file made
+    // up, and would stretch the Jasmer grid to years no cache is placed in.
+    static constexpr qint32 FirstHeaderDay = 2451666; // the Julian day of 2000-05-01
+    static bool IsHeaderDay(qint32 day, qint32 today) { return day >= FirstHeaderDay && day <= today; }
+
+    // The newest valid header date (IsHeaderDay on the day of the scan)
+    // among the files scanned into this list, as a day number (a Julian
+    // day); NoDay when none had one.
     qint32 NewestDay = NoDay;
 
     // Empties the list for "Import new gpx file..." and frees its memory; the

@@ -21,6 +21,8 @@ namespace {
 // message after its headline.
 constexpr Translations::Text LocCauseNoMemory = QT_TRANSLATE_NOOP3("GpxFile", "not enough memory", "LocCauseNoMemory");
 constexpr Translations::Text LocCauseFolder = QT_TRANSLATE_NOOP3("GpxFile", "it is a folder", "LocCauseFolder");
+constexpr Translations::Text LocCauseNotFile
+    = QT_TRANSLATE_NOOP3("GpxFile", "it is a pipe or a device, not a file", "LocCauseNotFile");
 constexpr Translations::Text LocCauseTooLarge
     = QT_TRANSLATE_NOOP3("GpxFile", "it is 2 GiB or larger", "LocCauseTooLarge");
 constexpr Translations::Text LocCauseNotZip = QT_TRANSLATE_NOOP3("GpxFile", "not a zip archive", "LocCauseNotZip");
@@ -30,6 +32,10 @@ constexpr Translations::Text LocCauseChanged
     = QT_TRANSLATE_NOOP3("GpxFile", "it changed while it was read", "LocCauseChanged");
 constexpr Translations::Text LocCauseLfAlone = QT_TRANSLATE_NOOP3(
     "GpxFile", "its lines end in LF alone; pocket queries end their lines in CR LF", "LocCauseLfAlone");
+constexpr Translations::Text LocCauseCrAlone = QT_TRANSLATE_NOOP3(
+    "GpxFile", "its lines end in CR alone; pocket queries end their lines in CR LF", "LocCauseCrAlone");
+constexpr Translations::Text LocCauseUtf16
+    = QT_TRANSLATE_NOOP3("GpxFile", "it is UTF-16 text; use the file as downloaded", "LocCauseUtf16");
 constexpr Translations::Text LocCauseSingleCache = QT_TRANSLATE_NOOP3(
     "GpxFile", "it is the GPX download of a single cache, not a pocket query", "LocCauseSingleCache");
 constexpr Translations::Text LocCauseAdditionalWaypoints = QT_TRANSLATE_NOOP3("GpxFile",
@@ -75,14 +81,30 @@ void SetCause(ReadCause* cause, ReadProblem problem, const QString& text)
         *cause = ReadCause { text.isEmpty() ? ReadProblem::None : problem, text };
 }
 
-// Opens `file` for reading; false with the system's reason in `cause`, or
-// ours for a folder.
-bool OpenForReading(QFile& file, ReadCause* cause)
+// Whether `path` may be opened at all, asked of the file's status (after
+// symbolic links) rather than by opening it: opening a pipe waits for a
+// writer, a device may never answer, and either would hang the program.
+// A path that does not exist is left to the opening, which says why.
+bool MayOpen(const QString& path, ReadCause* cause)
 {
-    if (QFileInfo(file.fileName()).isDir()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
         SetCause(cause, ReadProblem::Folder, CauseFolder());
         return false;
     }
+    if (info.exists() && !info.isFile()) {
+        SetCause(cause, ReadProblem::NotFile, CauseNotFile());
+        return false;
+    }
+    return true;
+}
+
+// Opens `file` for reading; false with the system's reason in `cause`, or
+// ours for a folder, a pipe or a device.
+bool OpenForReading(QFile& file, ReadCause* cause)
+{
+    if (!MayOpen(file.fileName(), cause))
+        return false;
     // Unbuffered: the bytes go from the system straight into the text.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         SetCause(cause, ReadProblem::System, file.errorString());
@@ -242,7 +264,7 @@ QString ZipMemberName(const QString& fileName)
 QStringList ArchiveMembers(const QString& path, qsizetype limit)
 {
     QStringList members;
-    if (QFileInfo(path).isDir())
+    if (!QFileInfo(path).isFile())
         return members;
     const Archive archive(unzOpen64(QFile::encodeName(path).constData()));
     if (!archive)
@@ -315,6 +337,11 @@ QString CauseFolder()
     return Loc(LocCauseFolder);
 }
 
+QString CauseNotFile()
+{
+    return Loc(LocCauseNotFile);
+}
+
 QString CauseTooLarge()
 {
     return Loc(LocCauseTooLarge);
@@ -338,6 +365,16 @@ QString CauseChanged()
 QString CauseLfAlone()
 {
     return Loc(LocCauseLfAlone);
+}
+
+QString CauseCrAlone()
+{
+    return Loc(LocCauseCrAlone);
+}
+
+QString CauseUtf16()
+{
+    return Loc(LocCauseUtf16);
 }
 
 QString CauseAdditionalWaypoints()

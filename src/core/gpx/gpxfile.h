@@ -29,6 +29,7 @@ enum class ReadProblem {
     None, // nothing more is known
     NoMember, // an archive without the member named like it
     Folder,
+    NotFile, // a pipe, a device or a socket: nothing to open and read whole
     System, // the system's reason
     TooLarge,
     NoMemory,
@@ -69,17 +70,20 @@ QStringList ArchiveMembers(const QString& path, qsizetype limit = 1000);
 
 // Why a file was not read or not taken: short, in lower case, for messages
 // that name it in parentheses ("not enough memory", "it is a folder", "it is
-// 2 GiB or larger", "not a zip archive", "the archive is damaged", "it
+// a pipe or a device, not a file", "it is 2 GiB or larger", "not a zip archive", "the archive is damaged", "it
 // changed while it was read", "its lines end in LF alone; pocket queries end
-// their lines in CR LF"). All but CauseNoMember are constant texts, which
-// can be given even when memory has run out.
+// their lines in CR LF", "it is UTF-16 text; use the file as downloaded"). All but CauseNoMember are constant texts,
+// which can be given even when memory has run out.
 QString CauseNoMemory();
 QString CauseFolder();
+QString CauseNotFile();
 QString CauseTooLarge();
 QString CauseNotZip();
 QString CauseDamagedArchive();
 QString CauseChanged();
 QString CauseLfAlone();
+QString CauseCrAlone();
+QString CauseUtf16();
 // Files read but refused: the companion file of a pocket query with its
 // additional waypoints, the download of a single cache's page, a file that
 // is no GPX document, and a GPX document another program wrote.

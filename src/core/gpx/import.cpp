@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -36,6 +37,9 @@ constexpr Translations::Text LocCauseRenameAfterOne = QT_TRANSLATE_NOOP3("GpxImp
     "Rename the archive after the pocket query you want, e.g. %1, and import it again.", "LocCauseRenameAfterOne");
 constexpr Translations::Text LocCauseFolder = QT_TRANSLATE_NOOP3(
     "GpxImporter", "%1 is a folder. Choose a pocket query (.gpx or .zip) inside it.", "LocCauseFolder");
+constexpr Translations::Text LocCauseNotFile = QT_TRANSLATE_NOOP3("GpxImporter",
+    "%1 is a pipe or a device, not a file. Choose a pocket query (.gpx or .zip) as you downloaded it.",
+    "LocCauseNotFile");
 constexpr Translations::Text LocCauseSystem
     = QT_TRANSLATE_NOOP3("GpxImporter", "The file cannot be read: %1.", "LocCauseSystem");
 constexpr Translations::Text LocCauseTooLarge = QT_TRANSLATE_NOOP3(
@@ -54,6 +58,14 @@ constexpr Translations::Text LocCauseLfAlone = QT_TRANSLATE_NOOP3("GpxImporter",
     "Its lines end in LF alone, so another program has changed the file since it was downloaded "
     "(pocket queries end their lines in CR LF). Import the file as you downloaded it.",
     "LocCauseLfAlone");
+constexpr Translations::Text LocCauseCrAlone = QT_TRANSLATE_NOOP3("GpxImporter",
+    "Its lines end in CR alone, so another program has changed the file since it was downloaded "
+    "(pocket queries end their lines in CR LF). Import the file as you downloaded it.",
+    "LocCauseCrAlone");
+constexpr Translations::Text LocCauseUtf16 = QT_TRANSLATE_NOOP3("GpxImporter",
+    "It is UTF-16 text, so another program has changed the file since it was downloaded "
+    "(pocket queries are UTF-8 text). Import the file as you downloaded it.",
+    "LocCauseUtf16");
 constexpr Translations::Text LocCauseAdditionalWaypoints = QT_TRANSLATE_NOOP3("GpxImporter",
     "This is the file of additional waypoints (parking places, stages) that comes with a "
     "pocket query; it holds no caches. Choose the file without \"-wpts\" in its name",
@@ -97,6 +109,24 @@ bool IsSingleCache(QByteArrayView author)
         && Text::EqualsCI(author.last(end.size()), end);
 }
 
+// UTF-16 text: a byte order mark, or the first characters (ASCII, as XML
+// starts) each with a zero byte on the same side.
+bool IsUtf16(QByteArrayView text)
+{
+    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF"))
+        return true;
+    const qsizetype head = std::min<qsizetype>(text.size(), 64) & ~qsizetype(1);
+    if (head < 4)
+        return false;
+    bool little = true;
+    bool big = true;
+    for (qsizetype i = 0; i < head; i += 2) {
+        little = little && text[i] != 0 && text[i + 1] == 0;
+        big = big && text[i] == 0 && text[i + 1] != 0;
+    }
+    return little || big;
+}
+
 // A GPX document opens its <gpx> element near its start, after the XML
 // declaration and perhaps a comment.
 bool HasGpxElement(QByteArrayView text)
@@ -121,6 +151,8 @@ ImportProblem ProblemOf(GpxFile::ReadProblem problem)
         return ImportProblem::NoMember;
     case R::Folder:
         return ImportProblem::Folder;
+    case R::NotFile:
+        return ImportProblem::NotFile;
     case R::System:
         return ImportProblem::System;
     case R::TooLarge:
@@ -190,6 +222,8 @@ QString GpxImporter::LocCause(const ImportOutcome& outcome, const QString& path)
         return NoMemberCause(name, outcome.ArchiveMembers);
     case ImportProblem::Folder:
         return Loc(LocCauseFolder).arg(Quoted(name));
+    case ImportProblem::NotFile:
+        return Loc(LocCauseNotFile).arg(Quoted(name));
     case ImportProblem::System:
         return Loc(LocCauseSystem).arg(outcome.ImportCause);
     case ImportProblem::TooLarge:
@@ -204,6 +238,10 @@ QString GpxImporter::LocCause(const ImportOutcome& outcome, const QString& path)
         return Loc(LocCauseChanged);
     case ImportProblem::LfAlone:
         return Loc(LocCauseLfAlone);
+    case ImportProblem::CrAlone:
+        return Loc(LocCauseCrAlone);
+    case ImportProblem::Utf16:
+        return Loc(LocCauseUtf16);
     case ImportProblem::AdditionalWaypoints: {
         QString text = Loc(LocCauseAdditionalWaypoints);
         static constexpr QLatin1StringView suffix("-wpts.gpx");
@@ -289,13 +327,21 @@ ImportOutcome GpxImporter::GPX_ImportFile(
         }
 
         outcome.Result = ImportResult::Rejected;
-        // The scanner only splits at CR LF: a file with LF alone is one line.
+        // The scanner only splits at CR LF: a file with LF alone, or CR
+        // alone, is one line. UTF-16 text has a zero byte between CR and LF.
         const char* s = text.GPX_Memory.constData();
         const QString gpxName
             = GpxFile::IsZipName(outcome.FileName) ? GpxFile::ZipMemberName(outcome.FileName) : outcome.FileName;
-        if (text.LastCrLf() < 0 && text.GPX_MemoryLen > 0 && std::memchr(s, '\n', size_t(text.GPX_MemoryLen))) {
+        const bool noCrLf = text.LastCrLf() < 0 && text.GPX_MemoryLen > 0;
+        if (IsUtf16(QByteArrayView(s, text.GPX_MemoryLen))) {
+            outcome.ImportCause = GpxFile::CauseUtf16();
+            outcome.Problem = ImportProblem::Utf16;
+        } else if (noCrLf && std::memchr(s, '\n', size_t(text.GPX_MemoryLen))) {
             outcome.ImportCause = GpxFile::CauseLfAlone();
             outcome.Problem = ImportProblem::LfAlone;
+        } else if (noCrLf && std::memchr(s, '\r', size_t(text.GPX_MemoryLen))) {
+            outcome.ImportCause = GpxFile::CauseCrAlone();
+            outcome.Problem = ImportProblem::CrAlone;
         } else if (IsAdditionalWaypoints(gpxName, scan.Author)) {
             outcome.ImportCause = GpxFile::CauseAdditionalWaypoints();
             outcome.Problem = ImportProblem::AdditionalWaypoints;

@@ -18,6 +18,7 @@ enum class ImportProblem {
     None, // nothing more is known, or the file was accepted
     NoMember, // an archive without the member named like it
     Folder,
+    NotFile, // a pipe, a device or a socket
     System, // the system's reason, in ImportCause
     TooLarge,
     NoMemory,
@@ -25,6 +26,8 @@ enum class ImportProblem {
     DamagedArchive,
     Changed, // the file changed while it was read
     LfAlone, // lines that end in LF alone
+    CrAlone, // lines that end in CR alone
+    Utf16, // UTF-16 text, with or without a byte order mark
     AdditionalWaypoints, // the "-wpts" companion of a pocket query
     SingleCache, // the GPX download of a single cache's page
     NotGpx, // no GPX document at all

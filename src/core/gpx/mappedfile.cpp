@@ -99,7 +99,9 @@ MappedFile::~MappedFile()
 
 std::shared_ptr<MappedFile> MappedFile::Map(const QString& path, qint64 maxSize)
 {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a file swapped for a pipe since it was looked at is
+    // refused below rather than waited on.
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
     struct stat info { };

@@ -1,5 +1,6 @@
 #include "core/gpx/scanner.h"
 
+#include "core/base/clock.h"
 #include "core/base/textutil.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
@@ -279,7 +280,8 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
                 if (!fileTimeSeen) {
                     fileTimeSeen = true;
                     fileDay = CacheList::DayOf(date);
-                    if (fileDay != CacheList::NoDay && (list.NewestDay == CacheList::NoDay || fileDay > list.NewestDay))
+                    if (fileDay != CacheList::NoDay && fileDay > list.NewestDay
+                        && CacheList::IsHeaderDay(fileDay, qint32(Today().toJulianDay())))
                         list.NewestDay = fileDay;
                 }
             } else if (StartsWithCI(t, "<author>")) {

@@ -1,5 +1,6 @@
 #include "core/report/challenges.h"
 
+#include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
 #include "core/report/gridreport.h"
 
@@ -133,13 +134,17 @@ int DayIndex(const QDate& date)
 
 Facts Summarize(const CacheList& list)
 {
-    return Summarize(list, QDate::currentDate());
+    return Summarize(list, Today());
 }
 
 Facts Summarize(const CacheList& list, const QDate& today)
 {
     Facts facts;
-    const QDate last = list.NewestDay != CacheList::NoDay ? QDate::fromJulianDay(list.NewestDay) : today;
+    // The list's newest header date was valid on the day of its scan; it
+    // still has to be on the day asked about.
+    const bool dated
+        = list.NewestDay != CacheList::NoDay && CacheList::IsHeaderDay(list.NewestDay, qint32(today.toJulianDay()));
+    const QDate last = dated ? QDate::fromJulianDay(list.NewestDay) : today;
     facts.jasmer.lastYear = last.year();
     facts.jasmer.lastMonth = last.month();
     const int months = (last.year() * 12 + last.month()) - (FirstYear * 12 + FirstMonth) + 1;

@@ -22,8 +22,9 @@ inline constexpr int FirstMonth = 5;
 inline constexpr int CalendarDays = 366;
 
 struct Jasmer {
-    // The last month of the grid: the month of the newest header date among
-    // the list's files, the current month when no file has one.
+    // The last month of the grid: the month of the newest valid header date
+    // among the list's files (CacheList::IsHeaderDay), the current month
+    // when no file has one.
     int lastYear = FirstYear;
     int lastMonth = FirstMonth;
     // Caches per month, one entry per month from 2000-05 to the last month.
@@ -61,7 +62,7 @@ QString MonthLabel(int index);
 // "MM-DD" of the calendar day `index` (0 is "01-01", 59 is "02-29").
 QString DayLabel(int index);
 
-// The facts of the list held by `list`.
+// The facts of the list held by `list`, as of Today().
 Facts Summarize(const CacheList& list);
 // The same, with `today` standing for the current date.
 Facts Summarize(const CacheList& list, const QDate& today);

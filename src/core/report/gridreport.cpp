@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <tuple>
 
 namespace GridReport {
 
@@ -94,6 +96,13 @@ bool PassedOver(const CacheList& fill, quint32 k)
     const quint8 state = fill.ArrayFoundFacts[k].state;
     return fill.ArrayFoundCode[k].isEmpty()
         || (state & (CacheFacts::Unavailable | CacheFacts::Archived | CacheFacts::MarkedFound)) != 0;
+}
+
+// A fill list's cache that would be weighed as a candidate, were its
+// position valid.
+bool WithoutPosition(const CacheList& fill, quint32 k)
+{
+    return !IsValidPosition(fill.ArrayFoundLatitude[k], fill.ArrayFoundLongitude[k]);
 }
 
 Candidate MakeCandidate(const CacheList& list, quint32 k, double distanceKm)
@@ -222,7 +231,8 @@ void AddCandidates(
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int d = fill->ArrayFoundDifficulty[k];
             const int t = fill->ArrayFoundTerrain[k];
-            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0 || PassedOver(*fill, k))
+            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0 || PassedOver(*fill, k)
+                || WithoutPosition(*fill, k))
                 continue;
             const QByteArrayView code = fill->ArrayFoundCode[k];
             const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
@@ -235,6 +245,31 @@ void AddCandidates(
         c.combination = facts.missing[i];
         facts.candidates.push_back(std::move(c));
     });
+    facts.fillBadPositions = FillsWithoutPosition(found, fills);
+}
+
+bool IsValidPosition(double latitude, double longitude)
+{
+    return std::isfinite(latitude) && std::isfinite(longitude) && latitude >= -90 && latitude <= 90 && longitude >= -180
+        && longitude <= 180;
+}
+
+quint64 FillsWithoutPosition(const CacheList& found, const std::vector<const CacheList*>& fills)
+{
+    std::unique_ptr<FoundCodes> foundCodes;
+    QSet<QByteArray> counted;
+    for (const CacheList* fill : fills) {
+        for (quint32 k = 0; k < fill->CountCaches; ++k) {
+            if (!WithoutPosition(*fill, k) || PassedOver(*fill, k))
+                continue;
+            // Rare: the found codes are sorted only once one is met.
+            if (!foundCodes)
+                foundCodes = std::make_unique<FoundCodes>(found);
+            if (!foundCodes->Contains(fill->ArrayFoundCode[k]))
+                counted.insert(UpperCode(fill->ArrayFoundCode[k]));
+        }
+    }
+    return quint64(counted.size());
 }
 
 bool MeanPosition(const CacheList& found, Position* mean)
@@ -266,28 +301,42 @@ double GreatCircleKm(const Position& a, const Position& b)
 
 namespace {
 
-// "N 59° 51.637 E 017° 41.279": hemisphere, whole degrees and decimal
-// minutes for each axis; the degree sign, the minute mark and a comma
-// between the axes optional.
-bool ParseDegreesMinutes(const QString& text, double* lat, double* lon)
+// "N 59° 51.637 E 017° 41.279" or "N 59.86062 E 17.68798": for each axis
+// its hemisphere, then whole degrees and decimal minutes, or (on both axes)
+// decimal degrees alone; the degree sign, the minute mark and a comma between the axes
+// optional. Whole degrees and minutes need a degree sign or a space between
+// them, so that "52.52" is never read as 5° 2.52'.
+bool ParseHemispheres(const QString& text, double* lat, double* lon)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*([NS])\\s*(\\d{1,3})\\s*\u00B0?\\s*(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?\\s*,?"
-                       "\\s*([EW])\\s*(\\d{1,3})\\s*\u00B0?\\s*(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form = [] {
+        // Per axis: the hemisphere, then degrees and minutes, or decimal degrees.
+        const QString axis
+            = QStringLiteral("\\s*(?:(\\d{1,3})(?:\\s*\u00B0\\s*|\\s+)(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?"
+                             "|(\\d{1,3}(?:\\.\\d+)?)\\s*\u00B0?)");
+        return QRegularExpression(
+            QStringLiteral("^\\s*([NS])") + axis + QStringLiteral("\\s*,?\\s*([EW])") + axis + QStringLiteral("\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
+    }();
+    // Both axes in one form: "N 52 31.2 E 13" lacks a part rather than
+    // mixing the forms.
     const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || match.hasCaptured(2) != match.hasCaptured(6))
         return false;
     const auto axis = [&](int first, double* value) {
-        const double degrees = match.captured(first + 1).toDouble();
-        const double minutes = match.captured(first + 2).toDouble();
-        if (minutes >= 60)
-            return false;
+        double degrees = 0;
+        if (match.hasCaptured(first + 1)) {
+            const double minutes = match.captured(first + 2).toDouble();
+            if (minutes >= 60)
+                return false;
+            degrees = match.captured(first + 1).toDouble() + minutes / 60;
+        } else {
+            degrees = match.captured(first + 3).toDouble();
+        }
         const QChar hemisphere = match.captured(first).at(0).toUpper();
-        *value = (degrees + minutes / 60) * (hemisphere == u'S' || hemisphere == u'W' ? -1 : 1);
+        *value = degrees * (hemisphere == u'S' || hemisphere == u'W' ? -1 : 1);
         return true;
     };
-    return axis(1, lat) && axis(4, lon);
+    return axis(1, lat) && axis(5, lon);
 }
 
 } // namespace
@@ -312,7 +361,7 @@ bool ParseHome(const QString& text, Position* home, QString* problem)
         lon = parts[1].trimmed().toDouble(&lonOk);
     }
     if (!latOk || !lonOk) {
-        latOk = lonOk = ParseDegreesMinutes(text, &lat, &lon);
+        latOk = lonOk = ParseHemispheres(text, &lat, &lon);
     }
     if (!latOk || !lonOk || !std::isfinite(lat) || !std::isfinite(lon)) {
         *problem = Translations::Tr("GridReport", LocHomeNoPosition);
@@ -442,6 +491,12 @@ QByteArray SummaryText(const Facts& facts)
             if (!any)
                 out += QStringLiteral("  (none in the fill files)\n");
         }
+        if (facts.fillBadPositions > 0) {
+            out += QStringLiteral("\n%1 gap-filler %2 left out: no valid position (latitude -90 to 90, longitude "
+                                  "-180 to 180).\n")
+                       .arg(facts.fillBadPositions)
+                       .arg(facts.fillBadPositions == 1 ? QStringLiteral("cache") : QStringLiteral("caches"));
+        }
     }
     return out.toUtf8();
 }
@@ -481,6 +536,7 @@ QJsonObject JsonObject(const Facts& facts)
             candidates.append(candidate);
         }
         root.insert(QStringLiteral("candidates"), candidates);
+        root.insert(QStringLiteral("fill_bad_positions"), qint64(facts.fillBadPositions));
     }
     return root;
 }
@@ -658,7 +714,7 @@ bool DefaultHome(const CacheList& found, Position* home)
     for (quint32 k = 0; k < found.CountCaches; ++k) {
         const double lat = found.ArrayFoundLatitude[k];
         const double lon = found.ArrayFoundLongitude[k];
-        if (!std::isfinite(lat) || !std::isfinite(lon) || lat < -90 || lat > 90 || lon < -180 || lon > 180)
+        if (!IsValidPosition(lat, lon))
             continue;
         points.push_back(Point { k, lat, std::cos(lat * radians) * std::cos(lon * radians),
             std::cos(lat * radians) * std::sin(lon * radians), std::sin(lat * radians) });
@@ -682,30 +738,48 @@ bool DefaultHome(const CacheList& found, Position* home)
         const qint64 cell = std::min(cells - 1, qint64(std::floor((lon + 180) / cellWidth(band))));
         return (band << 24) | cell;
     };
-    std::vector<std::pair<qint64, quint32>> keyed;
+    // Finds at the very same place are counted as one place of their
+    // number: a list of finds all at one spot costs as much as one find.
+    struct Keyed {
+        qint64 key;
+        const Point* point;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const double lon = found.ArrayFoundLongitude[points[i].k];
-        keyed.emplace_back(keyOf(bandOf(points[i].latitude), lon), quint32(i));
-    }
-    std::sort(keyed.begin(), keyed.end());
-    // The cells' points side by side, so that counting runs through plain arrays.
-    std::vector<qint64> keys(keyed.size());
-    std::vector<double> xs(keyed.size()), ys(keyed.size()), zs(keyed.size());
-    for (size_t j = 0; j < keyed.size(); ++j) {
-        const Point& q = points[keyed[j].second];
-        keys[j] = keyed[j].first;
-        xs[j] = q.x;
-        ys[j] = q.y;
-        zs[j] = q.z;
+    for (const Point& p : points)
+        keyed.push_back(Keyed { keyOf(bandOf(p.latitude), found.ArrayFoundLongitude[p.k]), &p });
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const Point& p = *a.point;
+        const Point& q = *b.point;
+        return std::tie(a.key, p.x, p.y, p.z, p.k) < std::tie(b.key, q.x, q.y, q.z, q.k);
+    });
+    // The places, cell by cell side by side, so that counting runs through
+    // plain arrays; each with its number of finds and its first in list order.
+    std::vector<qint64> keys;
+    std::vector<double> xs, ys, zs;
+    std::vector<quint32> weights;
+    std::vector<const Point*> firsts;
+    for (const Keyed& e : keyed) {
+        const Point& q = *e.point;
+        if (!keys.empty() && keys.back() == e.key && xs.back() == q.x && ys.back() == q.y && zs.back() == q.z) {
+            ++weights.back();
+            continue;
+        }
+        keys.push_back(e.key);
+        xs.push_back(q.x);
+        ys.push_back(q.y);
+        zs.push_back(q.z);
+        weights.push_back(1);
+        firsts.push_back(&q);
     }
 
-    std::vector<quint32> near(points.size(), 0);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Point& p = points[i];
+    size_t best = 0;
+    quint64 bestCount = 0;
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        const Point& p = *firsts[i];
         const double lon = found.ArrayFoundLongitude[p.k];
         const qint64 band = bandOf(p.latitude);
-        quint32 count = 0;
+        quint64 count = 0;
         for (qint64 b = band - 1; b <= band + 1; ++b) {
             const qint64 cells = cellsOf(b);
             const qint64 own = keyOf(b, lon) & ((qint64(1) << 24) - 1);
@@ -717,17 +791,16 @@ bool DefaultHome(const CacheList& found, Position* home)
                 const auto range = std::equal_range(keys.begin(), keys.end(), key);
                 const size_t end = size_t(range.second - keys.begin());
                 for (size_t j = size_t(range.first - keys.begin()); j < end; ++j)
-                    count += p.x * xs[j] + p.y * ys[j] + p.z * zs[j] >= minDot ? 1 : 0;
+                    count += p.x * xs[j] + p.y * ys[j] + p.z * zs[j] >= minDot ? weights[j] : 0;
             }
         }
-        near[i] = count; // itself included, as for every other
-    }
-    size_t best = 0;
-    for (size_t i = 1; i < points.size(); ++i) {
-        if (near[i] > near[best] || (near[i] == near[best] && points[i].k < points[best].k))
+        // Itself included, as for every other; equal counts go to the first in list order.
+        if (i == 0 || count > bestCount || (count == bestCount && p.k < firsts[best]->k)) {
             best = i;
+            bestCount = count;
+        }
     }
-    *home = { found.ArrayFoundLatitude[points[best].k], found.ArrayFoundLongitude[points[best].k] };
+    *home = { found.ArrayFoundLatitude[firsts[best]->k], found.ArrayFoundLongitude[firsts[best]->k] };
     return true;
 }
 
@@ -745,7 +818,8 @@ std::vector<MonthCandidate> JasmerCandidates(
     for (const CacheList* fill : fills) {
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int month = Challenges::MonthIndex(fill->ArrayFoundFacts[k].placed);
-            if (month < 0 || size_t(month) >= slot.size() || slot[size_t(month)] < 0 || PassedOver(*fill, k))
+            if (month < 0 || size_t(month) >= slot.size() || slot[size_t(month)] < 0 || PassedOver(*fill, k)
+                || WithoutPosition(*fill, k))
                 continue;
             const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
             perMissing[size_t(slot[size_t(month)])].push_back(

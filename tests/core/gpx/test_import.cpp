@@ -34,6 +34,16 @@ bool WriteZip(const QString& path, const QByteArray& member, const QByteArray& d
     return TestSupport::WriteZip(path, { { member, data, false, repeat } });
 }
 
+// `ascii` as UTF-16 text, the little or the big end of each character first,
+// with the byte order mark or without.
+QByteArray Utf16(const QByteArray& ascii, bool little, bool mark)
+{
+    QByteArray out = mark ? QByteArray(little ? "\xFF\xFE" : "\xFE\xFF") : QByteArray();
+    for (const char c : ascii)
+        out += little ? QByteArray(1, c) + '\0' : QByteArray(1, '\0') + c;
+    return out;
+}
+
 class Import : public ::testing::Test {
 protected:
     void SetUp() override
@@ -232,7 +242,20 @@ TEST_F(Import, CausesOfFilesThatAreNotTaken)
         { "another program's author",
             Write(QStringLiteral("gsak.gpx"), "<gpx version=\"1.0\">\r\n<author>GSAK</author>\r\n"), R::Rejected,
             "it was not written by geocaching.com as a pocket query" },
-        { "CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected, "" },
+        { "CR alone", Write(QStringLiteral("cr.gpx"), "<gpx>\r<wpt>\r"), R::Rejected,
+            "its lines end in CR alone; pocket queries end their lines in CR LF" },
+        { "a pocket query in CR alone", Write(QStringLiteral("cr2.gpx"), QByteArray(kAccepted).replace("\r\n", "\r")),
+            R::Rejected, "its lines end in CR alone; pocket queries end their lines in CR LF" },
+        { "UTF-16, little end first, with its mark", Write(QStringLiteral("le-bom.gpx"), Utf16(kAccepted, true, true)),
+            R::Rejected, "it is UTF-16 text; use the file as downloaded" },
+        { "UTF-16, big end first, with its mark", Write(QStringLiteral("be-bom.gpx"), Utf16(kAccepted, false, true)),
+            R::Rejected, "it is UTF-16 text; use the file as downloaded" },
+        { "UTF-16, little end first", Write(QStringLiteral("le.gpx"), Utf16(kAccepted, true, false)), R::Rejected,
+            "it is UTF-16 text; use the file as downloaded" },
+        { "UTF-16, big end first", Write(QStringLiteral("be.gpx"), Utf16(kAccepted, false, false)), R::Rejected,
+            "it is UTF-16 text; use the file as downloaded" },
+        { "UTF-16 in LF alone", Write(QStringLiteral("le-lf.gpx"), Utf16(lfOnly, true, false)), R::Rejected,
+            "it is UTF-16 text; use the file as downloaded" },
         { "no GPX element", Write(QStringLiteral("page.gpx"), "<html><gpxdata>\r\n</html>\r\n"), R::Rejected,
             "it is no GPX file" },
         { "empty file", Write(QStringLiteral("empty.gpx"), QByteArray()), R::Rejected, "it is no GPX file" },
@@ -247,6 +270,57 @@ TEST_F(Import, CausesOfFilesThatAreNotTaken)
             EXPECT_EQ(outcome.ImportCause, QString::fromUtf8(c.cause));
         }
     }
+}
+
+// A pipe or a device is refused from its status, before anything opens it:
+// opening a pipe waits for a writer that may never come. The pipes here have
+// a writer, so that a reader that opens them anyway still gets through.
+TEST_F(Import, PipesAreRefusedUnopenedAndLinksToFilesRead)
+{
+    const QString pq = Write(QStringLiteral("pq.gpx"), kAccepted);
+    // The member is named after the name chosen, the link's.
+    ASSERT_TRUE(WriteZip(dir.filePath(QStringLiteral("pq.zip")), "to-pq.gpx", kAccepted));
+    const TestSupport::FedPipe pipe(dir.filePath(QStringLiteral("pipe.gpx")));
+    const TestSupport::FedPipe zipPipe(dir.filePath(QStringLiteral("pipe.zip")));
+    ASSERT_TRUE(pipe.Made() && zipPipe.Made());
+    const auto link = [&](const char* name, const char* target) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QFile::link(dir.filePath(QString::fromLatin1(target)), path));
+        return path;
+    };
+
+    using R = ImportResult;
+    const struct {
+        const char* what;
+        QString path;
+        R result;
+        ImportProblem problem;
+    } cases[] = {
+        { "pipe", dir.filePath(QStringLiteral("pipe.gpx")), R::NotRead, ImportProblem::NotFile },
+        { "pipe named like an archive", dir.filePath(QStringLiteral("pipe.zip")), R::NotRead, ImportProblem::NotFile },
+        { "link to a pipe", link("to-pipe.gpx", "pipe.gpx"), R::NotRead, ImportProblem::NotFile },
+        { "link to a file", link("to-pq.gpx", "pq.gpx"), R::Accepted, ImportProblem::None },
+        { "link to an archive", link("to-pq.zip", "pq.zip"), R::Accepted, ImportProblem::None },
+        { "link to a link to a file", link("to-to-pq.gpx", "to-pq.gpx"), R::Accepted, ImportProblem::None },
+        { "link to nothing", link("dangling.gpx", "none.gpx"), R::NotRead, ImportProblem::System },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const qint64 mapFrom : { qint64(0), GpxFile::MapThreshold }) {
+            importer.MapFrom = mapFrom;
+            const ImportOutcome outcome = ImportFile(c.path);
+            EXPECT_EQ(outcome.Result, c.result);
+            EXPECT_EQ(outcome.Problem, c.problem);
+            if (c.problem == ImportProblem::NotFile) {
+                EXPECT_EQ(outcome.ImportCause, QStringLiteral("it is a pipe or a device, not a file"));
+                EXPECT_EQ(GpxImporter::LocCause(outcome, c.path),
+                    QStringLiteral("\u201C%1\u201D is a pipe or a device, not a file. Choose a pocket query (.gpx or "
+                                   ".zip) as you downloaded it.")
+                        .arg(QFileInfo(c.path).fileName()));
+            }
+        }
+    }
+    EXPECT_EQ(pq, dir.filePath(QStringLiteral("pq.gpx")));
 }
 
 TEST_F(Import, CauseOfAFileThatMayNotBeRead)

@@ -1,3 +1,4 @@
+#include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
 #include "core/report/challenges.h"
 #include "core/report/gridreport.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 
 using GridReport::Position;
 using TestSupport::PqCache;
@@ -94,6 +98,52 @@ TEST(Challenges, WithoutAHeaderDateTheGridEndsThisMonth)
     const Challenges::Facts facts = Challenges::Summarize(list, QDate(2000, 8, 15));
     EXPECT_EQ(facts.jasmer.counts, Counts({ 0, 0, 1, 0 }));
     EXPECT_EQ(facts.jasmer.lastMonth, 8);
+}
+
+// The Jasmer grid ends with the newest header date between May 2000 and
+// today; dates outside that range are a broken clock or a made-up file.
+TEST(Challenges, TheGridEndsWithTheNewestValidHeaderDate)
+{
+    struct Case {
+        const char* what;
+        std::vector<QByteArray> headers; // one file each, in order
+        int lastYear;
+        int lastMonth;
+    };
+    // Today is frozen at 2024-06-30: 290 months from 2000-05.
+    const Case cases[] = {
+        { "far future", { "9999-12-31T00:00:00Z" }, 2024, 6 },
+        { "year one", { "0001-01-01T00:00:00Z" }, 2024, 6 },
+        { "before the first cache", { "2000-04-30T00:00:00Z" }, 2024, 6 },
+        { "the first day", { "2000-05-01T00:00:00Z" }, 2000, 5 },
+        { "today", { "2024-06-30T23:59:59Z" }, 2024, 6 },
+        { "tomorrow", { "2024-07-01T00:00:00Z" }, 2024, 6 },
+        { "valid, then far future", { "2023-01-10T00:00:00Z", "9999-12-31T00:00:00Z" }, 2023, 1 },
+        { "far future, then valid", { "9999-12-31T00:00:00Z", "2023-01-10T00:00:00Z" }, 2023, 1 },
+        { "year one, then valid", { "0001-01-01T00:00:00Z", "2010-02-03T00:00:00Z" }, 2010, 2 },
+    };
+    FreezeToday(QDate(2024, 6, 30));
+    struct Thaw {
+        ~Thaw() { FreezeToday(QDate()); }
+    } thaw;
+    for (const Case& c : cases) {
+        CacheList list;
+        for (const QByteArray& header : c.headers)
+            Scan(list, { Placed("GC1", "2000-05-02T00:00:00") }, header);
+        for (const Challenges::Facts& facts : { Challenges::Summarize(list), Challenges::Summarize(list, Today()) }) {
+            EXPECT_EQ(facts.jasmer.lastYear, c.lastYear) << c.what;
+            EXPECT_EQ(facts.jasmer.lastMonth, c.lastMonth) << c.what;
+            EXPECT_EQ(facts.jasmer.Months(), (c.lastYear * 12 + c.lastMonth) - (2000 * 12 + 5) + 1) << c.what;
+            EXPECT_EQ(facts.jasmer.filled, 1) << c.what;
+        }
+    }
+
+    // A list dated in its own time, asked about an earlier day, ends on that day.
+    CacheList later;
+    Scan(later, { Placed("GC1", "2000-05-02T00:00:00") }, "2024-06-01T00:00:00Z");
+    const Challenges::Facts earlier = Challenges::Summarize(later, QDate(2020, 3, 3));
+    EXPECT_EQ(earlier.jasmer.lastYear, 2020);
+    EXPECT_EQ(earlier.jasmer.lastMonth, 3);
 }
 
 TEST(Challenges, CalendarCountsFindsPerDayOfTheYear)
@@ -207,6 +257,31 @@ TEST(HomeForms, DecimalDegreesAndDegreesWithMinutes)
         { "N 59\u00B0\u00B0 51.637 E 017\u00B0 41.279", false, 0, 0 },
         { "N -59\u00B0 51.637 E 017\u00B0 41.279", false, 0, 0 },
         { "nan,0", false, 0, 0 },
+        // Decimal degrees after the hemisphere, never degrees run into minutes.
+        { "N 52.52 E 13.405", true, 52.52, 13.405 },
+        { "S 33.9 W 18.4", true, -33.9, -18.4 },
+        { "n52.52, e13.405", true, 52.52, 13.405 },
+        { "N 52.52\u00B0 E 13.405\u00B0", true, 52.52, 13.405 },
+        { "N 52 E 13", true, 52, 13 },
+        { "N 90 W 180", true, 90, -180 },
+        { "N 52.52 E 13\u00B0 24.300", false, 0, 0 }, // forms mixed
+        { "N 52 E 13 24.3", false, 0, 0 },
+        { "N 52.52", false, 0, 0 },
+        { "N 52 31.2", false, 0, 0 },
+        { "N 52 31.2 E 13", false, 0, 0 },
+        { "N 52 31.2 E", false, 0, 0 },
+        { "N E 13.405", false, 0, 0 },
+        { "N 90.5 E 13.405", false, 0, 0 },
+        { "N 52.52 E 180.01", false, 0, 0 },
+        { "N 1000 E 13", false, 0, 0 },
+        { "N 5231.2 E 01324.3", false, 0, 0 },
+        { "N 52.5 31.2 E 13 24.3", false, 0, 0 },
+        { "N 52 60 E 13 0", false, 0, 0 },
+        { "N 52 31.2 E 13 24.3 5", false, 0, 0 },
+        { "N 52.52. E 13.405", false, 0, 0 },
+        { "N 1e308 E 0", false, 0, 0 },
+        { "52.52 N, 13.405 E", false, 0, 0 },
+        { "N 52,52 E 13,405", false, 0, 0 },
     };
     for (const auto& c : cases) {
         Position home;
@@ -219,6 +294,173 @@ TEST(HomeForms, DecimalDegreesAndDegreesWithMinutes)
         } else {
             EXPECT_FALSE(problem.isEmpty()) << c.text;
         }
+    }
+    // A form not understood is answered with the forms that are.
+    Position home;
+    QString problem;
+    ASSERT_FALSE(GridReport::ParseHome(QStringLiteral("N 52 31.2"), &home, &problem));
+    EXPECT_TRUE(problem.contains(QStringLiteral("52.52,13.405"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("N 52\u00B0 31.200 E 013\u00B0 24.300"))) << problem.toStdString();
+}
+
+// Caches at positions no place has are no gap fillers, whatever distance
+// they would make up, and are counted once each; nor is such a find home.
+TEST(GapFillers, CachesWithoutAValidPositionAreLeftOutAndCounted)
+{
+    CacheList found;
+    PqCache first { "GCF1", "Found", "1", "1" };
+    first.placed = "2000-05-01";
+    Scan(found, { first }, "2000-07-15T00:00:00Z");
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    CacheList fill;
+    const struct {
+        const char* code;
+        double lat;
+        double lon;
+    } caches[] = {
+        { "GCV1", 52.5, 13.4 }, // valid
+        { "GCV2", -90, 180 }, // valid, at the edge
+        { "GCB1", 91, 13.4 }, { "GCB2", 52.5, 181 }, { "GCB3", 1e308, 13.4 }, { "GCB4", nan, 13.4 },
+        { "GCB5", 52.5, -inf }, { "gcb1", 91, 0 }, // the same cache again
+        { "GCF1", 95, 0 }, // found already
+        { "", 95, 0 }, // no code
+    };
+    for (const auto& c : caches) {
+        CacheFacts facts;
+        facts.placed = CacheFacts::MonthOf("2000-06");
+        fill.AppendRecord(c.code, true, "name", true, c.lat, c.lon, 4, 4, CacheList::NoDay, facts);
+    }
+    const Position home { 52.5, 13.4 };
+    GridReport::Facts facts = GridReport::Summarize(found);
+    GridReport::AddCandidates(facts, found, { &fill }, home, 10);
+    QStringList codes;
+    for (const GridReport::Candidate& c : facts.candidates)
+        codes += QString::fromUtf8(c.code);
+    EXPECT_EQ(codes, QStringList({ QStringLiteral("GCV1"), QStringLiteral("GCV2") }));
+    EXPECT_EQ(facts.fillBadPositions, 5u);
+    EXPECT_EQ(GridReport::FillsWithoutPosition(found, { &fill }), 5u);
+    EXPECT_EQ(GridReport::FillsWithoutPosition(found, { &fill, &fill }), 5u);
+    EXPECT_TRUE(GridReport::SummaryText(facts).contains(
+        "\n5 gap-filler caches left out: no valid position (latitude -90 to 90, longitude -180 to 180).\n"));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(GridReport::Json(facts)).object()[QStringLiteral("fill_bad_positions")].toInt(), 5);
+
+    const std::vector<GridReport::MonthCandidate> months = GridReport::JasmerCandidates(found, { &fill }, home, 10);
+    QStringList monthCodes;
+    for (const GridReport::MonthCandidate& m : months)
+        monthCodes += QString::fromUtf8(m.cache.code);
+    EXPECT_EQ(monthCodes, QStringList({ QStringLiteral("GCV1"), QStringLiteral("GCV2") }));
+
+    // None left out: no line, and the count is still there in JSON.
+    CacheList valid;
+    valid.AppendRecord("GCV1", true, "name", true, 52.5, 13.4, 4, 4);
+    GridReport::Facts plain = GridReport::Summarize(found);
+    GridReport::AddCandidates(plain, found, { &valid }, home, 10);
+    EXPECT_FALSE(GridReport::SummaryText(plain).contains("left out"));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(GridReport::Json(plain)).object()[QStringLiteral("fill_bad_positions")].toInt(-1), 0);
+
+    // Many finds at an impossible place do not make it home.
+    CacheList finds;
+    for (int i = 0; i < 5; ++i)
+        finds.AppendRecord(QByteArray("GCX") + QByteArray::number(i), true, "x", true, 91, 13.4, 2, 2);
+    finds.AppendRecord("GCN", true, "nan", true, nan, nan, 2, 2);
+    Position at;
+    EXPECT_FALSE(GridReport::DefaultHome(finds, &at));
+    finds.AppendRecord("GCH", true, "home", true, 52.5, 13.4, 2, 2);
+    ASSERT_TRUE(GridReport::DefaultHome(finds, &at));
+    EXPECT_DOUBLE_EQ(at.latitude, 52.5);
+    EXPECT_DOUBLE_EQ(at.longitude, 13.4);
+}
+
+namespace {
+
+// The default home by its definition, pair by pair: the find with the most
+// finds within 10 km (itself included), the first in list order of equals.
+Position BruteForceHome(const std::vector<Position>& finds)
+{
+    constexpr double radians = M_PI / 180.0;
+    const double minDot = std::cos(10.0 / GridReport::EarthRadiusKm);
+    struct Unit {
+        double x, y, z;
+    };
+    std::vector<Unit> units;
+    for (const Position& p : finds) {
+        const double lat = p.latitude;
+        const double lon = p.longitude;
+        units.push_back({ std::cos(lat * radians) * std::cos(lon * radians),
+            std::cos(lat * radians) * std::sin(lon * radians), std::sin(lat * radians) });
+    }
+    size_t best = 0;
+    size_t bestCount = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        size_t count = 0;
+        for (const Unit& q : units)
+            count += units[i].x * q.x + units[i].y * q.y + units[i].z * q.z >= minDot ? 1 : 0;
+        if (count > bestCount) {
+            best = i;
+            bestCount = count;
+        }
+    }
+    return finds[best];
+}
+
+} // namespace
+
+// The cells that spare the default home its pairwise count keep its answer:
+// across the date line, at the poles, with ties and with finds at one spot.
+TEST(DefaultHome, CellsGiveWhatCountingEveryPairGives)
+{
+    std::mt19937 random(7);
+    const auto around = [&](double lat, double lon, double spreadDegrees, int n) {
+        std::vector<Position> out;
+        std::uniform_real_distribution<double> d(-spreadDegrees, spreadDegrees);
+        for (int i = 0; i < n; ++i) {
+            const double la = std::clamp(lat + d(random), -90.0, 90.0);
+            double lo = lon + d(random);
+            lo = lo > 180 ? lo - 360 : (lo < -180 ? lo + 360 : lo);
+            out.push_back({ la, lo });
+        }
+        return out;
+    };
+    const auto join = [](std::initializer_list<std::vector<Position>> parts) {
+        std::vector<Position> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const std::vector<Position> one(300, Position { 52.52, 13.405 });
+    const struct {
+        const char* what;
+        std::vector<Position> finds;
+    } cases[] = {
+        { "all at one spot", one },
+        { "one spot and scattered finds around it", join({ around(52.52, 13.405, 0.2, 200), one }) },
+        { "across the date line", join({ around(10, 179.97, 0.05, 60), around(10, -179.97, 0.05, 60) }) },
+        { "on both sides of the line, exactly", { { 0, 180 }, { 0, -180 }, { 0, 179.95 }, { 0, -179.95 } } },
+        { "at the north pole", join({ around(89.97, 0, 0.05, 80), around(89.99, 120, 0.02, 40), { { 90, 0 } } }) },
+        { "at the south pole", join({ around(-89.96, -60, 0.05, 80), { { -90, 180 }, { -90, -180 } } }) },
+        { "near the pole in every longitude", around(88, 0, 180, 300) },
+        { "two equal clusters: the first wins", join({ around(10, 10, 0.01, 1), around(-10, -10, 0.01, 1) }) },
+        { "equal piles at two spots",
+            join({ std::vector<Position>(5, { 1, 1 }), std::vector<Position>(5, { 2, 2 }) }) },
+        { "just within and just beyond 10 km", { { 0, 0 }, { 0, 0.0899 }, { 0, 0.0901 }, { 0, -0.0899 }, { 45, 0 } } },
+        { "spread over the world", around(0, 0, 180, 2000) },
+        { "a dense town", around(48.2, 16.37, 0.15, 1500) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CacheList list;
+        for (size_t i = 0; i < c.finds.size(); ++i) {
+            list.AppendRecord(QByteArray("GC") + QByteArray::number(qulonglong(i)), true, "x", true,
+                c.finds[i].latitude, c.finds[i].longitude, 2, 2);
+        }
+        Position home;
+        ASSERT_TRUE(GridReport::DefaultHome(list, &home));
+        const Position expected = BruteForceHome(c.finds);
+        EXPECT_EQ(home.latitude, expected.latitude);
+        EXPECT_EQ(home.longitude, expected.longitude);
     }
 }
 
@@ -323,9 +565,10 @@ TEST(ChallengeJson, AddsExactlyTheChallengeKeys)
     const QJsonObject root = QJsonDocument::fromJson(GridReport::Json(facts, challenges, &months)).object();
     EXPECT_EQ(root.keys(),
         QStringList({ QStringLiteral("caches"), QStringLiteral("calendar"), QStringLiteral("candidates"),
-            QStringLiteral("combinations"), QStringLiteral("grid"), QStringLiteral("home"), QStringLiteral("jasmer"),
-            QStringLiteral("jasmer_candidates"), QStringLiteral("missing"), QStringLiteral("repeated"),
-            QStringLiteral("rounds"), QStringLiteral("types") }));
+            QStringLiteral("combinations"), QStringLiteral("fill_bad_positions"), QStringLiteral("grid"),
+            QStringLiteral("home"), QStringLiteral("jasmer"), QStringLiteral("jasmer_candidates"),
+            QStringLiteral("missing"), QStringLiteral("repeated"), QStringLiteral("rounds"),
+            QStringLiteral("types") }));
     const QJsonObject jasmer = root[QStringLiteral("jasmer")].toObject();
     EXPECT_EQ(jasmer,
         QJsonDocument::fromJson(R"({"first": "2000-05", "last": "2000-08", "months": 4, "filled": 1,

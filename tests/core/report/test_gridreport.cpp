@@ -148,6 +148,7 @@ TEST(GridFacts, JsonReadsBackInFull)
     };
     expected.insert(QStringLiteral("candidates"),
         QJsonArray { candidate("GCF2", "Near", 52.51, 1.112), candidate("GCF1", "Straße & Weg", 52.6, 11.12) });
+    expected.insert(QStringLiteral("fill_bad_positions"), 0);
     EXPECT_EQ(doc.object(), expected) << GridReport::Json(f).toStdString();
 }
 
