@@ -903,11 +903,6 @@ werden.
         <translation>Geben Sie Ihre Heimkoordinaten an, von denen aus Entfernungen gemessen werden.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is no position. Write it as latitude, longitude in degrees (52.52, 13.405) or as the cache pages do (N 52° 31.200 E 013° 24.300).</source>
-        <comment>LocHomeNoPosition</comment>
-        <translation>„%1“ ist keine Position. Schreiben Sie sie als Breite, Länge in Grad (52.52, 13.405) oder wie auf den Cache-Seiten (N 52° 31.200 E 013° 24.300).</translation>
-    </message>
-    <message>
         <source>Pocket queries of caches not yet found</source>
         <comment>LocPocketQueriesOfCaches</comment>
         <translation>Pocket Queries mit noch nicht gefundenen Caches</translation>
@@ -951,6 +946,21 @@ werden.
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <comment>LocReplacePicture</comment>
         <translation>„%1“ gibt es schon. Möchten Sie es ersetzen?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no position. Write it as latitude, longitude in degrees (52.52, 13.405 or N 52.52 E 13.405) or as the cache pages do (N 52° 31.200 E 013° 24.300).</source>
+        <comment>LocHomeNoPosition</comment>
+        <translation>„%1“ ist keine Position. Schreiben Sie sie als Breite, Länge in Grad (52.52, 13.405 oder N 52.52 E 13.405) oder wie auf den Cache-Seiten (N 52° 31.200 E 013° 24.300).</translation>
+    </message>
+    <message>
+        <source>%1 caches of these files are left out: their position is no place on Earth (latitude -90 to 90, longitude -180 to 180).</source>
+        <comment>LocLeftOutNoPosition</comment>
+        <translation>%1 Caches dieser Dateien bleiben außen vor: Ihre Position ist kein Ort auf der Erde (Breite -90 bis 90, Länge -180 bis 180).</translation>
+    </message>
+    <message>
+        <source>Caches left out of the gap fillers</source>
+        <comment>LocCachesLeftOut</comment>
+        <translation>Caches, die bei den Lückenfüllern außen vor bleiben</translation>
     </message>
 </context>
 <context>

@@ -81,10 +81,16 @@ constexpr Translations::Text LocGiveYourHomeTo
     = QT_TRANSLATE_NOOP3("WndChallenges", "Give your home to measure distances from.", "LocGiveYourHomeTo");
 
 constexpr Translations::Text LocHomeNoPosition = QT_TRANSLATE_NOOP3("WndChallenges",
-    "\"%1\" is no position. Write it as latitude, longitude in degrees (52.52, 13.405) or as the cache pages do (N 52° "
-    "31.200 E 013° 24.300).",
+    "\"%1\" is no position. Write it as latitude, longitude in degrees (52.52, 13.405 or N 52.52 E 13.405) or as the "
+    "cache pages do (N 52° 31.200 E 013° 24.300).",
     "LocHomeNoPosition");
 
+constexpr Translations::Text LocLeftOutNoPosition = QT_TRANSLATE_NOOP3("WndChallenges",
+    "%1 caches of these files are left out: their position is no place on Earth (latitude -90 to 90, longitude -180 "
+    "to 180).",
+    "LocLeftOutNoPosition");
+constexpr Translations::Text LocCachesLeftOut
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Caches left out of the gap fillers", "LocCachesLeftOut");
 constexpr Translations::Text LocPocketQueriesOfCaches
     = QT_TRANSLATE_NOOP3("WndChallenges", "Pocket queries of caches not yet found", "LocPocketQueriesOfCaches");
 
@@ -172,6 +178,10 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     SttHomeProblem->hide();
     box->addWidget(SttHomeProblem);
 
+    SttLeftOut = WrappedLabel("SttLeftOut", Loc(LocCachesLeftOut));
+    SttLeftOut->hide();
+    box->addWidget(SttLeftOut);
+
     LstFillers = new QTableWidget(0, 5);
     LstFillers->setObjectName(QStringLiteral("LstFillers"));
     LstFillers->setAccessibleName(Loc(LocCachesThatFillThe));
@@ -241,6 +251,7 @@ void GapFillersPage::UpdateFillers()
 {
     LstFillers->setSortingEnabled(false);
     LstFillers->setRowCount(0);
+    SttLeftOut->hide();
     grid_.hasHome = false;
     grid_.candidates.clear();
     months_.clear();
@@ -293,6 +304,10 @@ void GapFillersPage::UpdateFillers()
             rows.push_back({ GridReport::Label(c.combination),
                 double(c.combination.difficulty2 * 16 + c.combination.terrain2), &c });
     }
+
+    const quint64 leftOut = GridReport::FillsWithoutPosition(*found_, fills);
+    SttLeftOut->setText(Loc(LocLeftOutNoPosition).arg(leftOut));
+    SttLeftOut->setVisible(leftOut > 0);
 
     LstFillers->setRowCount(int(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -38,6 +38,8 @@ public:
     QComboBox* PumFillFor;
     QLineEdit* EdfHome;
     QLabel* SttHomeProblem;
+    // How many caches of the files are left out for their position.
+    QLabel* SttLeftOut;
     QSpinBox* EdfPerCell;
     QTableWidget* LstFillers;
 

@@ -796,4 +796,35 @@ TEST_F(Window, CopyGivesTheExportersSummary_NeedsEngine)
     }
 }
 
+// Caches at a position no place has are left out and counted, never listed
+// with a made-up distance.
+TEST_F(Window, GapFillersAtImpossiblePositionsAreLeftOutAndCounted)
+{
+    ImportNew(found);
+    const QString path = Write(QStringLiteral("pq/impossible.gpx"),
+        TestSupport::PocketQuery({ { "GCX001", "Nordpol plus", "1", "1.5", 91.0, 13.4 },
+            { "GCX002", "Jenseits", "1", "1.5", 52.5, 181.0 }, { "GCX003", "Gut", "1", "1.5", 52.6, 13.4 } }));
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    GapFillersPage* page = w->PgGapFillers;
+    EXPECT_TRUE(page->SttLeftOut->isHidden());
+    ASSERT_TRUE(page->LoadFillFiles({ path }));
+    EXPECT_EQ(Column(page->LstFillers, GapFillersPage::ColumnCode), QStringList { QStringLiteral("GCX003") });
+    EXPECT_FALSE(page->SttLeftOut->isHidden());
+    EXPECT_TRUE(page->SttLeftOut->text().startsWith(QStringLiteral("2 caches of these files are left out")))
+        << page->SttLeftOut->text().toStdString();
+    // The same in month mode, and in the copied summary.
+    page->PumFillFor->setCurrentIndex(GapFillersPage::FillMonths);
+    EXPECT_FALSE(page->SttLeftOut->isHidden());
+    EXPECT_TRUE(w->SummaryText().contains(QStringLiteral("2 gap-filler caches left out: no valid position")));
+
+    // A home in decimal degrees after the letters is read as such.
+    page->EdfHome->setText(QStringLiteral("N 52.5 E 13.4"));
+    emit page->EdfHome->editingFinished();
+    EXPECT_TRUE(page->SttHomeProblem->isHidden());
+    page->PumFillFor->setCurrentIndex(GapFillersPage::FillCombinations);
+    ASSERT_EQ(page->LstFillers->rowCount(), 1);
+    EXPECT_EQ(page->LstFillers->item(0, GapFillersPage::ColumnDistance)->text(), QStringLiteral("11.1 km"));
+}
+
 } // namespace
