@@ -9,6 +9,7 @@ namespace {
 
 constexpr qint64 NotFrozen = std::numeric_limits<qint64>::min();
 std::atomic<qint64> frozenDay { NotFrozen };
+std::atomic<qint64> frozenMoment { NotFrozen }; // milliseconds since the epoch
 
 } // namespace
 
@@ -22,10 +23,21 @@ double Microseconds()
     return double(started.nsecsElapsed()) / 1000.0;
 }
 
+QDateTime Now()
+{
+    const qint64 moment = frozenMoment.load(std::memory_order_relaxed);
+    return moment == NotFrozen ? QDateTime::currentDateTime() : QDateTime::fromMSecsSinceEpoch(moment);
+}
+
+void FreezeNow(const QDateTime& moment)
+{
+    frozenMoment.store(moment.isValid() ? moment.toMSecsSinceEpoch() : NotFrozen, std::memory_order_relaxed);
+}
+
 QDate Today()
 {
     const qint64 day = frozenDay.load(std::memory_order_relaxed);
-    return day == NotFrozen ? QDate::currentDate() : QDate::fromJulianDay(day);
+    return day == NotFrozen ? Now().date() : QDate::fromJulianDay(day);
 }
 
 void FreezeToday(const QDate& day)

@@ -10,6 +10,7 @@
 #include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwwndabout.h"
+#include "gui/shell/readiness.h"
 #include "gui/shell/wndmatrix.h"
 #include "gui/update/bwupdatewindows.h"
 #include "gui/update/wndupdateshow.h"
@@ -251,12 +252,12 @@ int RunLorvanik(int argc, char** argv)
     if (app.IsShutDown())
         return 0;
     const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty()) {
-        QTimer::singleShot(0, &app, [&app, files] {
-            if (app.MainWindow())
-                app.MainWindow()->ImportFiles(files, true);
-        });
-    }
+    // Started once the files given are imported and the event loop runs.
+    QTimer::singleShot(0, &app, [&app, files] {
+        if (!files.isEmpty() && app.MainWindow())
+            app.MainWindow()->ImportFiles(files, true);
+        NotifyReady();
+    });
     const int status = QApplication::exec();
     app.Event_Close();
     return status;

@@ -1,5 +1,6 @@
 #include "gui/shell/wndmatrix.h"
 
+#include "core/base/clock.h"
 #include "core/base/textutil.h"
 #include "core/base/translations.h"
 #include "core/gpx/import.h"
@@ -175,7 +176,7 @@ void WndMatrix::AddMenuHandlers()
 
 void WndMatrix::Event_Open()
 {
-    DateToday = QDateTime::currentDateTime();
+    DateToday = Now();
     Phrases.Init_Languages();
 
     Preferences->OpenCredentials();

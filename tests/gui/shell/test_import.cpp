@@ -513,9 +513,10 @@ TEST_F(Import, PreviewWindowLayout)
 
     // Escape closes it.
     QTest::keyClick(p, Qt::Key_Escape);
-    QTest::qWait(200);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(WndPreview::Existing(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return WndPreview::Existing() == nullptr;
+    }));
 }
 
 // The preview is a document window: it shows the program's menus, with the

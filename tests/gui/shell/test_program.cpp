@@ -1,3 +1,4 @@
+#include "support/readysocket.h"
 #include "support/shellfixture.h"
 
 #include "core/base/appinfo.h"
@@ -26,6 +27,7 @@ protected:
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("NOTIFY_SOCKET"), ready.Name());
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
         process.start(QStringLiteral(LORVANIK_GUI_BINARY), arguments);
@@ -34,6 +36,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    ReadySocket ready { dir.filePath(QStringLiteral("notify")) };
     QProcess process;
 };
 
@@ -44,9 +47,8 @@ TEST_F(Program, StartsWithTheGivenFilesAndEndsCleanlyOnSigterm)
     TestSupport::WriteAll(a, TestSupport::PocketQuery({ { "GC1", "One", "1", "1" } }));
     TestSupport::WriteAll(b, TestSupport::PocketQuery({ { "GC2", "Two", "2", "2" } }));
     Launch({ a, b });
-    // Long enough for the start-up; the signal then ends the program as a
-    // log-out would.
-    EXPECT_FALSE(process.waitForFinished(3000));
+    // Once started, the signal ends the program as a log-out would.
+    ASSERT_TRUE(ready.WaitForReady(process)) << process.readAllStandardError().toStdString();
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -66,7 +68,7 @@ TEST_F(Program, FileSizeLimitIsAWriteErrorThatIsReported)
         const rlimit none { 0, 0 };
         ::setrlimit(RLIMIT_FSIZE, &none);
     });
-    EXPECT_FALSE(process.waitForFinished(3000));
+    ASSERT_TRUE(ready.WaitForReady(process)) << process.readAllStandardError().toStdString();
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);

@@ -1,5 +1,6 @@
 #include "support/shellfixture.h"
 
+#include "core/base/clock.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
@@ -163,11 +164,12 @@ TEST_F(Startup, PanelEditsReachTheStoreAndThePasswordOnlyAtShutDown)
 // does is the schedule's (TmrUpdate_Action, see the update check tests).
 TEST_F(Startup, OpeningNotesTheDateLoadsPhrasesAndArmsTheTimerOnce)
 {
-    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime moment(QDate(2026, 3, 29), QTime(1, 59, 59));
+    FreezeNow(moment);
     Start();
+    FreezeNow(QDateTime());
     WndMatrix* w = Main();
-    EXPECT_GE(w->DateToday, before.addSecs(-1));
-    EXPECT_LE(w->DateToday, QDateTime::currentDateTime());
+    EXPECT_EQ(w->DateToday, moment);
     EXPECT_NO_THROW(w->Phrases.LanguageQuery(QStringLiteral("Sec35Header")));
     EXPECT_TRUE(w->TmrUpdate->isSingleShot());
     EXPECT_EQ(w->TmrUpdate->interval(), 500);
@@ -229,9 +231,7 @@ TEST_P(Quitting, StoresTheScrambledPasswordAndWritesThePreferences)
     Main()->Preferences->Chk_00_UpdateCheck->setChecked(true);
     Main()->Preferences->EdfProxyPassword->setText(QStringLiteral("hunter2"));
     GetParam().quit(*app);
-    for (int i = 0; i < 50 && !app->IsShutDown(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(app->IsShutDown());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->IsShutDown(); }));
     EXPECT_EQ(quit.count(), 1);
     EXPECT_EQ(PrefValue("UpdateCheck"), QStringLiteral("YES"));
     const QString stored = PrefValue("ProxyPassword");
