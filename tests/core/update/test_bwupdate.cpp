@@ -42,6 +42,12 @@ const DescriptorCase DescriptorCases[] = {
     { "HtmlPage", "<html><body>Not here</body></html>", false, 0, false },
 };
 
+// Named in test lists by its case name, not by its bytes.
+void PrintTo(const DescriptorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DescriptorTable : public Descriptor, public ::testing::WithParamInterface<DescriptorCase> { };
 
 TEST_P(DescriptorTable, ReadsOnlyTheMacSection)

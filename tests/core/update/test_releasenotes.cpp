@@ -36,6 +36,12 @@ const NotesCase NotesCases[] = {
     { "UnendedTagDropsTheRest", "a<p title=\"x>b", "a" },
 };
 
+// Named in test lists by its case name, not by its bytes.
+void PrintTo(const NotesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NotesTable : public ::testing::TestWithParam<NotesCase> { };
 
 TEST_P(NotesTable, KeepsTextAndSafeElementsOnly)

@@ -323,6 +323,12 @@ struct HomeCase {
     bool needsEngine; // the listing service's form is read by the engine
 };
 
+// Named in test lists by the home typed, not by its bytes.
+void PrintTo(const HomeCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class Homes : public Window, public ::testing::WithParamInterface<HomeCase> { };
 
 TEST_P(Homes, HomeFieldTakesBothFormsAndSaysWhatIsWrong)
@@ -380,6 +386,11 @@ struct PictureCase {
     bool svg;
     bool needsEngine; // the picture is the engine's
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Pictures : public Window, public ::testing::WithParamInterface<PictureCase> { };
 

@@ -97,7 +97,7 @@ void PrintTo(const Command& command, std::ostream* os)
     *os << command.name;
 }
 
-class Commands4 : public Import, public ::testing::WithParamInterface<std::tuple<Command, const char*>> {
+class Commands4 : public Import, public ::testing::WithParamInterface<std::tuple<Command, std::string>> {
 protected:
     QString MakeFile(const char* kind)
     {
@@ -127,7 +127,7 @@ TEST_P(Commands4, ImportsTheChosenFileAndShowsItsPage)
     w->Menu->AppMnuGenerateStats->trigger();
     ASSERT_EQ(w->Caches.CountCaches, 2u);
 
-    const QString chosen = MakeFile(kind);
+    const QString chosen = MakeFile(kind.c_str());
     dialogs->openAnswers << chosen;
     command.run(*w);
 
@@ -149,7 +149,8 @@ TEST_P(Commands4, ImportsTheChosenFileAndShowsItsPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCommand, Commands4,
-    ::testing::Combine(::testing::ValuesIn(Commands), ::testing::Values("plain", "zip", "zip_capitals")),
+    ::testing::Combine(::testing::ValuesIn(Commands),
+        ::testing::Values(std::string("plain"), std::string("zip"), std::string("zip_capitals"))),
     [](const auto& c) { return std::string(std::get<0>(c.param).name) + "_" + std::get<1>(c.param); });
 
 TEST_F(Import, DialogAsksForAPocketQueryInTheLastFolder)
