@@ -352,11 +352,12 @@ TEST_F(Install, DebianPackageHoldsTheProgramsAndTheirFiles)
 
     const ProgramRun contents = RunProgram(dpkgDeb, { QStringLiteral("--contents"), deb });
     ASSERT_EQ(contents.exitCode, 0);
-    for (const char* file :
-        { "./usr/bin/lorvanik", "./usr/bin/lorvanik-cli", "./usr/share/applications/lorvanik.desktop",
-            "./usr/share/metainfo/com.brellwick.Lorvanik.metainfo.xml",
-            "./usr/share/icons/hicolor/scalable/apps/lorvanik.svg", "./usr/share/icons/hicolor/48x48/apps/lorvanik.png",
-            "./usr/share/man/man1/lorvanik.1.gz", "./usr/share/man/man1/lorvanik-cli.1.gz" })
+    for (const char* file : { "./usr/bin/lorvanik", "./usr/bin/lorvanik-cli",
+             "./usr/share/applications/lorvanik.desktop", "./usr/share/metainfo/com.brellwick.Lorvanik.metainfo.xml",
+             "./usr/share/icons/hicolor/scalable/apps/lorvanik.svg",
+             "./usr/share/icons/hicolor/48x48/apps/lorvanik.png", "./usr/share/man/man1/lorvanik.1.gz",
+             "./usr/share/man/man1/lorvanik-cli.1.gz", "./usr/share/doc/lorvanik/copyright",
+             "./usr/share/doc/lorvanik/sample-pq.gpx", "./usr/share/doc/lorvanik/sample-fill.gpx" })
         EXPECT_TRUE(contents.output.contains(QLatin1String(file) + QLatin1Char('\n'))) << file;
 
     const ProgramRun depends = RunProgram(dpkgDeb, { QStringLiteral("--field"), deb, QStringLiteral("Depends") });
@@ -373,6 +374,14 @@ TEST_F(Install, DebianPackageHoldsTheProgramsAndTheirFiles)
         = RunProgram(QStringLiteral(LORVANIK_BUILD_DIR "/src/lorvanik-cli"), { QStringLiteral("--version") });
     EXPECT_EQ(version.output, built.output);
     EXPECT_FALSE(version.output.trimmed().isEmpty());
+
+    // The sample the package carries is a pocket query the programs read.
+    const ProgramRun sample = RunProgram(unpacked + QStringLiteral("/usr/bin/lorvanik-cli"),
+        { QStringLiteral("--summary"), unpacked + QStringLiteral("/usr/share/doc/lorvanik/sample-pq.gpx") });
+    EXPECT_EQ(sample.exitCode, 0) << sample.output.toStdString();
+    EXPECT_TRUE(sample.output.contains(QLatin1String("of 81 combinations"))) << sample.output.toStdString();
+    const QByteArray copyright = TestSupport::ReadAll(unpacked + QStringLiteral("/usr/share/doc/lorvanik/copyright"));
+    EXPECT_TRUE(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
 }
 
 } // namespace
