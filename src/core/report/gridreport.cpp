@@ -268,12 +268,13 @@ namespace {
 
 // "N 59° 51.637 E 017° 41.279": hemisphere, whole degrees and decimal
 // minutes for each axis; the degree sign, the minute mark and a comma
-// between the axes optional.
+// between the axes optional. Digits are ASCII: \d would also take those of
+// other scripts, which toDouble reads as 0.
 bool ParseDegreesMinutes(const QString& text, double* lat, double* lon)
 {
     static const QRegularExpression form(
-        QStringLiteral("^\\s*([NS])\\s*(\\d{1,3})\\s*\u00B0?\\s*(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?\\s*,?"
-                       "\\s*([EW])\\s*(\\d{1,3})\\s*\u00B0?\\s*(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?\\s*$"),
+        QStringLiteral("^\\s*([NS])\\s*([0-9]{1,3})\\s*\u00B0?\\s*([0-9]{1,2}(?:\\.[0-9]+)?)\\s*['\u2032]?\\s*,?"
+                       "\\s*([EW])\\s*([0-9]{1,3})\\s*\u00B0?\\s*([0-9]{1,2}(?:\\.[0-9]+)?)\\s*['\u2032]?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
