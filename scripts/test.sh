@@ -3,7 +3,8 @@
 # target of Lorvanik with warnings as errors and runs the whole test suite;
 # builds the core and the exporter alone (no Gui, Widgets or Network) and runs
 # their tests; then builds again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the suite once more. The builds carry
+# UndefinedBehaviorSanitizer and runs the suite once more; last, builds the
+# fuzz targets and runs each briefly (scripts/fuzz.sh 20). The builds carry
 # no more debug information than a sanitizer's report needs (line tables),
 # which keeps the whole run short.
 set -euo pipefail
@@ -41,3 +42,7 @@ done
 echo "== Build and tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-asan" "" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DLORVANIK_SANITIZE=ON
+
+echo "== Fuzz targets, 20 s each after their corpus"
+"$root/scripts/install-deps.sh" --fuzz
+"$root/scripts/fuzz.sh" 20
