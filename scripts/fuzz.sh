@@ -101,9 +101,9 @@ for name in "${targets[@]}"; do
     printf '%-20s %10s runs  nothing found\n' "$name" "${runs:-0}"
   else
     failed=1
-    what="$(grep -m1 -oE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer): [^ ]+( [^ ]+)?|runtime error: .*|broken promise: .*' "$log" || echo "exit status $status")"
+    what="$(grep -a -m1 -oE 'ERROR: [A-Za-z]+: [A-Za-z_-]+|runtime error: .*|broken promise: .*' "$log" || echo "exit status $status")"
     printf '%-20s %10s runs  FOUND: %s\n' "$name" "${runs:-?}" "$what"
-    grep -h -oE "(Test unit written to|artifact_prefix.*) .*" "$log" | sed 's/^/                     /' || true
+    grep -a -h -oE "Test unit written to .*" "$log" | sed 's/^/                     /' || true
     echo "                     log: $log"
   fi
 done
