@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lorvanik needs to build, run and test, when
-# any of them is missing, and any further packages named as arguments. Runs
-# apt-get as root, or through sudo.
+# any of them is missing, and any further packages named as arguments
+# ("--fuzz": clang and its libFuzzer, for scripts/fuzz.sh). Runs apt-get as
+# root, or through sudo.
 set -euo pipefail
+
+extra=()
+for arg in "$@"; do
+  if [ "$arg" = "--fuzz" ]; then
+    extra+=(clang libfuzzer-14-dev)
+  else
+    extra+=("$arg")
+  fi
+done
 
 packages=(
   cmake make g++ pkg-config python3 time clang-format binutils locales
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libminizip-dev zlib1g-dev libgtest-dev
   fonts-dejavu-core desktop-file-utils appstream dpkg-dev
-  "$@"
+  "${extra[@]}"
 )
 
 missing=()

@@ -3,7 +3,8 @@
 # target of Lorvanik with warnings as errors and runs the whole test suite;
 # builds the core and the exporter alone (no Gui, Widgets or Network) and runs
 # their tests; then builds again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the suite once more. The builds carry
+# UndefinedBehaviorSanitizer and runs the suite once more; before that, builds
+# the fuzz targets and runs each briefly (scripts/fuzz.sh 20). The builds carry
 # no more debug information than a sanitizer's report needs (line tables),
 # which keeps the whole run short.
 set -euo pipefail
@@ -15,7 +16,8 @@ export QT_QPA_PLATFORM=offscreen
 run_suite() {
   local build="$1"; shift
   local targets=("$1"); shift
-  cmake -S "$root" -B "$build" -DLORVANIK_WERROR=ON "$@" >/dev/null
+  # The standard library checks its bounds and preconditions in every test build.
+  cmake -S "$root" -B "$build" -DLORVANIK_WERROR=ON -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS "$@" >/dev/null
   # shellcheck disable=SC2068
   cmake --build "$build" -j"$jobs" ${targets[@]}
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
@@ -37,6 +39,10 @@ for cli in "$root/build-test/src/lorvanik-cli" "$root/build-nogui/src/lorvanik-c
     exit 1
   fi
 done
+
+echo "== Fuzz targets, 20 s each after their corpus"
+"$root/scripts/install-deps.sh" --fuzz
+"$root/scripts/fuzz.sh" 20
 
 echo "== Build and tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

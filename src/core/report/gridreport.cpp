@@ -305,14 +305,15 @@ namespace {
 // its hemisphere, then whole degrees and decimal minutes, or (on both axes)
 // decimal degrees alone; the degree sign, the minute mark and a comma between the axes
 // optional. Whole degrees and minutes need a degree sign or a space between
-// them, so that "52.52" is never read as 5° 2.52'.
+// them, so that "52.52" is never read as 5° 2.52'. Digits are ASCII: \d
+// would also take those of other scripts, which toDouble reads as 0.
 bool ParseHemispheres(const QString& text, double* lat, double* lon)
 {
     static const QRegularExpression form = [] {
         // Per axis: the hemisphere, then degrees and minutes, or decimal degrees.
         const QString axis
-            = QStringLiteral("\\s*(?:(\\d{1,3})(?:\\s*\u00B0\\s*|\\s+)(\\d{1,2}(?:\\.\\d+)?)\\s*['\u2032]?"
-                             "|(\\d{1,3}(?:\\.\\d+)?)\\s*\u00B0?)");
+            = QStringLiteral("\\s*(?:([0-9]{1,3})(?:\\s*\u00B0\\s*|\\s+)([0-9]{1,2}(?:\\.[0-9]+)?)\\s*['\u2032]?"
+                             "|([0-9]{1,3}(?:\\.[0-9]+)?)\\s*\u00B0?)");
         return QRegularExpression(
             QStringLiteral("^\\s*([NS])") + axis + QStringLiteral("\\s*,?\\s*([EW])") + axis + QStringLiteral("\\s*$"),
             QRegularExpression::CaseInsensitiveOption);

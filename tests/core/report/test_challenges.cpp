@@ -256,6 +256,9 @@ TEST(HomeForms, DecimalDegreesAndDegreesWithMinutes)
         { "X 59\u00B0 51.637 E 017\u00B0 41.279", false, 0, 0 },
         { "N 59\u00B0\u00B0 51.637 E 017\u00B0 41.279", false, 0, 0 },
         { "N -59\u00B0 51.637 E 017\u00B0 41.279", false, 0, 0 },
+        // Digits of another script (Arabic-Indic 59) are no degrees, not 0 of them.
+        { "N \u0665\u0669\u00B0 51.637 E 017\u00B0 41.279", false, 0, 0 },
+        { "N 59\u00B0 \u0665\u0661.637 E 017\u00B0 41.279", false, 0, 0 },
         { "nan,0", false, 0, 0 },
         // Decimal degrees after the hemisphere, never degrees run into minutes.
         { "N 52.52 E 13.405", true, 52.52, 13.405 },

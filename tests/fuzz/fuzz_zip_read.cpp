@@ -1,0 +1,19 @@
+// The reader of zipped pocket queries on any archive named "pq.zip".
+#include "core/gpx/gpxfile.h"
+#include "fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Fuzz::Setup();
+    const QString path = Fuzz::WriteFile(QStringLiteral("pq.zip"), Fuzz::Bytes(data, size));
+
+    QByteArray text;
+    GpxFile::ReadCause cause;
+    const bool read = GpxFile::ReadText(path, text, &cause);
+    Fuzz::Check(read || text.isEmpty(), "a failed read leaves the text empty");
+    Fuzz::Check(!read || cause.problem == GpxFile::ReadProblem::None, "a read that worked has no cause");
+
+    const QStringList members = GpxFile::ArchiveMembers(path, 50);
+    Fuzz::Check(members.size() <= 50, "at most the names asked for");
+    return 0;
+}
