@@ -47,7 +47,7 @@ TEST_F(Cli, WritesTheSavedDocumentOfTheRealExcerpt)
 {
     const QString gpx = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone-excerpt.gpx"));
     if (gpx.isEmpty())
-        GTEST_SKIP() << "real fixtures not found";
+        LORVANIK_SHARED_MISSING("a real pocket query");
     const Result r = Run({ gpx });
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.err, "5 caches, 5 of 81 difficulty/terrain combinations\n");
@@ -174,7 +174,7 @@ TEST_F(Cli, PreferencesGiveAlignmentAndColoursAndAreNeverWritten)
 TEST_F(Cli, ZipArchivesAndGeneratedPocketQueries)
 {
     if (!TestSupport::PqgenAvailable())
-        GTEST_SKIP() << "generator not found";
+        LORVANIK_SHARED_MISSING("the pocket-query generator");
     const struct {
         const char* file;
         QStringList options;

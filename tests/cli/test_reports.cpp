@@ -403,7 +403,7 @@ TEST_F(Reports, AHeaderDateOutsideMay2000ToTodayLeavesTheJasmerGridAtToday)
 TEST_F(Reports, AMyFindsPocketQueryGivesJasmerCalendarAndTypes)
 {
     if (!TestSupport::PqgenAvailable())
-        GTEST_SKIP() << "the pocket-query generator is not there";
+        LORVANIK_SHARED_MISSING("the pocket-query generator");
     const QString finds = Path("finds.gpx");
     QString error;
     ASSERT_TRUE(

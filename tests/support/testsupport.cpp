@@ -18,6 +18,26 @@
 
 namespace TestSupport {
 
+QString SharedDir()
+{
+    return QFileInfo(QStringLiteral(LORVANIK_REAL_FIXTURES "/../..")).absoluteFilePath();
+}
+
+bool SharedRequired()
+{
+    return !qEnvironmentVariableIsEmpty("CI") || QFileInfo(SharedDir()).isDir();
+}
+
+std::string SharedMissing(const char* what)
+{
+    const std::string folder = QDir::cleanPath(SharedDir()).toStdString();
+    if (!QFileInfo(SharedDir()).isDir())
+        return "needs the shared folder beside the checkout (real pocket queries, the pocket-query generator), "
+               "looked for at "
+            + folder + ": not there";
+    return std::string(what) + " missing from the shared folder " + folder;
+}
+
 QString RealFixturesDir()
 {
     const QString dir = QStringLiteral(LORVANIK_REAL_FIXTURES);

@@ -13,9 +13,31 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 // Helpers shared by the test binaries.
 namespace TestSupport {
+
+// The shared folder beside the checkout (../shared): real pocket queries in
+// fixtures/real and the pocket-query generator tools/pqgen.py. The suite runs
+// without it; the tests that need it are then skipped, with one reason that
+// names where it was looked for. When the folder is there, or in CI (the
+// environment variable CI set), where it always is, a missing file fails the
+// test instead.
+QString SharedDir();
+bool SharedRequired();
+// Why a test cannot run: `what` (e.g. "the real pocket queries") is missing.
+std::string SharedMissing(const char* what);
+
+// Ends the test for something missing from the shared folder: a skip, or a
+// failure where the folder must be there.
+#define LORVANIK_SHARED_MISSING(what)                                                                                  \
+    do {                                                                                                               \
+        if (TestSupport::SharedRequired())                                                                             \
+            FAIL() << TestSupport::SharedMissing(what);                                                                \
+        else                                                                                                           \
+            GTEST_SKIP() << TestSupport::SharedMissing(what);                                                          \
+    } while (false)
 
 // Folder of the real pocket-query files; empty when it is not beside the checkout.
 QString RealFixturesDir();

@@ -297,7 +297,7 @@ TEST_F(GpxFileTest, RealPocketQueryArchives)
     const QString myFinds = TestSupport::RealFixture(QStringLiteral("13746815-myfinds.zip"));
     const QString freeway = TestSupport::RealFixture(QStringLiteral("16171009_iossimulator-freewaydrive.zip"));
     if (homeZone.isEmpty() || homeZoneWpts.isEmpty() || myFinds.isEmpty() || freeway.isEmpty())
-        GTEST_SKIP() << "real pocket queries not available";
+        LORVANIK_SHARED_MISSING("a real pocket query");
 
     QByteArray text;
     EXPECT_TRUE(Read(homeZone, text));
@@ -328,7 +328,7 @@ TEST(GpxFileReal, PlainPocketQueryIsReadByteExact)
 {
     const QString file = TestSupport::RealFixture(QStringLiteral("3627915.crlf.gpx"));
     if (file.isEmpty())
-        GTEST_SKIP() << "real pocket queries not available";
+        LORVANIK_SHARED_MISSING("a real pocket query");
     QByteArray text;
     EXPECT_TRUE(Read(file, text));
     EXPECT_EQ(text.size(), 262953);

@@ -160,7 +160,7 @@ TEST_F(Import, RealArchives)
     const QString myFinds = TestSupport::RealFixture(QStringLiteral("13746815-myfinds.zip"));
     const QString freeway = TestSupport::RealFixture(QStringLiteral("16171009_iossimulator-freewaydrive.zip"));
     if (homeZone.isEmpty() || myFinds.isEmpty() || freeway.isEmpty())
-        GTEST_SKIP() << "real fixtures not found";
+        LORVANIK_SHARED_MISSING("a real pocket query");
 
     EXPECT_EQ(Result(myFinds), ImportResult::NotRead);
 

@@ -305,7 +305,7 @@ TEST_F(RepeatImport, CausesOfRealDownloadsAndWhatToDo)
 {
     const QString myFinds = TestSupport::RealFixture(QStringLiteral("13746815-myfinds.zip"));
     if (myFinds.isEmpty())
-        GTEST_SKIP() << "real fixtures not found";
+        LORVANIK_SHARED_MISSING("a real pocket query");
     const QString fixtures = QFileInfo(myFinds).absolutePath();
     const QString twice = dir.filePath(QStringLiteral("13746815 (1).zip"));
     ASSERT_TRUE(QFile::copy(myFinds, twice));

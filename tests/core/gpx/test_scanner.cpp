@@ -374,7 +374,7 @@ TEST(RealFiles, ScanGivesTheKnownCountsAndGrids)
     for (const auto& c : cases) {
         const QString path = TestSupport::RealFixture(QString::fromLatin1(c.file));
         if (path.isEmpty())
-            GTEST_SKIP() << "real fixtures not found";
+            LORVANIK_SHARED_MISSING("a real pocket query");
         CacheList list;
         const GpxScan scan = Scan(list, TestSupport::ReadAll(path));
         EXPECT_EQ(list.CountCaches, c.caches) << c.file;
@@ -397,7 +397,7 @@ TEST(RealFiles, CodesAndNamesOfTheExcerpts)
 {
     const QString path = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone-excerpt.gpx"));
     if (path.isEmpty())
-        GTEST_SKIP() << "real fixtures not found";
+        LORVANIK_SHARED_MISSING("a real pocket query");
     CacheList list;
     Scan(list, TestSupport::ReadAll(path));
     const struct {
@@ -424,6 +424,8 @@ TEST(RealFiles, CodesAndNamesOfTheExcerpts)
     }
 
     const QString myFinds = TestSupport::RealFixture(QStringLiteral("13746815-excerpt.gpx"));
+    if (myFinds.isEmpty())
+        LORVANIK_SHARED_MISSING("a real pocket query");
     CacheList finds;
     Scan(finds, TestSupport::ReadAll(myFinds));
     ASSERT_EQ(finds.CountCaches, 8u);
@@ -441,7 +443,7 @@ TEST(GeneratedFiles, ScanMatchesTheGeneratorsList)
     const QString out = dir.filePath(QStringLiteral("pq.gpx"));
     QList<TestSupport::ManifestEntry> manifest;
     if (!TestSupport::PqgenAvailable())
-        GTEST_SKIP() << "generator not found";
+        LORVANIK_SHARED_MISSING("the pocket-query generator");
     ASSERT_TRUE(TestSupport::GeneratePq(out, QStringLiteral("caches=400, seed=7, logs=3"), &manifest));
     CacheList list;
     const GpxScan scan = Scan(list, TestSupport::ReadAll(out));

@@ -196,7 +196,10 @@ TEST_F(Preview, ListsHoldTheSameTextAndLinksAsTheWholePage)
         QByteArray body;
         list.StartNewList();
         if (!c.page(&body)) {
-            std::printf("  (%s not available)\n", c.label);
+            if (TestSupport::SharedRequired())
+                ADD_FAILURE() << c.label << ": " << TestSupport::SharedMissing("a real or generated pocket query");
+            else
+                std::printf("  (%s: %s)\n", c.label, TestSupport::SharedMissing("").c_str());
             continue;
         }
         Loading loading(body);
@@ -226,7 +229,7 @@ TEST_F(Preview, CacheLinksLeadToTheCachesInListOrder)
     QList<TestSupport::ManifestEntry> manifest;
     if (!TestSupport::PqgenAvailable()
         || !TestSupport::GeneratePq(path, QStringLiteral("caches=300, seed=11"), &manifest))
-        GTEST_SKIP() << "pocket-query generator not available";
+        LORVANIK_SHARED_MISSING("the pocket-query generator");
     QByteArray body;
     ASSERT_TRUE(PageOfFile(path, &body));
 
