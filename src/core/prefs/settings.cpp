@@ -23,6 +23,9 @@ constexpr char SignatureLine[] = "Version: Lorvanik01";
 constexpr char SectionHeader[] = "[PREFERENCES]";
 // A file written by the export is always longer than this.
 constexpr qint64 LongestInvalidLength = 24;
+// Far above any real file (some hundred bytes); a larger one is refused
+// before it is read, so a huge or endless file costs neither time nor memory.
+constexpr qint64 LongestValidLength = qint64(1) << 20;
 
 constexpr QLatin1String EntrySeparator(": ");
 constexpr QLatin1String EscapedCR("$$13$$");
@@ -244,7 +247,7 @@ void Settings_File_Import()
         state.flagOK = true;
         return;
     }
-    if (info.size() <= LongestInvalidLength) {
+    if (info.size() <= LongestInvalidLength || info.size() > LongestValidLength) {
         Messages::Show(ErrorInvalidPref());
         return;
     }
@@ -253,12 +256,17 @@ void Settings_File_Import()
         Messages::Show(ErrorStreamFailed());
         return;
     }
-    const QByteArray bytes = file.readAll();
+    // One byte more than allowed tells a file that grew since its size was taken.
+    const QByteArray bytes = file.read(LongestValidLength + 1);
     if (file.error() != QFileDevice::NoError) {
         Messages::Show(ErrorStreamFailed());
         return;
     }
     file.close();
+    if (bytes.size() > LongestValidLength) {
+        Messages::Show(ErrorInvalidPref());
+        return;
+    }
 
     const QString text = QString::fromUtf8(bytes);
     LineReader reader(text);

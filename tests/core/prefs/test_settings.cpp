@@ -324,6 +324,61 @@ TEST_F(SettingsTest, SetStringStoresEscapedTrimmedForm)
     }
 }
 
+TEST_F(SettingsTest, FileOverOneMebibyteIsRefusedUnread)
+{
+    constexpr qint64 Limit = qint64(1) << 20;
+    // A valid file padded with entries of an unknown key to the given size.
+    const auto padded = [](qint64 size) {
+        QByteArray bytes = Head + "Language: German\n";
+        const QByteArray filler = "Padding: " + QByteArray(90, 'x') + '\n';
+        while (bytes.size() + filler.size() <= size)
+            bytes += filler;
+        bytes += QByteArray(size - bytes.size() - 1, 'y') + '\n';
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        qint64 size;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "1 MiB", Limit, true },
+        { "1 MiB and one byte", Limit + 1, false },
+        { "2 MiB", 2 * Limit, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = padded(c.size);
+        ASSERT_EQ(bytes.size(), c.size);
+        const QStringList shown = Load(bytes);
+        EXPECT_EQ(Settings_Flag_OK(), c.accepted);
+        EXPECT_EQ(Settings_Get_String(0, Key(PrefKey::Language)),
+            c.accepted ? QStringLiteral("German") : QStringLiteral("English"));
+        if (c.accepted) {
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(shown, QStringList { InvalidPrefText });
+        EXPECT_TRUE(Settings_File_Export());
+        EXPECT_EQ(ReadAll(path_), bytes);
+    }
+}
+
+TEST_F(SettingsTest, HugeSparseFileIsRefusedUnread)
+{
+    WriteAll(path_, Head + "Language: German\n");
+    {
+        QFile file(path_);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (!file.resize(qint64(4) << 30))
+            GTEST_SKIP() << "no file of 4 GiB here: " << file.errorString().toStdString();
+    }
+    EXPECT_EQ(Restart(), QStringList { InvalidPrefText });
+    EXPECT_FALSE(Settings_Flag_OK());
+    EXPECT_EQ(Settings_Get_String(0, Key(PrefKey::Language)), QStringLiteral("English"));
+    EXPECT_EQ(QFileInfo(path_).size(), qint64(4) << 30);
+}
+
 TEST_F(SettingsTest, BooleanReadsYesAndOneOnly)
 {
     struct Case {
