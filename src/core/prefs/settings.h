@@ -6,11 +6,13 @@
 // The preference store and the preference file "Lorvanik.pref".
 //
 // The store maps text keys to text values. Values are held in their stored
-// form: CR written as "$$13$$", LF as "$$10$$", surrounding blanks removed.
-// The file holds the signature line, "[PREFERENCES]" and one "key: value"
-// line per entry; a file over 1 MiB is refused unread. Everything in the
-// program reads and writes preferences through the accessors below, always
-// with section 0.
+// form: CR written as "$$13$$", LF as "$$10$$", surrounding blanks removed; a
+// value that would otherwise read back as another text (one holding "$$10$$"
+// itself) is stored after the mark "$$*$$", its every "$" written as "$$36$$".
+// The file holds the signature line, "[PREFERENCES]" and one "key: value" line
+// per entry; a file over 1 MiB is refused unread. Everything in the program
+// reads and writes preferences through the accessors below, always with
+// section 0.
 
 // Name of the preference file and its usual place (the user's configuration
 // folder); empty when that folder cannot be located.
