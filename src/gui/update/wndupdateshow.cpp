@@ -190,6 +190,12 @@ WndUpdateShow::~WndUpdateShow()
     }
 }
 
+void WndUpdateShow::DiscardPartialDownload()
+{
+    if (CancelButton)
+        DiscardDownload();
+}
+
 void WndUpdateShow::Event_Open()
 {
     // The server's version name is text, however it looks.

@@ -48,6 +48,9 @@ public:
     void CancelDownload();
 
     bool IsDownloading() const { return CancelButton; }
+    // Removes a running download's partial file and folder without touching
+    // the network or the window, for an end without the event loop.
+    void DiscardPartialDownload();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
