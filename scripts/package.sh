@@ -5,7 +5,8 @@
 # first.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-out="$(realpath -m "${1:-.}")"
+# "--": a folder whose name begins with "-" is a folder, not an option.
+out="$(realpath -m -- "${1:-.}")"
 "$root/scripts/install-deps.sh" dpkg-dev
 build="$root/build-package"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null

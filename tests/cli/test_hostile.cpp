@@ -542,3 +542,48 @@ TEST_F(Hostile, MessagesNameTheCause)
         EXPECT_EQ(TestSupport::ReadAll(Path("out.html")), "keep me");
     }
 }
+
+// A preference file of 1 GiB (sparse: it costs no disk) is refused as an
+// invalid one, at once and unread: the page is made with the defaults,
+// within an address space far too small to hold the file.
+TEST_F(Hostile, HugePreferenceFileIsRefusedUnread)
+{
+#ifndef LORVANIK_TEST_ASAN
+    const qint64 base = AddressSpaceBeforeReading(home.path());
+    ASSERT_GT(base, 0);
+#endif
+    const QString prefs = Path(".config/Lorvanik.pref");
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".config")));
+    TestSupport::WriteAll(prefs, "Version: Lorvanik01\n[PREFERENCES]\nAlign: left\n");
+    {
+        QFile file(prefs);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (!file.resize(qint64(1) << 30))
+            GTEST_SKIP() << "no file of 1 GiB here: " << file.errorString().toStdString();
+    }
+    const QString gpx = Path("one.gpx");
+    TestSupport::WriteAll(gpx, OneCache());
+
+    Launch launch;
+#ifndef LORVANIK_TEST_ASAN
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &limit), 0);
+    const rlim_t wanted = rlim_t(base + (qint64(256) << 20));
+    if (limit.rlim_max == RLIM_INFINITY || wanted <= limit.rlim_max)
+        limit.rlim_cur = wanted;
+    launch.inChild = [limit] { ::setrlimit(RLIMIT_AS, &limit); };
+#endif
+    const auto start = std::chrono::steady_clock::now();
+    for (const QStringList& arguments :
+        { QStringList { gpx }, QStringList { QStringLiteral("--prefs"), prefs, gpx } }) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const Result r = Run(arguments, launch);
+        ASSERT_TRUE(r.exited) << r.err.constData();
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_TRUE(r.err.startsWith("lorvanik-cli: Error 01: Preference file exists but is not valid\n"))
+            << r.err.constData();
+        EXPECT_TRUE(r.out.contains("<td align='center'>"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(QFileInfo(prefs).size(), qint64(1) << 30);
+}

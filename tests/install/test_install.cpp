@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -16,6 +17,9 @@
 #endif
 #ifndef LORVANIK_CMAKE
 #define LORVANIK_CMAKE ""
+#endif
+#ifndef LORVANIK_SOURCE_DIR
+#define LORVANIK_SOURCE_DIR ""
 #endif
 #ifndef LORVANIK_INSTALL_DATADIR
 #define LORVANIK_INSTALL_DATADIR "share"
@@ -327,6 +331,53 @@ TEST_F(Install, ManualPagesDescribeEveryOptionOfTheHelp)
         const QSet<QString> listed = HelpOptions(help.output);
         EXPECT_GE(listed.size(), 3) << name;
         EXPECT_EQ(Listed(ManualOptions(roff.output)), Listed(listed)) << name;
+    }
+}
+
+// scripts/package.sh puts the package into the folder named, also one whose
+// name begins with "-". The script runs from a copy of the tree's scripts,
+// with stand-ins for the build tools that make an empty package.
+TEST(PackageScript, PutsThePackageIntoTheFolderNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.filePath(QStringLiteral("tree"));
+    const QString tools = dir.filePath(QStringLiteral("tools"));
+    const QString cwd = dir.filePath(QStringLiteral("here"));
+    for (const QString& folder : { root + QStringLiteral("/scripts"), tools, cwd })
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const QString script = root + QStringLiteral("/scripts/package.sh");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANIK_SOURCE_DIR "/scripts/package.sh"), script));
+    const auto writeTool = [](const QString& path, const QByteArray& text) {
+        TestSupport::WriteAll(path, "#!/bin/sh\n" + text);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    };
+    writeTool(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
+    // cmake -S TREE -B FOLDER ..., then cmake --build FOLDER ...
+    writeTool(tools + QStringLiteral("/cmake"), "if [ \"$3\" = -B ]; then mkdir -p \"$4\"; fi\n");
+    // cpack --config FILE -B FOLDER
+    writeTool(tools + QStringLiteral("/cpack"), ": > \"$4/lorvanik_1.0.0_amd64.deb\"\n");
+
+    const QString names[] = { QStringLiteral("--version"), QStringLiteral("-o"), QStringLiteral("-"),
+        QStringLiteral("--"), QStringLiteral("out dir") };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(cwd);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("bash"), { script, name });
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(p.readAll());
+        EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+        const QString deb = cwd + QLatin1Char('/') + name + QStringLiteral("/lorvanik_1.0.0_amd64.deb");
+        EXPECT_EQ(output, deb + QLatin1Char('\n'));
+        EXPECT_TRUE(QFileInfo::exists(deb));
+        // Nothing went anywhere else.
+        EXPECT_EQ(QDir(cwd).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList { name });
+        ASSERT_TRUE(QDir(cwd + QLatin1Char('/') + name).removeRecursively());
     }
 }
 

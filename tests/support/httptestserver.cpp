@@ -310,7 +310,7 @@ void HttpTestServer::Private::Answer(Connection& c, const Request& request)
             = given.left(6).compare("Basic ", Qt::CaseInsensitive) == 0 && given.mid(6).trimmed() == expectedAuth;
         if (!ok) {
             response.status = 407;
-            response.headers.emplaceBack("Proxy-Authenticate", "Basic realm=\"test\"");
+            response.headers.emplaceBack("Proxy-Authenticate", "Basic realm=\"test\", charset=\"UTF-8\"");
             response.body = "Proxy authentication required";
         }
     }

@@ -60,7 +60,8 @@ public:
     void Route(const QByteArray& path, const Response& response);
 
     // Proxy mode: requests without "Proxy-Authorization: Basic " + the Base64
-    // of user ":" password are answered 407 with a Basic challenge.
+    // of user ":" password (the bytes as given) are answered 407 with a Basic
+    // challenge that asks for UTF-8.
     void RequireProxyAuth(const QByteArray& user, const QByteArray& password);
 
     // Every request read so far, in order.

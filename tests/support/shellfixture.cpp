@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 
 namespace ShellTest {
 
@@ -159,6 +161,27 @@ QString ShellFixture::PrefValue(const char* key) const
 WndMatrix* ShellFixture::Main() const
 {
     return app ? app->MainWindow() : nullptr;
+}
+
+::testing::AssertionResult TextFits(const QLabel* label)
+{
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect needed = QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+    if (!room.contains(needed)) {
+        return ::testing::AssertionFailure() << "\"" << label->text().toStdString() << "\" needs " << needed.width()
+                                             << " x " << needed.height() << " at " << needed.x() << ", " << needed.y()
+                                             << "; the label has " << room.width() << " x " << room.height();
+    }
+    const QWidget* window = label->window();
+    const QRect place(label->mapTo(window, QPoint(0, 0)), label->size());
+    if (!window->rect().contains(place))
+        return ::testing::AssertionFailure() << "the label reaches out of its window";
+    for (const QWidget* other : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != label && other->isVisible() && other->geometry().intersects(place))
+            return ::testing::AssertionFailure() << "the label lies on " << other->objectName().toStdString();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace ShellTest

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class WndMatrix;
 
 namespace ShellTest {
@@ -102,5 +103,10 @@ protected:
     std::unique_ptr<App> app;
     QString previousCwd;
 };
+
+// Success when the label's whole text is readable: drawn in its font inside
+// the label, the label inside its window and clear of every other visible
+// control there.
+::testing::AssertionResult TextFits(const QLabel* label);
 
 } // namespace ShellTest

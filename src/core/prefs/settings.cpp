@@ -23,11 +23,19 @@ constexpr char SignatureLine[] = "Version: Lorvanik01";
 constexpr char SectionHeader[] = "[PREFERENCES]";
 // A file written by the export is always longer than this.
 constexpr qint64 LongestInvalidLength = 24;
+// Far above any real file (some hundred bytes); a larger one is refused
+// before it is read, so a huge or endless file costs neither time nor memory.
+constexpr qint64 LongestValidLength = qint64(1) << 20;
 
 constexpr QLatin1String EntrySeparator(": ");
 constexpr QLatin1String EscapedCR("$$13$$");
 constexpr QLatin1String EscapedLF("$$10$$");
 constexpr QLatin1String EscapedSeparator("$$:_$$");
+// A value that would not read back as typed in the plain form (one holding
+// "$$10$$" itself, say) is stored behind this mark, with its every "$"
+// escaped too. A text without the mark reads as it always did.
+constexpr QLatin1String EscapedMark("$$*$$");
+constexpr QLatin1String EscapedDollar("$$36$$");
 
 // The module's messages, in the user's language.
 constexpr Translations::Text InvalidPref
@@ -132,6 +140,69 @@ private:
     qsizetype pos_ = 0;
 };
 
+// The stored form of a value back to the value, before trimming. A marked
+// form is read escape by escape from the left, so no escape can be made of
+// the ends of two others; any other form as it always was: every CR escape,
+// then every LF escape, then every separator.
+QString Unescaped(const QString& stored)
+{
+    if (!stored.startsWith(EscapedMark)) {
+        QString value = stored;
+        value.replace(EscapedCR, QLatin1String("\r"));
+        value.replace(EscapedLF, QLatin1String("\n"));
+        value.replace(EscapedSeparator, EntrySeparator);
+        return value;
+    }
+    const std::pair<QLatin1String, QLatin1String> escapes[] = {
+        { EscapedCR, QLatin1String("\r") },
+        { EscapedLF, QLatin1String("\n") },
+        { EscapedSeparator, EntrySeparator },
+        { EscapedDollar, QLatin1String("$") },
+    };
+    QString value;
+    value.reserve(stored.size());
+    const QStringView text(stored);
+    for (qsizetype at = EscapedMark.size(); at < text.size();) {
+        bool escape = false;
+        if (text[at] == u'$') {
+            for (const auto& [from, to] : escapes) {
+                if (text.sliced(at).startsWith(from)) {
+                    value += to;
+                    at += from.size();
+                    escape = true;
+                    break;
+                }
+            }
+        }
+        if (!escape)
+            value += text[at++];
+    }
+    return value;
+}
+
+// The stored form of a value, before trimming: the plain form when it reads
+// back as the value, as every value was stored before; else the marked form.
+QString Escaped(const QString& value)
+{
+    QString stored = value;
+    stored.replace(QLatin1Char('\r'), EscapedCR);
+    stored.replace(QLatin1Char('\n'), EscapedLF);
+    if (Unescaped(stored) == value)
+        return stored;
+    stored = value;
+    stored.replace(QLatin1Char('$'), EscapedDollar);
+    stored.replace(QLatin1Char('\r'), EscapedCR);
+    stored.replace(QLatin1Char('\n'), EscapedLF);
+    return EscapedMark + stored;
+}
+
+// Keeps a value in its stored form, as a file line gives it.
+void SetStored(const QString& key, const QString& stored)
+{
+    // ASCII blanks only: a scrambled password may begin or end with any other character.
+    Module().section0.set(key, Text::TrimAscii(stored));
+}
+
 } // namespace
 
 QString Settings_DefaultFilePath()
@@ -175,11 +246,7 @@ void Settings_Set_String(quint8 section, const QString& key, const QString& valu
     Store* store = Section(section);
     if (!store)
         return;
-    QString stored = value;
-    stored.replace(QLatin1Char('\r'), EscapedCR);
-    stored.replace(QLatin1Char('\n'), EscapedLF);
-    // ASCII blanks only: a scrambled password may begin or end with any other character.
-    store->set(key, Text::TrimAscii(stored));
+    store->set(key, Text::TrimAscii(Escaped(value)));
 }
 
 QString Settings_Get_String(quint8 section, const QString& key)
@@ -187,11 +254,7 @@ QString Settings_Get_String(quint8 section, const QString& key)
     const QString* stored = StoredValue(section, key);
     if (!stored)
         return QString();
-    QString value = *stored;
-    value.replace(EscapedCR, QLatin1String("\r"));
-    value.replace(EscapedLF, QLatin1String("\n"));
-    value.replace(EscapedSeparator, EntrySeparator);
-    return Text::TrimAscii(value);
+    return Text::TrimAscii(Unescaped(*stored));
 }
 
 void Settings_Set_Boolean(quint8 section, const QString& key, bool flag)
@@ -244,7 +307,7 @@ void Settings_File_Import()
         state.flagOK = true;
         return;
     }
-    if (info.size() <= LongestInvalidLength) {
+    if (info.size() <= LongestInvalidLength || info.size() > LongestValidLength) {
         Messages::Show(ErrorInvalidPref());
         return;
     }
@@ -253,12 +316,17 @@ void Settings_File_Import()
         Messages::Show(ErrorStreamFailed());
         return;
     }
-    const QByteArray bytes = file.readAll();
+    // One byte more than allowed tells a file that grew since its size was taken.
+    const QByteArray bytes = file.read(LongestValidLength + 1);
     if (file.error() != QFileDevice::NoError) {
         Messages::Show(ErrorStreamFailed());
         return;
     }
     file.close();
+    if (bytes.size() > LongestValidLength) {
+        Messages::Show(ErrorInvalidPref());
+        return;
+    }
 
     const QString text = QString::fromUtf8(bytes);
     LineReader reader(text);
@@ -271,7 +339,7 @@ void Settings_File_Import()
         if (IsSectionHeader(line))
             continue;
         const QString entry = line.toString();
-        Settings_Set_String(0, Settings_File_Get_Tag(entry), Settings_File_Get_Value(entry));
+        SetStored(Settings_File_Get_Tag(entry), Settings_File_Get_Value(entry));
     }
     state.flagOK = true;
 }

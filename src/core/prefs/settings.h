@@ -6,10 +6,13 @@
 // The preference store and the preference file "Lorvanik.pref".
 //
 // The store maps text keys to text values. Values are held in their stored
-// form: CR written as "$$13$$", LF as "$$10$$", surrounding blanks removed.
-// The file holds the signature line, "[PREFERENCES]" and one "key: value"
-// line per entry. Everything in the program reads and writes preferences
-// through the accessors below, always with section 0.
+// form: CR written as "$$13$$", LF as "$$10$$", surrounding blanks removed; a
+// value that would otherwise read back as another text (one holding "$$10$$"
+// itself) is stored after the mark "$$*$$", its every "$" written as "$$36$$".
+// The file holds the signature line, "[PREFERENCES]" and one "key: value" line
+// per entry; a file over 1 MiB is refused unread. Everything in the program
+// reads and writes preferences through the accessors below, always with
+// section 0.
 
 // Name of the preference file and its usual place (the user's configuration
 // folder); empty when that folder cannot be located.
@@ -40,8 +43,9 @@ qint32 Settings_Get_Integer(quint8 section, const QString& key);
 QString Settings_File_Get_Tag(const QString& line);
 QString Settings_File_Get_Value(const QString& line);
 
-// Loads the file over the store. A refused file is reported through
-// Messages::Show with ErrorInvalidPref or ErrorStreamFailed and left alone.
+// Loads the file over the store. A refused file (too short, too long, without
+// the signature, unreadable) is reported through Messages::Show with
+// ErrorInvalidPref or ErrorStreamFailed and left alone.
 void Settings_File_Import();
 
 // Writes the store to the file when Settings_Flag_OK is true and a file is

@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,6 +66,15 @@ void OnSignal(int)
 {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(SignalFds[0], &byte, 1);
+}
+
+// Qt calls exit() when the connection to the X server is lost ("The X11
+// connection broke"): neither the event loop's end nor the application
+// object's destructor follows, only what runs at exit.
+void AtExit()
+{
+    if (TheApp)
+        TheApp->EndWithoutEventLoop();
 }
 
 } // namespace
@@ -139,6 +149,23 @@ void App::Event_Open()
     connect(main_->Updater, &UpdateChecker::Ended, this, [this] { bwUpdateSuccess(false); });
     main_->Event_Open();
     main_->show();
+
+    // Registered after what the shut-down uses was made, so that it is
+    // still there at exit (exit ends things in the reverse order).
+    static const bool atExit = [] {
+        WndUpdateShow::Existing();
+        return std::atexit(AtExit) == 0;
+    }();
+    Q_UNUSED(atExit);
+}
+
+void App::EndWithoutEventLoop()
+{
+    if (closed_)
+        return;
+    if (WndUpdateShow* show = WndUpdateShow::Existing())
+        show->DiscardPartialDownload();
+    Event_Close();
 }
 
 bool App::StorePreferences(QString* error)

@@ -38,6 +38,10 @@ public:
     // Shut-down: stores the scrambled password and writes the preference
     // file. Runs once, whichever way the program ends.
     void Event_Close();
+    // The shut-down when the program ends without its event loop, as Qt ends
+    // it when the connection to the display is lost: a partial download is
+    // removed, then Event_Close. Runs from the program's exit.
+    void EndWithoutEventLoop();
     // Shows the about window.
     bool _MnuAbout_Action();
     // A check was answered (true): today's date becomes "UpdateLastCheck" and

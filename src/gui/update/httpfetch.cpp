@@ -2,12 +2,15 @@
 
 #include "core/update/releasenotes.h"
 
+#include <QAuthenticator>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,21 +26,28 @@ int& DefaultTotalLimitValue()
     return value;
 }
 
-// The proxy carries its own credentials: Qt gives them to the proxy alone,
-// on plain requests and on the CONNECT of a tunnel, never to the server at
-// the other end.
+// The credentials are not given to the proxy object: Qt would send them in
+// Latin-1, every other character as "?". They answer the proxy's challenge
+// instead (see AnswerProxyChallenge).
 QNetworkProxy ProxyOf(const ProxySettings& route)
 {
     if (!route.enabled)
         return QNetworkProxy(QNetworkProxy::NoProxy);
     // A port no proxy can listen on: the request fails like any unreachable proxy.
     const quint16 port = route.port > 0 && route.port < 65536 ? quint16(route.port) : 0;
-    QNetworkProxy proxy(QNetworkProxy::HttpProxy, route.host, port);
-    if (route.authenticate) {
-        proxy.setUser(route.user);
-        proxy.setPassword(route.password);
-    }
-    return proxy;
+    return QNetworkProxy(QNetworkProxy::HttpProxy, route.host, port);
+}
+
+// Qt's Basic answer is the Latin-1 of the text given; text whose characters
+// are the bytes wanted comes out as exactly those bytes.
+QString AsBytes(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+bool IsLatin1(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
 // A short write is tried again for the rest: the next one goes on or fails
@@ -65,6 +75,7 @@ HttpFetch::HttpFetch(QObject* parent)
 {
     totalTimer_->setSingleShot(true);
     connect(totalTimer_, &QTimer::timeout, this, [this] { Fail(ConnectionLost); });
+    connect(manager_, &QNetworkAccessManager::proxyAuthenticationRequired, this, &HttpFetch::AnswerProxyChallenge);
 }
 
 HttpFetch::~HttpFetch()
@@ -118,7 +129,12 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
         return;
     }
 
-    // The route as it is now, for this request.
+    // The route as it is now, for this request. Credentials the manager kept
+    // for another route are not offered again.
+    if (route_ != usedRoute_)
+        manager_->clearAccessCache();
+    usedRoute_ = route_;
+    proxyAnswers_ = 0;
     manager_->setProxy(ProxyOf(route_));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -155,6 +171,29 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
     });
     connect(reply, &QNetworkReply::readyRead, this, &HttpFetch::OnReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpFetch::OnFinished);
+}
+
+void HttpFetch::AnswerProxyChallenge(const QNetworkProxy&, QAuthenticator* authenticator)
+{
+    // Given to the proxy alone, on plain requests and on the CONNECT of a
+    // tunnel, never to the server at the other end.
+    if (!usedRoute_.authenticate)
+        return;
+    // UTF-8, as browsers send it and as a challenge with charset="UTF-8"
+    // asks. Refused, a name and password that Latin-1 can write are tried
+    // once in Latin-1, as they were always sent; an answer left unchanged
+    // ends the request with the proxy's refusal.
+    ++proxyAnswers_;
+    const QString user = usedRoute_.user;
+    const QString password = usedRoute_.password;
+    if (proxyAnswers_ == 1) {
+        authenticator->setUser(AsBytes(user.toUtf8()));
+        authenticator->setPassword(AsBytes(password.toUtf8()));
+    } else if (proxyAnswers_ == 2 && IsLatin1(user) && IsLatin1(password)
+        && (user.toUtf8() != user.toLatin1() || password.toUtf8() != password.toLatin1())) {
+        authenticator->setUser(user);
+        authenticator->setPassword(password);
+    }
 }
 
 void HttpFetch::Abort()

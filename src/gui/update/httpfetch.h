@@ -8,8 +8,10 @@
 #include <QString>
 #include <QUrl>
 
+class QAuthenticator;
 class QIODevice;
 class QNetworkAccessManager;
+class QNetworkProxy;
 class QNetworkReply;
 class QTimer;
 
@@ -41,7 +43,7 @@ public:
     ~HttpFetch() override;
 
     // The way every later request travels: directly, or through the proxy
-    // with its Basic authorisation when the route asks for it.
+    // with its Basic authorisation (UTF-8) when the route asks for it.
     void SetRoute(const ProxySettings& route);
     void SetUserAgent(const QString& agent);
     // Largest body kept in memory; a larger one ends the request as a failure.
@@ -79,6 +81,7 @@ signals:
 private:
     void OnReadyRead();
     void OnFinished();
+    void AnswerProxyChallenge(const QNetworkProxy& proxy, QAuthenticator* authenticator);
     void Fail(int code);
     static int CodeOf(int networkError);
 
@@ -89,6 +92,10 @@ private:
     QByteArray body_;
     QString userAgent_;
     ProxySettings route_;
+    // The route of the running request, and how often its proxy asked for
+    // the credentials.
+    ProxySettings usedRoute_;
+    int proxyAnswers_ = 0;
     int timeoutMs_;
     int totalLimitMs_;
     bool totalLimited_ = false;

@@ -55,6 +55,8 @@ WndUpdateCheck::WndUpdateCheck(QWidget* parent, const ProxySettings& route)
     SttStatus->setObjectName(QStringLiteral("SttStatus"));
     SttStatus->setGeometry(16, 6, 376, 24);
     SttStatus->setAlignment(Qt::AlignCenter);
+    // A failure's reason may need more than one line.
+    SttStatus->setWordWrap(true);
 
     PgbStatus = new QProgressBar(this);
     PgbStatus->setObjectName(QStringLiteral("PgbStatus"));
@@ -100,7 +102,9 @@ void WndUpdateCheck::TmrStartUpdate_Action()
 {
     if (!Text::EqualsCI(UpdateAction, u"CHECK"))
         return;
+    SttStatus->setGeometry(16, 6, 376, 24);
     SttStatus->setText(Loc(LocRequestVersion));
+    PgbStatus->show();
     PgbStatus->setRange(0, 0);
     UpdateSocket->SetUserAgent(bwUpdate::UserAgent());
     UpdateSocket->Get(bwUpdate::DescriptorURL());
@@ -117,7 +121,7 @@ void WndUpdateCheck::UpdateSocket_PageReceived(int status, const QByteArray& bod
         if (!bwUpdate::VersionIsNew())
             SttStatus->setText(Loc(LocNoUpdate));
     } else {
-        SttStatus->setText(bwUpdate::FailureText(Loc(LocError), status));
+        ShowFailure(bwUpdate::FailureText(Loc(LocError), status));
     }
     TmrClose->setSingleShot(true);
     TmrClose->start();
@@ -125,10 +129,19 @@ void WndUpdateCheck::UpdateSocket_PageReceived(int status, const QByteArray& bod
 
 void WndUpdateCheck::UpdateSocket_Error(int code)
 {
-    SttStatus->setText(bwUpdate::FailureText(Loc(LocError), code));
-    PgbStatus->setRange(0, 100);
+    ShowFailure(bwUpdate::FailureText(Loc(LocError), code));
     TmrClose->setSingleShot(true);
     TmrClose->start();
+}
+
+void WndUpdateCheck::ShowFailure(const QString& text)
+{
+    SttStatus->setText(text);
+    PgbStatus->setRange(0, 100);
+    PgbStatus->setValue(0);
+    // An empty bar says nothing: the reason, wrapped, has its room too.
+    PgbStatus->hide();
+    SttStatus->setGeometry(16, 6, 376, 48);
 }
 
 void WndUpdateCheck::TmrClose_Action()

@@ -57,7 +57,8 @@ private:
     friend class OneWindow<WndUpdateCheck>;
     WndUpdateCheck(QWidget* parent, const ProxySettings& route);
     void Event_Open();
-    void ShowFailure(int code);
+    // A failure's text takes the progress bar's place as well.
+    void ShowFailure(const QString& text);
 
     QString UpdateAction;
     ProxySettings route_;

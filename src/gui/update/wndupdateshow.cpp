@@ -138,6 +138,8 @@ WndUpdateShow::WndUpdateShow(const ProxySettings& route)
     SttDownload->setTextFormat(Qt::PlainText);
     SetPixelSize(SttDownload, 9);
     SttDownload->setAlignment(Qt::AlignCenter);
+    // A failure's reason may need more than one line.
+    SttDownload->setWordWrap(true);
     SttDownload->hide();
 
     PgbDownload = new QProgressBar(this);
@@ -188,6 +190,12 @@ WndUpdateShow::~WndUpdateShow()
     }
 }
 
+void WndUpdateShow::DiscardPartialDownload()
+{
+    if (CancelButton)
+        DiscardDownload();
+}
+
 void WndUpdateShow::Event_Open()
 {
     // The server's version name is text, however it looks.
@@ -224,7 +232,7 @@ void WndUpdateShow::resizeEvent(QResizeEvent* event)
     SttNewVersion->setGeometry(60, 8, 532 + dx, 24);
     SttVersionInfo->setGeometry(60, 32, 532 + dx, 20);
     HTMLReleaseNotes->setGeometry(60, 54, 532 + dx, 300 + dy);
-    SttDownload->setGeometry(60, 358 + dy, 270 + dx, 14);
+    SttDownload->setGeometry(60, 358 + dy, 270 + dx, failureShown_ ? 36 : 14);
     PgbDownload->setGeometry(60, 374 + dy, 270 + dx, 20);
     BtnDownload->setGeometry(340 + dx, 366 + dy, 120, 24);
     BtnClose->setGeometry(472 + dx, 366 + dy, 120, 24);
@@ -305,6 +313,8 @@ void WndUpdateShow::BtnDownload_Action()
         BtnDownload->setEnabled(true);
         return;
     }
+    failureShown_ = false;
+    resizeEvent(nullptr);
     PgbDownload->setRange(0, 0);
     PgbDownload->setValue(0);
     PgbDownload->show();
@@ -321,6 +331,9 @@ void WndUpdateShow::BtnClose_Action()
 
 void WndUpdateShow::CancelDownload()
 {
+    failureShown_ = false;
+    resizeEvent(nullptr);
+    PgbDownload->show();
     PgbDownload->setRange(0, 100);
     PgbDownload->setValue(0);
     SttDownload->setText(QStringLiteral("Canceled"));
@@ -369,10 +382,8 @@ void WndUpdateShow::dlSocket_DownloadComplete(int status)
     // An error page is no new version, nor is an empty answer: neither
     // reaches the desktop.
     if (status != 200 || size == 0) {
-        SttDownload->setText(status != 200 ? bwUpdate::FailureText(Loc(LocError), status)
-                                           : bwUpdate::FailureText(Loc(LocError), status, Loc(LocNoData)));
-        PgbDownload->setRange(0, 100);
-        PgbDownload->setValue(0);
+        ShowFailure(status != 200 ? bwUpdate::FailureText(Loc(LocError), status)
+                                  : bwUpdate::FailureText(Loc(LocError), status, Loc(LocNoData)));
         ResetButton();
         DiscardDownload();
         return;
@@ -408,9 +419,7 @@ void WndUpdateShow::dlSocket_Error(int code)
         WriteFailed(dlFile.errorString());
         return;
     }
-    SttDownload->setText(bwUpdate::FailureText(Loc(LocError), code));
-    PgbDownload->setRange(0, 100);
-    PgbDownload->setValue(0);
+    ShowFailure(bwUpdate::FailureText(Loc(LocError), code));
     ResetButton();
     dlSocket->Abort();
     DiscardDownload();
@@ -419,10 +428,19 @@ void WndUpdateShow::dlSocket_Error(int code)
 void WndUpdateShow::WriteFailed(const QString& reason)
 {
     dlSocket->Abort();
-    SttDownload->setText(bwUpdate::FailureText(Loc(LocError), HttpFetch::WriteFailed, Loc(LocCantWrite) + reason));
-    PgbDownload->setRange(0, 100);
-    PgbDownload->setValue(0);
+    ShowFailure(bwUpdate::FailureText(Loc(LocError), HttpFetch::WriteFailed, Loc(LocCantWrite) + reason));
     ResetButton();
     // Nothing can use a download cut short, and it may be what filled the disk.
     DiscardDownload();
+}
+
+void WndUpdateShow::ShowFailure(const QString& text)
+{
+    SttDownload->setText(text);
+    PgbDownload->setRange(0, 100);
+    PgbDownload->setValue(0);
+    // An empty bar says nothing: the reason, wrapped, has its room too.
+    PgbDownload->hide();
+    failureShown_ = true;
+    resizeEvent(nullptr);
 }

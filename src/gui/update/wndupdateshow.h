@@ -48,6 +48,9 @@ public:
     void CancelDownload();
 
     bool IsDownloading() const { return CancelButton; }
+    // Removes a running download's partial file and folder without touching
+    // the network or the window, for an end without the event loop.
+    void DiscardPartialDownload();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +69,8 @@ private:
     // The download could not be written: the system's reason in the status
     // line, and the partial file removed.
     void WriteFailed(const QString& reason);
+    // Shows why a download failed, in the status line and the bar's place.
+    void ShowFailure(const QString& text);
 
     void dlSocket_Connected();
     void dlSocket_HeadersReceived(int status);
@@ -75,6 +80,8 @@ private:
 
     bool CancelButton = false;
     bool FlagCancel = false;
+    // A failure's text takes the progress bar's place as well.
+    bool failureShown_ = false;
     QFile dlFile;
     // The folder made for one download inside the temporary folder, so that
     // neither the user's files there nor another running copy's download are

@@ -306,8 +306,11 @@ TEST_F(SettingsTest, SetStringStoresEscapedTrimmedForm)
         // Line breaks are escaped before trimming, so they stay in the store.
         { QStringLiteral("\nline\n"), "$$10$$line$$10$$", QStringLiteral("line") },
         { QStringLiteral("a: b"), "a: b", QStringLiteral("a: b") },
-        { QStringLiteral("x$$:_$$y"), "x$$:_$$y", QStringLiteral("x: y") },
-        { QStringLiteral("abc$$10$$"), "abc$$10$$", QStringLiteral("abc") },
+        // A value that holds an escape itself has its every "$" escaped.
+        { QStringLiteral("x$$:_$$y"), "$$*$$x$$36$$$$36$$:_$$36$$$$36$$y", QStringLiteral("x$$:_$$y") },
+        { QStringLiteral("abc$$10$$"), "$$*$$abc$$36$$$$36$$10$$36$$$$36$$", QStringLiteral("abc$$10$$") },
+        { QStringLiteral("a\n13\nb"), "$$*$$a$$10$$13$$10$$b", QStringLiteral("a\n13\nb") },
+        { QStringLiteral("$HOME/gpx"), "$HOME/gpx", QStringLiteral("$HOME/gpx") },
         { QString::fromUtf8("\u00a0ü\u00a0"), "\xc2\xa0\xc3\xbc\xc2\xa0", QString::fromUtf8("\u00a0ü\u00a0") },
         { QString(), "", QString() },
     };
@@ -322,6 +325,159 @@ TEST_F(SettingsTest, SetStringStoresEscapedTrimmedForm)
         EXPECT_EQ(Settings_Get_String(0, QStringLiteral("X")), c.readBack);
         QFile::remove(path_);
     }
+}
+
+TEST_F(SettingsTest, EveryValueReadsBackAsTyped)
+{
+    const QString values[] = {
+        QStringLiteral("bob$$10$$x"),
+        QStringLiteral("$$13$$"),
+        QStringLiteral("$$10$$"),
+        QStringLiteral("$$:_$$"),
+        QStringLiteral("$$36$$"),
+        QStringLiteral("$$*$$"),
+        QStringLiteral("$$*$$a$$10$$"),
+        QStringLiteral("a$$36$$$$10$$b"),
+        QStringLiteral("$$13$$\n$$10$$"),
+        QStringLiteral("$"),
+        QStringLiteral("$$"),
+        QStringLiteral("$$$"),
+        QStringLiteral("$\rx"),
+        QStringLiteral("x\r$"),
+        QStringLiteral("$10$"),
+        // The escapes of the line breaks and the text between them would
+        // make "$$13$$" when written plainly.
+        QStringLiteral("a\n13$\rb"),
+        QStringLiteral("$$1\n0$$"),
+        QStringLiteral("x: y$$:_$$z"),
+        QStringLiteral("pass$$word: $$10$$\r\n$$13$$"),
+        QString::fromUtf8("\u5bc6$$10$$\u00fc$"),
+        QStringLiteral("100$ and 36$$"),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_TRUE(Restart().isEmpty());
+        Settings_Set_String(0, QStringLiteral("X"), value);
+        EXPECT_EQ(Settings_Get_String(0, QStringLiteral("X")), value);
+        const QByteArray file = Exported();
+        // One line per entry: the value spans no line.
+        EXPECT_EQ(file.count('\n'), Head.count('\n') + DefaultEntries.count('\n') + 1);
+        EXPECT_FALSE(file.contains('\r'));
+
+        EXPECT_TRUE(Restart().isEmpty());
+        EXPECT_EQ(Settings_Get_String(0, QStringLiteral("X")), value);
+        // Read and written again, the file stays the same.
+        EXPECT_EQ(Exported(), file);
+        QFile::remove(path_);
+    }
+}
+
+TEST_F(SettingsTest, ValuesMadeOfEscapePiecesReadBackAsTyped)
+{
+    // Texts of up to 8 of these pieces, picked in a fixed pseudo-random order.
+    const QString pieces[] = { QStringLiteral("$"), QStringLiteral("$$"), QStringLiteral("1"), QStringLiteral("3"),
+        QStringLiteral("0"), QStringLiteral("36"), QStringLiteral(":_"), QStringLiteral(": "), QStringLiteral("*"),
+        QStringLiteral("\r"), QStringLiteral("\n") };
+    quint32 state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        QString value = QStringLiteral("<");
+        state = state * 1103515245u + 12345u;
+        const int count = int(state >> 16) % 9;
+        for (int j = 0; j < count; ++j) {
+            state = state * 1103515245u + 12345u;
+            value += pieces[(state >> 16) % std::size(pieces)];
+        }
+        value += u'>';
+        Settings_Set_String(0, QStringLiteral("X"), value);
+        ASSERT_EQ(Settings_Get_String(0, QStringLiteral("X")), value);
+    }
+}
+
+TEST_F(SettingsTest, LinesOfEarlierFilesReadAsBefore)
+{
+    struct Case {
+        QByteArray value;
+        QString readBack;
+    };
+    const Case cases[] = {
+        { "a$$10$$b", QStringLiteral("a\nb") },
+        { "a$$13$$$$10$$b", QStringLiteral("a\r\nb") },
+        { "a$$:_$$b", QStringLiteral("a: b") },
+        // CR first, then LF, then the separator, as always.
+        { "$$10$$13$$x", QStringLiteral("$$10\rx") },
+        { "$$$10$$$", QStringLiteral("$\n$") },
+        { "$$1$$10$$0$$", QStringLiteral("$$1\n0$$") },
+        { "$$:_$$10$$x", QStringLiteral("$$:_\nx") },
+        { "50$ or $$", QStringLiteral("50$ or $$") },
+        { "$$", QStringLiteral("$$") },
+        { "$$3$$6$$", QStringLiteral("$$3$$6$$") },
+        { "a$$36$$b", QStringLiteral("a$$36$$b") },
+        { "a$$*$$b", QStringLiteral("a$$*$$b") },
+        { "C:\\$$gpx", QStringLiteral("C:\\$$gpx") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.constData());
+        const QByteArray bytes = Head + "X: " + c.value + '\n';
+        EXPECT_TRUE(Load(bytes).isEmpty());
+        EXPECT_EQ(Settings_Get_String(0, QStringLiteral("X")), c.readBack);
+        // Written back unchanged.
+        EXPECT_EQ(Exported(), Head + DefaultEntries + "X: " + c.value + '\n');
+    }
+}
+
+TEST_F(SettingsTest, FileOverOneMebibyteIsRefusedUnread)
+{
+    constexpr qint64 Limit = qint64(1) << 20;
+    // A valid file padded with entries of an unknown key to the given size.
+    const auto padded = [](qint64 size) {
+        QByteArray bytes = Head + "Language: German\n";
+        const QByteArray filler = "Padding: " + QByteArray(90, 'x') + '\n';
+        while (bytes.size() + filler.size() <= size)
+            bytes += filler;
+        bytes += QByteArray(size - bytes.size() - 1, 'y') + '\n';
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        qint64 size;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "1 MiB", Limit, true },
+        { "1 MiB and one byte", Limit + 1, false },
+        { "2 MiB", 2 * Limit, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = padded(c.size);
+        ASSERT_EQ(bytes.size(), c.size);
+        const QStringList shown = Load(bytes);
+        EXPECT_EQ(Settings_Flag_OK(), c.accepted);
+        EXPECT_EQ(Settings_Get_String(0, Key(PrefKey::Language)),
+            c.accepted ? QStringLiteral("German") : QStringLiteral("English"));
+        if (c.accepted) {
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(shown, QStringList { InvalidPrefText });
+        EXPECT_TRUE(Settings_File_Export());
+        EXPECT_EQ(ReadAll(path_), bytes);
+    }
+}
+
+TEST_F(SettingsTest, HugeSparseFileIsRefusedUnread)
+{
+    WriteAll(path_, Head + "Language: German\n");
+    {
+        QFile file(path_);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (!file.resize(qint64(4) << 30))
+            GTEST_SKIP() << "no file of 4 GiB here: " << file.errorString().toStdString();
+    }
+    EXPECT_EQ(Restart(), QStringList { InvalidPrefText });
+    EXPECT_FALSE(Settings_Flag_OK());
+    EXPECT_EQ(Settings_Get_String(0, Key(PrefKey::Language)), QStringLiteral("English"));
+    EXPECT_EQ(QFileInfo(path_).size(), qint64(4) << 30);
 }
 
 TEST_F(SettingsTest, BooleanReadsYesAndOneOnly)

@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,90 @@ TEST_F(UpdateTransport, SinkThatRefusesEndsTheFetchAsAWriteFailure)
     // Nothing follows the failure.
     EXPECT_FALSE(received.wait(300));
     EXPECT_EQ(failed.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The proxy's credentials travel as Base64 of the UTF-8 of "user:password",
+// on a plain request and on the CONNECT of a tunnel; a name and password
+// that Latin-1 can write are tried in Latin-1 when UTF-8 is refused.
+TEST(ProxyCredentials, TravelInUtf8AndFallBackToLatin1)
+{
+    struct Case {
+        const char* name;
+        QString user;
+        QString password;
+        QByteArray accepted; // the bytes of "user:password" the proxy takes
+        bool taken;
+    };
+    const QString cyrillic = QString::fromUtf8("\u043f\u0430\u0440\u043e\u043b\u044c");
+    const QString chinese = QString::fromUtf8("\u5bc6\u7801");
+    const QString latin1 = QString::fromUtf8("p\u00e4ssw\u00f6rt");
+    const Case cases[] = {
+        { "Cyrillic password", QStringLiteral("walker"), cyrillic, "walker:" + cyrillic.toUtf8(), true },
+        { "Chinese password", QStringLiteral("walker"), chinese, "walker:" + chinese.toUtf8(), true },
+        { "Latin-1 name and password, proxy asks UTF-8", QString::fromUtf8("w\u00e4nderer"), latin1,
+            QString::fromUtf8("w\u00e4nderer:").toUtf8() + latin1.toUtf8(), true },
+        { "Latin-1 password, proxy takes Latin-1", QStringLiteral("walker"), latin1, "walker:" + latin1.toLatin1(),
+            true },
+        { "ASCII password", QStringLiteral("walker"), QStringLiteral("s3cret:pw"), "walker:s3cret:pw", true },
+        { "wrong password", QStringLiteral("walker"), chinese, "walker:" + cyrillic.toUtf8(), false },
+    };
+    for (const Case& c : cases) {
+        for (const bool tunnel : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (tunnel ? ", CONNECT" : ", plain request"));
+            HttpTestServer proxy(HttpTestServer::Mode::Proxy);
+            ASSERT_TRUE(proxy.Listen());
+            const int colon = int(c.accepted.indexOf(':'));
+            proxy.RequireProxyAuth(c.accepted.left(colon), c.accepted.mid(colon + 1));
+            HttpTestServer::Response page;
+            page.body = "through the proxy";
+            proxy.Route("/x", page);
+
+            HttpFetch fetch;
+            ProxySettings route;
+            route.host = QStringLiteral("127.0.0.1");
+            route.port = proxy.Port();
+            route.enabled = true;
+            route.authenticate = true;
+            route.user = c.user;
+            route.password = c.password;
+            fetch.SetRoute(route);
+            QSignalSpy received(&fetch, &HttpFetch::PageReceived);
+            QSignalSpy failed(&fetch, &HttpFetch::Error);
+            fetch.Get(
+                QUrl(tunnel ? QStringLiteral("https://notes.invalid/x") : QStringLiteral("http://update.invalid/x")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty() || !failed.isEmpty(); }, 10000));
+
+            ASSERT_FALSE(proxy.requests.isEmpty());
+            // The question without credentials, UTF-8, Latin-1 at most: no endless asking.
+            EXPECT_LE(proxy.requests.size(), 3);
+            const HttpTestServer::Request& last = proxy.requests.last();
+            EXPECT_EQ(last.method, tunnel ? QByteArray("CONNECT") : QByteArray("GET"));
+            const QByteArray expected = "Basic " + c.accepted.toBase64();
+            if (c.taken) {
+                EXPECT_EQ(last.Header("Proxy-Authorization"), expected);
+                if (!tunnel) {
+                    ASSERT_EQ(received.size(), 1);
+                    EXPECT_EQ(received[0][0].toInt(), 200);
+                    EXPECT_EQ(received[0][1].toByteArray(), "through the proxy");
+                }
+            } else {
+                for (const HttpTestServer::Request& r : std::as_const(proxy.requests))
+                    EXPECT_NE(r.Header("Proxy-Authorization"), expected);
+                EXPECT_EQ(last.Header("Proxy-Authorization"), "Basic " + ("walker:" + chinese.toUtf8()).toBase64());
+                // The proxy's refusal is the answer of a plain request.
+                if (tunnel) {
+                    EXPECT_EQ(failed.size(), 1);
+                } else {
+                    ASSERT_EQ(received.size(), 1);
+                    EXPECT_EQ(received[0][0].toInt(), 407);
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -326,7 +326,7 @@ TEST(HttpTestServer, ProxyAnswersWithChallengeAndRefusesOriginTargets)
     client.Send("GET http://example.invalid HTTP/1.1\r\nHost: example.invalid\r\n\r\n");
     const QByteArray challenge = client.ReadUntil("required");
     EXPECT_TRUE(challenge.startsWith("HTTP/1.1 407 Proxy Authentication Required\r\n")) << challenge.toStdString();
-    EXPECT_TRUE(challenge.contains("\r\nProxy-Authenticate: Basic realm=\"test\"\r\n"));
+    EXPECT_TRUE(challenge.contains("\r\nProxy-Authenticate: Basic realm=\"test\", charset=\"UTF-8\"\r\n"));
 
     client.received.clear();
     client.Send("GET http://example.invalid HTTP/1.1\r\nHost: example.invalid\r\nProxy-Authorization: "

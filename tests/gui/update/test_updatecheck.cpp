@@ -189,6 +189,7 @@ TEST_P(CheckFailure, IsShownWithItsCodeAndRecordsNothing)
     EXPECT_EQ(window->SttStatus->text(), QString::fromLatin1(GetParam().status));
     EXPECT_EQ(window->PgbStatus->maximum(), 100);
     EXPECT_EQ(window->PgbStatus->value(), 0);
+    EXPECT_TRUE(ShellTest::TextFits(window->SttStatus));
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
     EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
     CloseCheckWindow(window);

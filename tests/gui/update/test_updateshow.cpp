@@ -451,6 +451,8 @@ TEST_F(UpdateShow, DownloadThatCannotBeWrittenSaysWhyAndLeavesNoPart)
         w->SttDownload->text(), QStringLiteral("Connection failed (109: Can't write the download: File too large)"));
     EXPECT_EQ(w->PgbDownload->maximum(), 100);
     EXPECT_EQ(w->PgbDownload->value(), 0);
+    // The reason is read whole, not clipped at both ends.
+    EXPECT_TRUE(ShellTest::TextFits(w->SttDownload));
     EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
     EXPECT_TRUE(w->BtnDownload->isEnabled());
     EXPECT_EQ(InTemp(), QStringList());
