@@ -6,7 +6,10 @@
 #include <functional>
 
 // Monotonic clock in microseconds since the process started. Only differences
-// of two readings mean anything.
+// of two readings mean anything. With LORVANIK_FREEZE_TIME=S in the
+// environment (S seconds, e.g. 2.4) the clock is frozen for golden files:
+// the first reading is 0 and every later one S seconds after the one before,
+// so that the page's footer always tells S.
 double Microseconds();
 
 // A source of Microseconds() readings; tests put a fixed or stepped one in.
