@@ -2,7 +2,7 @@
 
 #include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
-#include "core/report/gridreport.h"
+#include "core/report/xmltext.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,7 +1,11 @@
 #include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
 #include "core/report/challenges.h"
-#include "core/report/gridreport.h"
+#include "core/report/gapfillers.h"
+#include "core/report/geography.h"
+#include "core/report/gridfacts.h"
+#include "core/report/gridjson.h"
+#include "core/report/gridtext.h"
 #include "support/pocketquery.h"
 #include "support/testsupport.h"
 
