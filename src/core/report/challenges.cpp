@@ -2,6 +2,7 @@
 
 #include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
+#include "core/report/palette.h"
 #include "core/report/svgwriter.h"
 #include "core/report/xmltext.h"
 
@@ -48,10 +49,7 @@ QString Count(quint64 n, int width)
 // when empty, grey when it does not exist.
 void Cell(SvgWriter& svg, int x, int y, int w, int h, bool exists, quint64 n)
 {
-    svg.Rect(x, y, w, h,
-        !exists     ? QStringLiteral("#DDDDDD")
-            : n > 0 ? QStringLiteral("#00CC00")
-                    : QStringLiteral("#CC0000"));
+    svg.Rect(x, y, w, h, Palette::Name(!exists ? Palette::AbsentInPicture : n > 0 ? Palette::Found : Palette::Missing));
     if (exists && n > 0)
         svg.Text(x + w / 2.0, y + h / 2.0 + 4, QString::number(n), 11, false, QStringLiteral("middle"));
 }

@@ -1,6 +1,7 @@
 #include "core/report/gridsvg.h"
 
 #include "core/report/pagelines.h"
+#include "core/report/palette.h"
 #include "core/report/svgwriter.h"
 
 namespace GridReport {
@@ -46,7 +47,7 @@ QByteArray Svg(const Facts& facts)
             const quint64 n = facts.grid[d][t];
             const int x = left + t * (cellW + gap);
             const int y = top + d * (cellH + gap);
-            svg.Rect(x, y, cellW, cellH, n > 0 ? QStringLiteral("#00CC00") : QStringLiteral("#CC0000"));
+            svg.Rect(x, y, cellW, cellH, Palette::Name(n > 0 ? Palette::Found : Palette::Missing));
             if (n > 0)
                 svg.Text(x + cellW / 2.0, y + cellH / 2.0 + 4, QString::number(n), 12, false, QStringLiteral("middle"));
         }

@@ -1,5 +1,7 @@
 #include "core/report/svgwriter.h"
 
+#include "core/report/palette.h"
+
 #include <utility>
 
 SvgWriter::SvgWriter(int width, int height, const QString& title, const QString& heading)
@@ -14,7 +16,7 @@ SvgWriter::SvgWriter(int width, int height, const QString& title, const QString&
     xml_.writeAttribute(QStringLiteral("height"), QString::number(height));
     xml_.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width).arg(height));
     xml_.writeTextElement(QStringLiteral("title"), title);
-    Rect(0, 0, width, height, QStringLiteral("#FFFFFF"));
+    Rect(0, 0, width, height, Palette::Name(Palette::Background));
     Text(width / 2.0, 24, heading, 16, true, QStringLiteral("middle"));
 }
 

@@ -9,6 +9,7 @@
 #include "core/report/gapfillers.h"
 #include "core/report/geography.h"
 #include "core/report/gridtext.h"
+#include "core/report/palette.h"
 #include "gui/challenges/challengeviews.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
@@ -177,7 +178,7 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     box->addLayout(settings);
 
     SttHomeProblem = WrappedLabel("SttHomeProblem", Loc(LocWhatIsWrongWith));
-    SttHomeProblem->setStyleSheet(QStringLiteral("color: #CC0000"));
+    SttHomeProblem->setStyleSheet(QStringLiteral("color: ") + Palette::Name(Palette::Missing));
     SttHomeProblem->hide();
     box->addWidget(SttHomeProblem);
 
