@@ -12,7 +12,12 @@
 #include "core/prefs/settings.h"
 #include "core/report/challenges.h"
 #include "core/report/document.h"
-#include "core/report/gridreport.h"
+#include "core/report/gapfillers.h"
+#include "core/report/geography.h"
+#include "core/report/gridfacts.h"
+#include "core/report/gridjson.h"
+#include "core/report/gridsvg.h"
+#include "core/report/gridtext.h"
 #include "core/report/pagewriter.h"
 #include "core/report/phrases.h"
 

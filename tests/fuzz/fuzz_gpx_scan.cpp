@@ -3,7 +3,11 @@
 #include "core/gpx/gpxtext.h"
 #include "core/gpx/scanner.h"
 #include "core/report/challenges.h"
-#include "core/report/gridreport.h"
+#include "core/report/gapfillers.h"
+#include "core/report/geography.h"
+#include "core/report/gridfacts.h"
+#include "core/report/gridjson.h"
+#include "core/report/gridtext.h"
 #include "fuzzsupport.h"
 
 #include <QDate>

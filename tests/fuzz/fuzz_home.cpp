@@ -1,5 +1,5 @@
 // The reader of the home position (--home, the challenges window) on any text.
-#include "core/report/gridreport.h"
+#include "core/report/geography.h"
 #include "fuzzsupport.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
-#include "core/report/gridreport.h"
-
-#include <QXmlStreamWriter>
+#include "core/report/palette.h"
+#include "core/report/svgwriter.h"
+#include "core/report/xmltext.h"
 
 #include <algorithm>
 
@@ -45,66 +45,14 @@ QString Count(quint64 n, int width)
     return (n == 0 ? QStringLiteral("-") : QString::number(n)).rightJustified(width);
 }
 
-// Writes SVG pictures of grids in the style of the difficulty/terrain picture.
-class SvgGrid {
-public:
-    SvgGrid(QByteArray* out, int width, int height, const QString& title)
-        : xml_(out)
-    {
-        xml_.setAutoFormatting(true);
-        xml_.writeStartDocument();
-        xml_.writeStartElement(QStringLiteral("svg"));
-        xml_.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
-        xml_.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
-        xml_.writeAttribute(QStringLiteral("width"), QString::number(width));
-        xml_.writeAttribute(QStringLiteral("height"), QString::number(height));
-        xml_.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width).arg(height));
-        xml_.writeTextElement(QStringLiteral("title"), title);
-        Rect(0, 0, width, height, QStringLiteral("#FFFFFF"));
-        Text(width / 2.0, 24, title, 16, true, QStringLiteral("middle"));
-    }
-    ~SvgGrid()
-    {
-        xml_.writeEndElement();
-        xml_.writeEndDocument();
-    }
-
-    void Rect(int x, int y, int w, int h, const QString& fill)
-    {
-        xml_.writeEmptyElement(QStringLiteral("rect"));
-        xml_.writeAttribute(QStringLiteral("x"), QString::number(x));
-        xml_.writeAttribute(QStringLiteral("y"), QString::number(y));
-        xml_.writeAttribute(QStringLiteral("width"), QString::number(w));
-        xml_.writeAttribute(QStringLiteral("height"), QString::number(h));
-        xml_.writeAttribute(QStringLiteral("fill"), fill);
-    }
-    void Text(double x, double y, const QString& content, int size, bool bold, const QString& anchor)
-    {
-        xml_.writeStartElement(QStringLiteral("text"));
-        xml_.writeAttribute(QStringLiteral("x"), QString::number(x));
-        xml_.writeAttribute(QStringLiteral("y"), QString::number(y));
-        xml_.writeAttribute(QStringLiteral("font-family"), QStringLiteral("Tahoma, Arial, sans-serif"));
-        xml_.writeAttribute(QStringLiteral("font-size"), QString::number(size));
-        if (bold)
-            xml_.writeAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
-        xml_.writeAttribute(QStringLiteral("text-anchor"), anchor);
-        xml_.writeCharacters(content);
-        xml_.writeEndElement();
-    }
-    // A cell: green with its count, red when empty, grey when it does not exist.
-    void Cell(int x, int y, int w, int h, bool exists, quint64 n)
-    {
-        Rect(x, y, w, h,
-            !exists     ? QStringLiteral("#DDDDDD")
-                : n > 0 ? QStringLiteral("#00CC00")
-                        : QStringLiteral("#CC0000"));
-        if (exists && n > 0)
-            Text(x + w / 2.0, y + h / 2.0 + 4, QString::number(n), 11, false, QStringLiteral("middle"));
-    }
-
-private:
-    QXmlStreamWriter xml_;
-};
+// A cell of the Jasmer grid or the calendar: green with its count, red
+// when empty, grey when it does not exist.
+void Cell(SvgWriter& svg, int x, int y, int w, int h, bool exists, quint64 n)
+{
+    svg.Rect(x, y, w, h, Palette::Name(!exists ? Palette::AbsentInPicture : n > 0 ? Palette::Found : Palette::Missing));
+    if (exists && n > 0)
+        svg.Text(x + w / 2.0, y + h / 2.0 + 4, QString::number(n), 11, false, QStringLiteral("middle"));
+}
 
 } // namespace
 
@@ -271,26 +219,22 @@ QByteArray JasmerSvg(const Facts& facts)
     const int width = left + 12 * (cellW + gap) + margin;
     const int height = top + years * (cellH + gap) + margin;
 
-    QByteArray out;
-    {
-        SvgGrid svg(&out, width, height,
-            QStringLiteral("Jasmer grid: %1 of %2 months").arg(jasmer.filled).arg(jasmer.Months()));
+    const QString title = QStringLiteral("Jasmer grid: %1 of %2 months").arg(jasmer.filled).arg(jasmer.Months());
+    SvgWriter svg(width, height, title, title);
+    for (int m = 0; m < 12; ++m) {
+        svg.Text(left + m * (cellW + gap) + cellW / 2.0, top - 8, QString::fromLatin1(MonthNames[m]), 12, true,
+            QStringLiteral("middle"));
+    }
+    for (int y = 0; y < years; ++y) {
+        const int rowY = top + y * (cellH + gap);
+        svg.Text(left - 8, rowY + cellH / 2.0 + 4, QString::number(FirstYear + y), 12, true, QStringLiteral("end"));
         for (int m = 0; m < 12; ++m) {
-            svg.Text(left + m * (cellW + gap) + cellW / 2.0, top - 8, QString::fromLatin1(MonthNames[m]), 12, true,
-                QStringLiteral("middle"));
-        }
-        for (int y = 0; y < years; ++y) {
-            const int rowY = top + y * (cellH + gap);
-            svg.Text(left - 8, rowY + cellH / 2.0 + 4, QString::number(FirstYear + y), 12, true, QStringLiteral("end"));
-            for (int m = 0; m < 12; ++m) {
-                const int index = ((FirstYear + y) * 12 + m + 1) - (FirstYear * 12 + FirstMonth);
-                const bool exists = index >= 0 && index < jasmer.Months();
-                svg.Cell(
-                    left + m * (cellW + gap), rowY, cellW, cellH, exists, exists ? jasmer.counts[size_t(index)] : 0);
-            }
+            const int index = ((FirstYear + y) * 12 + m + 1) - (FirstYear * 12 + FirstMonth);
+            const bool exists = index >= 0 && index < jasmer.Months();
+            Cell(svg, left + m * (cellW + gap), rowY, cellW, cellH, exists, exists ? jasmer.counts[size_t(index)] : 0);
         }
     }
-    return out;
+    return svg.Finish();
 }
 
 QByteArray CalendarSvg(const Facts& facts)
@@ -305,31 +249,27 @@ QByteArray CalendarSvg(const Facts& facts)
     const int width = left + 31 * (cellW + gap) + margin;
     const int height = top + 12 * (cellH + gap) + margin;
 
-    QByteArray out;
-    {
-        SvgGrid svg(&out, width, height,
-            calendar.hasFinds ? QStringLiteral("Find calendar: %1 of %2 days").arg(calendar.filled).arg(CalendarDays)
-                              : QStringLiteral("Find calendar: no found dates (they come from a \u201CMy Finds\u201D "
-                                               "pocket query)"));
-        for (int d = 0; d < 31; ++d) {
-            svg.Text(left + d * (cellW + gap) + cellW / 2.0, top - 8, QString::number(d + 1), 11, true,
-                QStringLiteral("middle"));
-        }
-        int index = 0;
-        for (int m = 0; m < 12; ++m) {
-            const int rowY = top + m * (cellH + gap);
-            svg.Text(
-                left - 8, rowY + cellH / 2.0 + 4, QString::fromLatin1(MonthNames[m]), 12, true, QStringLiteral("end"));
-            for (int d = 0; d < 31; ++d) {
-                // Without found dates no day is known to be missing: all grey.
-                const bool shown = d < MonthDays[m] && calendar.hasFinds;
-                svg.Cell(left + d * (cellW + gap), rowY, cellW, cellH, shown,
-                    shown ? calendar.counts[size_t(index + d)] : 0);
-            }
-            index += MonthDays[m];
-        }
+    const QString title = calendar.hasFinds
+        ? QStringLiteral("Find calendar: %1 of %2 days").arg(calendar.filled).arg(CalendarDays)
+        : QStringLiteral("Find calendar: no found dates (they come from a \u201CMy Finds\u201D pocket query)");
+    SvgWriter svg(width, height, title, title);
+    for (int d = 0; d < 31; ++d) {
+        svg.Text(left + d * (cellW + gap) + cellW / 2.0, top - 8, QString::number(d + 1), 11, true,
+            QStringLiteral("middle"));
     }
-    return out;
+    int index = 0;
+    for (int m = 0; m < 12; ++m) {
+        const int rowY = top + m * (cellH + gap);
+        svg.Text(left - 8, rowY + cellH / 2.0 + 4, QString::fromLatin1(MonthNames[m]), 12, true, QStringLiteral("end"));
+        for (int d = 0; d < 31; ++d) {
+            // Without found dates no day is known to be missing: all grey.
+            const bool shown = d < MonthDays[m] && calendar.hasFinds;
+            Cell(svg, left + d * (cellW + gap), rowY, cellW, cellH, shown,
+                shown ? calendar.counts[size_t(index + d)] : 0);
+        }
+        index += MonthDays[m];
+    }
+    return svg.Finish();
 }
 
 } // namespace Challenges

@@ -2,6 +2,7 @@
 
 #include "core/base/appinfo.h"
 #include "core/base/textutil.h"
+#include "core/report/palette.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -102,10 +103,14 @@ inline constexpr QByteArrayView ColumnLabelStart
 inline constexpr QByteArrayView RowLabelStart
     = "<tr><td style='background: #CCCCCC; font-weight: bold;' width='60' align='center'>";
 inline constexpr QByteArrayView RowEnd = "</tr>";
-inline constexpr QByteArrayView EmptyCell = "<td style='background: #CC0000;' width='60' align='center'>&nbsp;</td>";
+// The cells in the palette's colours; their text is fixed all the same.
+inline constexpr auto EmptyCellText
+    = Concat("<td style='background: ", Palette::Hash(Palette::Missing), ";' width='60' align='center'>&nbsp;</td>");
+inline constexpr QByteArrayView EmptyCell = EmptyCellText.View();
 // CountCellStart, the list's anchor, TagEnd, the count, CountCellEnd.
-inline constexpr QByteArrayView CountCellStart
-    = "<td style='background: #00CC00; color: #000000;' width='60' align='center'><a href='#";
+inline constexpr auto CountCellStartText = Concat("<td style='background: ", Palette::Hash(Palette::Found),
+    "; color: #000000;' width='60' align='center'><a href='#");
+inline constexpr QByteArrayView CountCellStart = CountCellStartText.View();
 inline constexpr QByteArrayView CountCellEnd = "</a></td>";
 
 inline QByteArray TerrainLine(QByteArrayView phrase)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/report/challenges.h"
-#include "core/report/gridreport.h"
+#include "core/report/gridfacts.h"
 #include "gui/challenges/countgrid.h"
 
 #include <QString>

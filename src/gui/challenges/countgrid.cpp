@@ -1,6 +1,7 @@
 #include "gui/challenges/countgrid.h"
 
 #include "core/base/translations.h"
+#include "core/report/palette.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -106,17 +107,17 @@ QColor CountGrid::Colour(Cell cell)
 {
     switch (cell) {
     case Cell::Filled:
-        return QColor(0x00, 0xCC, 0x00);
+        return QColor::fromRgb(Palette::Found);
     case Cell::Needed:
-        return QColor(0xFF, 0xB0, 0x00);
+        return QColor::fromRgb(Palette::Needed);
     case Cell::Missing:
-        return QColor(0xCC, 0x00, 0x00);
+        return QColor::fromRgb(Palette::Missing);
     case Cell::Blank:
-        return QColor(0xF4, 0xF4, 0xF4);
+        return QColor::fromRgb(Palette::Blank);
     case Cell::Absent:
         break;
     }
-    return QColor(0xC8, 0xC8, 0xC8);
+    return QColor::fromRgb(Palette::Absent);
 }
 
 void CountGrid::Measure()

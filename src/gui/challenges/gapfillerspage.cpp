@@ -6,6 +6,10 @@
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
+#include "core/report/gapfillers.h"
+#include "core/report/geography.h"
+#include "core/report/gridtext.h"
+#include "core/report/palette.h"
 #include "gui/challenges/challengeviews.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
@@ -174,7 +178,7 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     box->addLayout(settings);
 
     SttHomeProblem = WrappedLabel("SttHomeProblem", Loc(LocWhatIsWrongWith));
-    SttHomeProblem->setStyleSheet(QStringLiteral("color: #CC0000"));
+    SttHomeProblem->setStyleSheet(QStringLiteral("color: ") + Palette::Name(Palette::Missing));
     SttHomeProblem->hide();
     box->addWidget(SttHomeProblem);
 

@@ -2,6 +2,7 @@
 
 #include "core/base/textutil.h"
 #include "core/base/translations.h"
+#include "core/report/palette.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -135,7 +136,7 @@ void TypeBars::Draw(QPainter& painter, const QRect& area, bool withFocus) const
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, shown_[size_t(i)]);
         const int length = BarLength(i);
         const QRect bar(LabelWidth(), top + 3, length, LineHeight() - 6);
-        painter.fillRect(bar, QColor(0x00, 0xA0, 0x00));
+        painter.fillRect(bar, QColor::fromRgb(Palette::TypeBar));
         painter.drawText(QRect(bar.right() + Margin, top, 200, LineHeight()), Qt::AlignLeft | Qt::AlignVCenter,
             QString::number(lines_[size_t(i)].caches));
         if (withFocus && i == current_ && hasFocus()) {

@@ -3,6 +3,7 @@
 #include "core/base/outputfile.h"
 #include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
+#include "core/report/gridsvg.h"
 #include "gui/challenges/challengeviews.h"
 #include "gui/challenges/countgrid.h"
 #include "gui/challenges/gapfillerspage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/report/challenges.h"
-#include "core/report/gridreport.h"
+#include "core/report/gridfacts.h"
 #include "gui/common/onewindow.h"
 
 #include <QString>

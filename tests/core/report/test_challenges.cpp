@@ -1,7 +1,11 @@
 #include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
 #include "core/report/challenges.h"
-#include "core/report/gridreport.h"
+#include "core/report/gapfillers.h"
+#include "core/report/geography.h"
+#include "core/report/gridfacts.h"
+#include "core/report/gridjson.h"
+#include "core/report/gridtext.h"
 #include "support/pocketquery.h"
 #include "support/testsupport.h"
 
@@ -412,7 +416,8 @@ Position BruteForceHome(const std::vector<Position>& finds)
 } // namespace
 
 // The cells that spare the default home its pairwise count keep its answer:
-// across the date line, at the poles, with ties and with finds at one spot.
+// across the date line, at the poles, with ties, with finds at one spot and
+// with many finds close together, each at a place of its own.
 TEST(DefaultHome, CellsGiveWhatCountingEveryPairGives)
 {
     std::mt19937 random(7);
@@ -451,6 +456,9 @@ TEST(DefaultHome, CellsGiveWhatCountingEveryPairGives)
         { "just within and just beyond 10 km", { { 0, 0 }, { 0, 0.0899 }, { 0, 0.0901 }, { 0, -0.0899 }, { 45, 0 } } },
         { "spread over the world", around(0, 0, 180, 2000) },
         { "a dense town", around(48.2, 16.37, 0.15, 1500) },
+        { "3,000 finds within 2 km of one spot, each at a place of its own", around(52.52, 13.405, 0.018, 3000) },
+        { "3,000 finds spread about as far as the reach", around(52.52, 13.405, 0.11, 3000) },
+        { "3,000 finds across the date line, spread about as far as the reach", around(-20, 180, 0.1, 3000) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,12 @@
 #include "core/gpx/cachelist.h"
 #include "core/gpx/scanner.h"
-#include "core/report/gridreport.h"
+#include "core/report/gapfillers.h"
+#include "core/report/geography.h"
+#include "core/report/gridfacts.h"
+#include "core/report/gridjson.h"
+#include "core/report/gridsvg.h"
+#include "core/report/gridtext.h"
+#include "core/report/xmltext.h"
 #include "support/pocketquery.h"
 #include "support/testsupport.h"
 
