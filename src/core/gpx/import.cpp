@@ -210,9 +210,9 @@ QString NoMemberCause(const QString& archive, const QStringList& members)
     return text + QLatin1Char(' ') + Loc(LocCauseRenameAfterOne).arg(Quoted(renamed));
 }
 
-} // namespace
-
-QString GpxImporter::LocCause(const ImportOutcome& outcome, const QString& path)
+// Why the file at `path` was not read or not accepted, and what to do;
+// empty when nothing more is known.
+QString WhatToDo(const ImportOutcome& outcome, const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     switch (outcome.Problem) {
@@ -259,6 +259,25 @@ QString GpxImporter::LocCause(const ImportOutcome& outcome, const QString& path)
     return QString();
 }
 
+// The message and the line under it for `outcome` of the file at `path`.
+void Tell(ImportOutcome& outcome, const QString& path)
+{
+    switch (outcome.Result) {
+    case ImportResult::NotRead:
+        outcome.Message = GpxImporter::LocErrorOpenGPX();
+        break;
+    case ImportResult::Rejected:
+        outcome.Message = GpxImporter::LocIncorrectFile();
+        break;
+    case ImportResult::Accepted:
+        outcome.Message.clear();
+        break;
+    }
+    outcome.WhatToDo = WhatToDo(outcome, path);
+}
+
+} // namespace
+
 QString GpxImporter::LocErrorOpenGPX()
 {
     return Translations::Tr("WndMatrix", LocErrorOpenGPX_);
@@ -270,7 +289,31 @@ QString GpxImporter::LocIncorrectFile()
     return QStringLiteral("Incorrect file: Please select a correct query gpx file (may be zipped).");
 }
 
+ImportOutcome GpxImporter::OutOfMemory()
+{
+    ImportOutcome outcome;
+    outcome.Problem = ImportProblem::NoMemory;
+    outcome.ImportCause = GpxFile::CauseNoMemory();
+    Tell(outcome, QString());
+    return outcome;
+}
+
+ImportOutcome GpxImporter::Import(const QString& path, CacheList& list, const FileRead& fileRead) const
+{
+    // The text is needed only until the list holds its caches.
+    GpxText text;
+    return GPX_ImportFile(path, text, list, fileRead);
+}
+
 ImportOutcome GpxImporter::GPX_ImportFile(
+    const QString& path, GpxText& text, CacheList& list, const FileRead& fileRead) const
+{
+    ImportOutcome outcome = ReadAndScan(path, text, list, fileRead);
+    Tell(outcome, path);
+    return outcome;
+}
+
+ImportOutcome GpxImporter::ReadAndScan(
     const QString& path, GpxText& text, CacheList& list, const FileRead& fileRead) const
 {
     ImportOutcome outcome;

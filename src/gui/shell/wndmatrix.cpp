@@ -280,7 +280,7 @@ void WndMatrix::ImportChosen(const QString& path)
     }
     RememberedFile remembered;
     try {
-        const ImportOutcome outcome = GpxImporter().GPX_ImportFile(path, Gpx, Caches, [&](const ImportOutcome& read) {
+        const ImportOutcome outcome = GpxImporter().Import(path, Caches, [&](const ImportOutcome& read) {
             remembered.Write(read);
             WndGenerateStatus::ShowWithin(this);
         });
@@ -289,7 +289,7 @@ void WndMatrix::ImportChosen(const QString& path)
             // leaves the folder of the next dialog as it was.
             remembered.Undo();
             WndGenerateStatus::CloseIfOpen();
-            Dialogs::Message(this, GpxImporter::LocErrorOpenGPX(), GpxImporter::LocCause(outcome, path));
+            Dialogs::Message(this, outcome.Message, outcome.WhatToDo);
             return;
         }
         GenerationStart = outcome.GenerationStart;
@@ -297,15 +297,13 @@ void WndMatrix::ImportChosen(const QString& path)
         if (outcome.Result == ImportResult::Accepted)
             Import_Done();
         else
-            Dialogs::Message(this, GpxImporter::LocIncorrectFile(), GpxImporter::LocCause(outcome, path));
+            Dialogs::Message(this, outcome.Message, outcome.WhatToDo);
     } catch (const std::bad_alloc&) {
         // Out of memory anywhere on the way: this import ends like a file
         // that cannot be read, and the window goes on.
-        Gpx.GPX_SetMemory(QByteArray());
         WndGenerateStatus::CloseIfOpen();
-        ImportOutcome noMemory;
-        noMemory.Problem = ImportProblem::NoMemory;
-        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX(), GpxImporter::LocCause(noMemory, path));
+        const ImportOutcome noMemory = GpxImporter::OutOfMemory();
+        Dialogs::Message(this, noMemory.Message, noMemory.WhatToDo);
     }
     WndGenerateStatus::CloseIfOpen();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/gpx/cachelist.h"
-#include "core/gpx/gpxtext.h"
 #include "core/report/phrases.h"
 
 #include <QDateTime>
@@ -25,9 +24,7 @@ public:
     explicit WndMatrix(QWidget* parent = nullptr);
     ~WndMatrix() override;
 
-    // The text of the file imported last, the caches of all files imported
-    // into the list, the page's phrases.
-    GpxText Gpx;
+    // The caches of all files imported into the list, the page's phrases.
     CacheList Caches;
     PhraseTable Phrases;
     // When the scan of the file imported last began; the page counts from it.
