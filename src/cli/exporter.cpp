@@ -12,7 +12,6 @@
 #include "core/report/document.h"
 #include "core/report/gridreport.h"
 #include "core/report/pagewriter.h"
-#include "core/report/phrases.h"
 
 #include <QFile>
 
@@ -471,17 +470,13 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     reading = options.files.last();
     QByteArray page;
     if (options.Page()) {
-        PhraseTable phrases;
-        phrases.Init_Languages();
-        PageWriter writer(found, std::move(phrases), PageStyle::FromPreferences());
-        writer.GenerationStart = generationStart;
-        if (!writer.GeneratePage()) {
+        StatisticPage made = CreateStatisticPage(found, generationStart, PageStyle::FromPreferences());
+        if (!made.Generated) {
             // Memory ran out: the run ends as the window ends such an import.
-            const ImportOutcome noMemory = GpxImporter::OutOfMemory();
-            output.err(FileLine(reading, noMemory.Message, noMemory.ImportCause));
+            output.err(FileLine(reading, made.Failure.Message, made.Failure.ImportCause));
             return CannotRead;
         }
-        page = std::exchange(writer.StatisticBuffer, QByteArray());
+        page = std::exchange(made.StatisticBuffer, QByteArray());
     }
 
     GridReport::Facts facts;

@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -176,7 +177,6 @@ void WndMatrix::AddMenuHandlers()
 void WndMatrix::Event_Open()
 {
     DateToday = QDateTime::currentDateTime();
-    Phrases.Init_Languages();
 
     Preferences->OpenCredentials();
 
@@ -318,17 +318,15 @@ void WndMatrix::CreateMatrix()
     BtnCreateMatrix->setEnabled(false);
     SetPage(QByteArray());
     WndGenerateStatus::ShowWithin(this);
-    PageWriter writer(Caches, Phrases, PageStyle::FromPreferences());
-    writer.GenerationStart = GenerationStart;
-    const bool generated = writer.GeneratePage();
+    StatisticPage page = CreateStatisticPage(Caches, GenerationStart, PageStyle::FromPreferences());
     WndGenerateStatus::CloseIfOpen();
-    if (!generated) {
-        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX());
+    if (!page.Generated) {
+        Dialogs::Message(this, page.Failure.Message);
         BtnCreateMatrix->setEnabled(true);
         return;
     }
-    // The page moves to the application object; the writer keeps no copy.
-    SetPage(std::exchange(writer.StatisticBuffer, QByteArray()));
+    // The page moves to the application object; no copy is kept.
+    SetPage(std::exchange(page.StatisticBuffer, QByteArray()));
     ShowPage(page_);
     BtnCreateMatrix->setEnabled(true);
 }

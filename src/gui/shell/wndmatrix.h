@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/gpx/cachelist.h"
-#include "core/report/phrases.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -15,8 +14,8 @@ class QTimer;
 class UpdateChecker;
 
 // The main window: the preferences panel, the two import buttons and the
-// import commands of the File menu. It owns the GPX text, the cache list with
-// its grid and the phrase table; closing it ends the program.
+// import commands of the File menu. It owns the cache list with its grid;
+// closing it ends the program.
 class WndMatrix : public QMainWindow {
     Q_OBJECT
 
@@ -24,9 +23,8 @@ public:
     explicit WndMatrix(QWidget* parent = nullptr);
     ~WndMatrix() override;
 
-    // The caches of all files imported into the list, the page's phrases.
+    // The caches of all files imported into the list.
     CacheList Caches;
-    PhraseTable Phrases;
     // When the scan of the file imported last began; the page counts from it.
     double GenerationStart = 0;
     // When the window opened; the update schedule counts days from it.
@@ -83,8 +81,8 @@ public:
 
     // ---- Window events ------------------------------------------------------
     // The window's opening, once whoever listens to its signals is connected:
-    // notes the date, loads the phrases, fills in the proxy credentials and
-    // arms the update timer.
+    // notes the date, fills in the proxy credentials and arms the update
+    // timer.
     void Event_Open();
 
 signals:

@@ -161,14 +161,13 @@ TEST_F(Startup, PanelEditsReachTheStoreAndThePasswordOnlyAtShutDown)
 
 // The timer is armed for one shot, half a second after opening; what its turn
 // does is the schedule's (TmrUpdate_Action, see the update check tests).
-TEST_F(Startup, OpeningNotesTheDateLoadsPhrasesAndArmsTheTimerOnce)
+TEST_F(Startup, OpeningNotesTheDateAndArmsTheTimerOnce)
 {
     const QDateTime before = QDateTime::currentDateTime();
     Start();
     WndMatrix* w = Main();
     EXPECT_GE(w->DateToday, before.addSecs(-1));
     EXPECT_LE(w->DateToday, QDateTime::currentDateTime());
-    EXPECT_NO_THROW(w->Phrases.LanguageQuery(QStringLiteral("Sec35Header")));
     EXPECT_TRUE(w->TmrUpdate->isSingleShot());
     EXPECT_EQ(w->TmrUpdate->interval(), 500);
     EXPECT_TRUE(w->TmrUpdate->isActive());
