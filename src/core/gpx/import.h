@@ -2,6 +2,7 @@
 
 #include "core/base/clock.h"
 #include "core/gpx/gpxfile.h"
+#include "core/gpx/importproblem.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,27 +13,6 @@ class CacheList;
 class GpxText;
 
 enum class ImportResult { NotRead, Rejected, Accepted };
-
-// What stood in the way of a file that was not read or not accepted.
-enum class ImportProblem {
-    None, // nothing more is known, or the file was accepted
-    NoMember, // an archive without the member named like it
-    Folder,
-    NotFile, // a pipe, a device or a socket
-    System, // the system's reason, in ImportCause
-    TooLarge,
-    NoMemory,
-    NotZip,
-    DamagedArchive,
-    Changed, // the file changed while it was read
-    LfAlone, // lines that end in LF alone
-    CrAlone, // lines that end in CR alone
-    Utf16, // UTF-16 text, with or without a byte order mark
-    AdditionalWaypoints, // the "-wpts" companion of a pocket query
-    SingleCache, // the GPX download of a single cache's page
-    NotGpx, // no GPX document at all
-    NotPocketQuery, // a GPX document that another program wrote
-};
 
 // How an import ended, and what the user is told of it.
 struct ImportOutcome {

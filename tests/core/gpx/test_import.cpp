@@ -2,6 +2,7 @@
 #include "core/gpx/gpxfile.h"
 #include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
+#include "core/gpx/importproblem.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/pagewriter.h"
@@ -519,4 +520,26 @@ TEST_F(Import, MemoryThatRunsOutEndsTheImportAndNothingElse)
         },
         ::testing::ExitedWithCode(0), "");
 #endif
+}
+
+// One row per problem with its cause and what to do; the readers and the
+// importer take their texts from it.
+TEST(ImportProblems, EachProblemOnceWithItsCauseAndWhatToDo)
+{
+    for (int i = 0; i <= int(ImportProblem::NotPocketQuery); ++i) {
+        const ImportProblem problem = ImportProblem(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ImportProblems::Of(problem).Problem, problem);
+        const bool none = problem == ImportProblem::None;
+        EXPECT_EQ(ImportProblems::WhatToDo(problem).isEmpty(), none);
+        EXPECT_EQ(ImportProblems::Cause(problem).isEmpty(), none || problem == ImportProblem::System);
+    }
+    EXPECT_EQ(ImportProblems::Cause(ImportProblem::Folder), QStringLiteral("it is a folder"));
+    EXPECT_EQ(ImportProblems::Cause(ImportProblem::System, QStringLiteral("Permission denied")),
+        QStringLiteral("Permission denied"));
+    EXPECT_EQ(ImportProblems::Cause(ImportProblem::System), QString());
+    EXPECT_EQ(ImportProblems::Cause(ImportProblem::NoMember, QStringLiteral("PQ.gpx")),
+        QStringLiteral("no member \"PQ.gpx\" in the archive"));
+    EXPECT_EQ(ImportProblems::WhatToDo(ImportProblem::TooLarge),
+        QStringLiteral("The file is 2 GiB or larger, more than Lorvanik can read."));
 }
