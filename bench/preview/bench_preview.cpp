@@ -6,7 +6,6 @@
 //   bench_preview [--runs N] [--old-up-to CACHES] [--shots DIR] FILE.gpx...
 
 #include "core/gpx/cachelist.h"
-#include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
@@ -202,17 +201,11 @@ bool Page(const QString& path, QByteArray* body, quint32* caches, int* lists)
 {
     Settings_Reset();
     Section_Init();
-    GpxText text;
     CacheList list;
-    const ImportOutcome outcome = GpxImporter().GPX_ImportFile(path, text, list);
+    const ImportOutcome outcome = GpxImporter().Import(path, list);
     if (outcome.Result != ImportResult::Accepted)
         return false;
-    PhraseTable phrases;
-    phrases.Init_Languages();
-    PageWriter writer(list, std::move(phrases), PageStyle::FromPreferences());
-    writer.GenerationStart = outcome.GenerationStart;
-    writer.GeneratePage();
-    *body = writer.StatisticBuffer;
+    *body = CreateStatisticPage(list, outcome.GenerationStart, PageStyle::FromPreferences()).StatisticBuffer;
     *caches = list.CountCaches;
     *lists = list.CombinationsPresent();
     return true;

@@ -5,8 +5,6 @@
 #include "core/base/outputfile.h"
 #include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
-#include "core/gpx/gpxfile.h"
-#include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
@@ -19,7 +17,6 @@
 #include "core/report/gridsvg.h"
 #include "core/report/gridtext.h"
 #include "core/report/pagewriter.h"
-#include "core/report/phrases.h"
 
 #include <QFile>
 
@@ -449,28 +446,18 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     // the last file's scan began.
     const GpxImporter importer;
     const auto readAll = [&](CacheList& list, const QStringList& files, double* generationStart) -> int {
-        GpxText text;
         for (qsizetype i = 0; i < files.size(); ++i) {
             const QString& file = files[i];
             reading = file;
             if (i == 0)
                 list.StartNewList();
-            const ImportOutcome outcome = importer.GPX_ImportFile(file, text, list);
-            switch (outcome.Result) {
-            case ImportResult::NotRead:
-                output.err(FileLine(file, GpxImporter::LocErrorOpenGPX(), outcome.ImportCause));
-                return CannotRead;
-            case ImportResult::Rejected:
-                output.err(FileLine(file, GpxImporter::LocIncorrectFile(), outcome.ImportCause));
-                return Rejected;
-            case ImportResult::Accepted:
-                break;
+            const ImportOutcome outcome = importer.Import(file, list);
+            if (outcome.Result != ImportResult::Accepted) {
+                output.err(FileLine(file, outcome.Message, outcome.ImportCause));
+                return outcome.Result == ImportResult::NotRead ? CannotRead : Rejected;
             }
             if (generationStart)
                 *generationStart = outcome.GenerationStart;
-            // The text is no longer needed once the list holds the caches;
-            // the next files may be large too.
-            text.GPX_SetMemory(QByteArray());
         }
         return Success;
     };
@@ -488,16 +475,13 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     reading = options.files.last();
     QByteArray page;
     if (options.Page()) {
-        PhraseTable phrases;
-        phrases.Init_Languages();
-        PageWriter writer(found, std::move(phrases), PageStyle::FromPreferences());
-        writer.GenerationStart = generationStart;
-        if (!writer.GeneratePage()) {
+        StatisticPage made = CreateStatisticPage(found, generationStart, PageStyle::FromPreferences());
+        if (!made.Generated) {
             // Memory ran out: the run ends as the window ends such an import.
-            output.err(FileLine(reading, GpxImporter::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
+            output.err(FileLine(reading, made.Failure.Message, made.Failure.ImportCause));
             return CannotRead;
         }
-        page = std::exchange(writer.StatisticBuffer, QByteArray());
+        page = std::exchange(made.StatisticBuffer, QByteArray());
     }
 
     GridReport::Facts facts;
@@ -579,7 +563,8 @@ int Run(const QStringList& arguments, const Output& output)
         return RunUnguarded(arguments, output, reading);
     } catch (const std::bad_alloc&) {
         // Reached once the run's own memory is freed, so the message fits.
-        output.err(FileLine(reading, GpxImporter::LocErrorOpenGPX(), GpxFile::CauseNoMemory()));
+        const ImportOutcome noMemory = GpxImporter::OutOfMemory();
+        output.err(FileLine(reading, noMemory.Message, noMemory.ImportCause));
         return CannotRead;
     }
 }

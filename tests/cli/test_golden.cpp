@@ -1,12 +1,10 @@
 #include "cli/exporter.h"
 #include "core/gpx/cachelist.h"
-#include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
 #include "core/report/pagewriter.h"
-#include "core/report/phrases.h"
 #include "support/testsupport.h"
 
 #include <QProcess>
@@ -73,19 +71,15 @@ QByteArray SavedPage()
     Section_Init();
     GpxImporter importer;
     importer.Clock = [] { return 1000000.0; };
-    GpxText text;
     CacheList list;
-    const ImportOutcome outcome = importer.GPX_ImportFile(TestSupport::TestData(Input), text, list);
+    const ImportOutcome outcome = importer.Import(TestSupport::TestData(Input), list);
     EXPECT_EQ(outcome.Result, ImportResult::Accepted) << outcome.ImportCause.toStdString();
 
-    PhraseTable phrases;
-    phrases.Init_Languages();
     PageStyle style = PageStyle::FromPreferences();
     style.Locale = QLocale::c();
-    PageWriter writer(list, std::move(phrases), style, [] { return 3420000.0; });
-    writer.GenerationStart = outcome.GenerationStart;
-    EXPECT_TRUE(writer.GeneratePage());
-    return HTMLDocument::ForFile(writer.StatisticBuffer);
+    const StatisticPage page = CreateStatisticPage(list, outcome.GenerationStart, style, [] { return 3420000.0; });
+    EXPECT_TRUE(page.Generated);
+    return HTMLDocument::ForFile(page.StatisticBuffer);
 }
 
 // What lorvanik-cli writes with `options` on the input: standard output, or

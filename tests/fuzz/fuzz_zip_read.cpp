@@ -1,5 +1,6 @@
 // The reader of zipped pocket queries on any archive named "pq.zip".
 #include "core/gpx/gpxfile.h"
+#include "core/gpx/importproblem.h"
 #include "fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GpxFile::ReadCause cause;
     const bool read = GpxFile::ReadText(path, text, &cause);
     Fuzz::Check(read || text.isEmpty(), "a failed read leaves the text empty");
-    Fuzz::Check(!read || cause.problem == GpxFile::ReadProblem::None, "a read that worked has no cause");
+    Fuzz::Check(!read || cause.problem == ImportProblem::None, "a read that worked has no cause");
 
     const QStringList members = GpxFile::ArchiveMembers(path, 50);
     Fuzz::Check(members.size() <= 50, "at most the names asked for");

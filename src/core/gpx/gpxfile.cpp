@@ -1,7 +1,6 @@
 #include "core/gpx/gpxfile.h"
 
 #include "core/base/textutil.h"
-#include "core/base/translations.h"
 #include "core/gpx/mappedfile.h"
 
 #include <QFile>
@@ -16,41 +15,6 @@
 namespace GpxFile {
 
 namespace {
-
-// The causes of a file that is not read or not accepted, for the line of a
-// message after its headline.
-constexpr Translations::Text LocCauseNoMemory = QT_TRANSLATE_NOOP3("GpxFile", "not enough memory", "LocCauseNoMemory");
-constexpr Translations::Text LocCauseFolder = QT_TRANSLATE_NOOP3("GpxFile", "it is a folder", "LocCauseFolder");
-constexpr Translations::Text LocCauseNotFile
-    = QT_TRANSLATE_NOOP3("GpxFile", "it is a pipe or a device, not a file", "LocCauseNotFile");
-constexpr Translations::Text LocCauseTooLarge
-    = QT_TRANSLATE_NOOP3("GpxFile", "it is 2 GiB or larger", "LocCauseTooLarge");
-constexpr Translations::Text LocCauseNotZip = QT_TRANSLATE_NOOP3("GpxFile", "not a zip archive", "LocCauseNotZip");
-constexpr Translations::Text LocCauseDamagedArchive
-    = QT_TRANSLATE_NOOP3("GpxFile", "the archive is damaged", "LocCauseDamagedArchive");
-constexpr Translations::Text LocCauseChanged
-    = QT_TRANSLATE_NOOP3("GpxFile", "it changed while it was read", "LocCauseChanged");
-constexpr Translations::Text LocCauseLfAlone = QT_TRANSLATE_NOOP3(
-    "GpxFile", "its lines end in LF alone; pocket queries end their lines in CR LF", "LocCauseLfAlone");
-constexpr Translations::Text LocCauseCrAlone = QT_TRANSLATE_NOOP3(
-    "GpxFile", "its lines end in CR alone; pocket queries end their lines in CR LF", "LocCauseCrAlone");
-constexpr Translations::Text LocCauseUtf16
-    = QT_TRANSLATE_NOOP3("GpxFile", "it is UTF-16 text; use the file as downloaded", "LocCauseUtf16");
-constexpr Translations::Text LocCauseSingleCache = QT_TRANSLATE_NOOP3(
-    "GpxFile", "it is the GPX download of a single cache, not a pocket query", "LocCauseSingleCache");
-constexpr Translations::Text LocCauseAdditionalWaypoints = QT_TRANSLATE_NOOP3("GpxFile",
-    "it holds the additional waypoints of a pocket query, not its caches; choose the file without -wpts",
-    "LocCauseAdditionalWaypoints");
-constexpr Translations::Text LocCauseNotGpx = QT_TRANSLATE_NOOP3("GpxFile", "it is no GPX file", "LocCauseNotGpx");
-constexpr Translations::Text LocCauseNotPocketQuery
-    = QT_TRANSLATE_NOOP3("GpxFile", "it was not written by geocaching.com as a pocket query", "LocCauseNotPocketQuery");
-constexpr Translations::Text LocCauseNoMember
-    = QT_TRANSLATE_NOOP3("GpxFile", "no member \"%1\" in the archive", "LocCauseNoMember");
-
-QString Loc(const Translations::Text& text)
-{
-    return Translations::Tr("GpxFile", text);
-}
 
 // A member's stated size is only the archive's claim, so memory for it grows
 // with the data that actually arrives, starting from at most this much.
@@ -74,11 +38,14 @@ struct ArchiveCloser {
 };
 using Archive = std::unique_ptr<void, ArchiveCloser>;
 
-void SetCause(ReadCause* cause, ReadProblem problem, const QString& text)
+// `detail`: the system's reason (System), the member looked for (NoMember).
+void SetCause(ReadCause* cause, ImportProblem problem, const QString& detail = QString())
 {
+    if (!cause)
+        return;
+    const QString text = ImportProblems::Cause(problem, detail);
     // A reason the system does not give is no reason.
-    if (cause)
-        *cause = ReadCause { text.isEmpty() ? ReadProblem::None : problem, text };
+    *cause = ReadCause { text.isEmpty() ? ImportProblem::None : problem, text };
 }
 
 // Whether `path` may be opened at all, asked of the file's status (after
@@ -89,11 +56,11 @@ bool MayOpen(const QString& path, ReadCause* cause)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
-        SetCause(cause, ReadProblem::Folder, CauseFolder());
+        SetCause(cause, ImportProblem::Folder);
         return false;
     }
     if (info.exists() && !info.isFile()) {
-        SetCause(cause, ReadProblem::NotFile, CauseNotFile());
+        SetCause(cause, ImportProblem::NotFile);
         return false;
     }
     return true;
@@ -107,7 +74,7 @@ bool OpenForReading(QFile& file, ReadCause* cause)
         return false;
     // Unbuffered: the bytes go from the system straight into the text.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        SetCause(cause, ReadProblem::System, file.errorString());
+        SetCause(cause, ImportProblem::System, file.errorString());
         return false;
     }
     return true;
@@ -120,7 +87,7 @@ bool ReadPlain(const QString& path, QByteArray& text, ReadCause* cause)
         return false;
     const qint64 size = file.size();
     if (size < 0 || size > MaxTextSize) {
-        SetCause(cause, ReadProblem::TooLarge, CauseTooLarge());
+        SetCause(cause, ImportProblem::TooLarge);
         return false;
     }
     try {
@@ -129,11 +96,11 @@ bool ReadPlain(const QString& path, QByteArray& text, ReadCause* cause)
         while (total < size) {
             const qint64 n = file.read(data.data() + total, size - total);
             if (n < 0) {
-                SetCause(cause, ReadProblem::System, file.errorString());
+                SetCause(cause, ImportProblem::System, file.errorString());
                 return false;
             }
             if (n == 0) {
-                SetCause(cause, ReadProblem::Changed, CauseChanged()); // the file shrank
+                SetCause(cause, ImportProblem::Changed); // the file shrank
                 return false;
             }
             total += n;
@@ -141,12 +108,12 @@ bool ReadPlain(const QString& path, QByteArray& text, ReadCause* cause)
         // The end must come right here: a file that grew is not the one measured.
         char extra;
         if (file.read(&extra, 1) != 0) {
-            SetCause(cause, ReadProblem::Changed, CauseChanged());
+            SetCause(cause, ImportProblem::Changed);
             return false;
         }
         text = std::move(data);
     } catch (const std::bad_alloc&) {
-        SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
+        SetCause(cause, ImportProblem::NoMemory);
         return false;
     }
     return true;
@@ -197,14 +164,14 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     const Archive archive(unzOpen64(nativePath.constData()));
     if (!archive) {
         if (errno == ENOMEM)
-            SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
+            SetCause(cause, ImportProblem::NoMemory);
         else
-            SetCause(cause, ReadProblem::NotZip, CauseNotZip());
+            SetCause(cause, ImportProblem::NotZip);
         return false;
     }
     const QByteArray member = memberName.toUtf8();
     if (unzLocateFile(archive.get(), member.constData(), LocateIgnoringCase) != UNZ_OK) {
-        SetCause(cause, ReadProblem::NoMember, CauseNoMember(memberName));
+        SetCause(cause, ImportProblem::NoMember, memberName);
         return false;
     }
 
@@ -213,24 +180,24 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     QByteArray stored(member.size() + 1, '\0');
     if (unzGetCurrentFileInfo64(archive.get(), &info, stored.data(), uLong(stored.size()), nullptr, 0, nullptr, 0)
         != UNZ_OK) {
-        SetCause(cause, ReadProblem::DamagedArchive, CauseDamagedArchive());
+        SetCause(cause, ImportProblem::DamagedArchive);
         return false;
     }
     if (info.size_filename != uLong(member.size())
         || !Text::EqualsCI(QByteArrayView(stored).first(member.size()), member)) {
-        SetCause(cause, ReadProblem::NoMember, CauseNoMember(memberName));
+        SetCause(cause, ImportProblem::NoMember, memberName);
         return false;
     }
     if (info.uncompressed_size > quint64(MaxTextSize)) {
-        SetCause(cause, ReadProblem::TooLarge, CauseTooLarge());
+        SetCause(cause, ImportProblem::TooLarge);
         return false;
     }
 
     if (const int opened = unzOpenCurrentFile(archive.get()); opened != UNZ_OK) {
         if (IsNoMemory(opened))
-            SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
+            SetCause(cause, ImportProblem::NoMemory);
         else
-            SetCause(cause, ReadProblem::DamagedArchive, CauseDamagedArchive());
+            SetCause(cause, ImportProblem::DamagedArchive);
         return false;
     }
     QByteArray data;
@@ -238,11 +205,11 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     // Closing reports a checksum error once the member has been read to its end.
     const bool closed = unzCloseCurrentFile(archive.get()) == UNZ_OK;
     if (read == MemberRead::NoMemory) {
-        SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
+        SetCause(cause, ImportProblem::NoMemory);
         return false;
     }
     if (!closed || read != MemberRead::Complete) {
-        SetCause(cause, ReadProblem::DamagedArchive, CauseDamagedArchive());
+        SetCause(cause, ImportProblem::DamagedArchive);
         return false;
     }
     text = std::move(data);
@@ -297,7 +264,7 @@ bool ReadText(const QString& path, QByteArray& text, ReadCause* cause)
         return ReadPlain(path, text, cause);
     } catch (const std::bad_alloc&) {
         text.clear();
-        SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
+        SetCause(cause, ImportProblem::NoMemory);
         return false;
     }
 }
@@ -321,85 +288,10 @@ bool ReadText(
         }
     } catch (const std::bad_alloc&) {
         mapping.reset();
-        SetCause(cause, ReadProblem::NoMemory, CauseNoMemory());
+        SetCause(cause, ImportProblem::NoMemory);
         return false;
     }
     return ReadText(path, text, cause);
-}
-
-QString CauseNoMemory()
-{
-    return Loc(LocCauseNoMemory);
-}
-
-QString CauseFolder()
-{
-    return Loc(LocCauseFolder);
-}
-
-QString CauseNotFile()
-{
-    return Loc(LocCauseNotFile);
-}
-
-QString CauseTooLarge()
-{
-    return Loc(LocCauseTooLarge);
-}
-
-QString CauseNotZip()
-{
-    return Loc(LocCauseNotZip);
-}
-
-QString CauseDamagedArchive()
-{
-    return Loc(LocCauseDamagedArchive);
-}
-
-QString CauseChanged()
-{
-    return Loc(LocCauseChanged);
-}
-
-QString CauseLfAlone()
-{
-    return Loc(LocCauseLfAlone);
-}
-
-QString CauseCrAlone()
-{
-    return Loc(LocCauseCrAlone);
-}
-
-QString CauseUtf16()
-{
-    return Loc(LocCauseUtf16);
-}
-
-QString CauseAdditionalWaypoints()
-{
-    return Loc(LocCauseAdditionalWaypoints);
-}
-
-QString CauseSingleCache()
-{
-    return Loc(LocCauseSingleCache);
-}
-
-QString CauseNotGpx()
-{
-    return Loc(LocCauseNotGpx);
-}
-
-QString CauseNotPocketQuery()
-{
-    return Loc(LocCauseNotPocketQuery);
-}
-
-QString CauseNoMember(const QString& member)
-{
-    return Loc(LocCauseNoMember).arg(member);
 }
 
 } // namespace GpxFile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gpx/importproblem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,24 +26,10 @@ bool IsZipName(const QString& fileName);
 // characters, followed by ".gpx" ("PQ.ZIP" -> "PQ.gpx").
 QString ZipMemberName(const QString& fileName);
 
-// What stood in the way of reading a file.
-enum class ReadProblem {
-    None, // nothing more is known
-    NoMember, // an archive without the member named like it
-    Folder,
-    NotFile, // a pipe, a device or a socket: nothing to open and read whole
-    System, // the system's reason
-    TooLarge,
-    NoMemory,
-    NotZip,
-    DamagedArchive,
-    Changed, // the file changed while it was read
-};
-
-// Why a file was not read: the kind of problem, and its text (one of the
-// texts below, or the system's reason).
+// Why a file was not read: the problem, and its cause (from the table of
+// problems, or the system's reason).
 struct ReadCause {
-    ReadProblem problem = ReadProblem::None;
+    ImportProblem problem = ImportProblem::None;
     QString text;
 };
 
@@ -67,31 +55,5 @@ bool ReadText(const QString& path, QByteArray& text, std::shared_ptr<MappedFile>
 // them (no member is opened); empty when it cannot be read as an archive.
 // At most `limit` names.
 QStringList ArchiveMembers(const QString& path, qsizetype limit = 1000);
-
-// Why a file was not read or not taken: short, in lower case, for messages
-// that name it in parentheses ("not enough memory", "it is a folder", "it is
-// a pipe or a device, not a file", "it is 2 GiB or larger", "not a zip archive", "the archive is damaged", "it
-// changed while it was read", "its lines end in LF alone; pocket queries end
-// their lines in CR LF", "it is UTF-16 text; use the file as downloaded"). All but CauseNoMember are constant texts,
-// which can be given even when memory has run out.
-QString CauseNoMemory();
-QString CauseFolder();
-QString CauseNotFile();
-QString CauseTooLarge();
-QString CauseNotZip();
-QString CauseDamagedArchive();
-QString CauseChanged();
-QString CauseLfAlone();
-QString CauseCrAlone();
-QString CauseUtf16();
-// Files read but refused: the companion file of a pocket query with its
-// additional waypoints, the download of a single cache's page, a file that
-// is no GPX document, and a GPX document another program wrote.
-QString CauseAdditionalWaypoints();
-QString CauseSingleCache();
-QString CauseNotGpx();
-QString CauseNotPocketQuery();
-// `no member "PQ.gpx" in the archive`, with the member looked for.
-QString CauseNoMember(const QString& member);
 
 } // namespace GpxFile

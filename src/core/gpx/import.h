@@ -2,6 +2,7 @@
 
 #include "core/base/clock.h"
 #include "core/gpx/gpxfile.h"
+#include "core/gpx/importproblem.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,30 +14,15 @@ class GpxText;
 
 enum class ImportResult { NotRead, Rejected, Accepted };
 
-// What stood in the way of a file that was not read or not accepted.
-enum class ImportProblem {
-    None, // nothing more is known, or the file was accepted
-    NoMember, // an archive without the member named like it
-    Folder,
-    NotFile, // a pipe, a device or a socket
-    System, // the system's reason, in ImportCause
-    TooLarge,
-    NoMemory,
-    NotZip,
-    DamagedArchive,
-    Changed, // the file changed while it was read
-    LfAlone, // lines that end in LF alone
-    CrAlone, // lines that end in CR alone
-    Utf16, // UTF-16 text, with or without a byte order mark
-    AdditionalWaypoints, // the "-wpts" companion of a pocket query
-    SingleCache, // the GPX download of a single cache's page
-    NotGpx, // no GPX document at all
-    NotPocketQuery, // a GPX document that another program wrote
-};
-
-// How an import ended.
+// How an import ended, and what the user is told of it.
 struct ImportOutcome {
     ImportResult Result = ImportResult::NotRead;
+    // The message of a file that was not read or not accepted ("Error: can't
+    // open the gpx file." or "Incorrect file: ..."); empty when accepted.
+    QString Message;
+    // Why, and what to do, in a geocacher's words, for the line under the
+    // message; empty when nothing more is known.
+    QString WhatToDo;
     // What is known of why the file was not accepted, for messages that name
     // the cause (e.g. the archive member looked for, a folder given as a
     // file, lines that end in LF alone, memory that ran out); empty when
@@ -68,6 +54,11 @@ public:
     // progress sheet there).
     using FileRead = std::function<void(const ImportOutcome& read)>;
 
+    // Imports `path` into `list` as the window, the gap fillers and the
+    // exporter do: reads and scans the file, frees its text again and gives
+    // the outcome with what the user is told of it.
+    ImportOutcome Import(const QString& path, CacheList& list, const FileRead& fileRead = {}) const;
+
     // Reads `path` into `text` and scans it into `list`. Memory that runs out
     // on the way, or a mapped file that changes under the scan, ends the
     // import as NotRead with the list and its date as they were before and
@@ -75,13 +66,16 @@ public:
     ImportOutcome GPX_ImportFile(
         const QString& path, GpxText& text, CacheList& list, const FileRead& fileRead = {}) const;
 
-    // What the user is told of a file that was not read, and of one that was
-    // read but is no pocket query (the window and the exporter say the same).
+    // An import that memory ran out for outside the reading (the page made of
+    // it, the run around it): told as a file that cannot be read.
+    static ImportOutcome OutOfMemory();
+
+    // The message of a file that was not read (also of a dialog cancelled),
+    // and of one that was read but is no pocket query.
     static QString LocErrorOpenGPX();
     static QString LocIncorrectFile();
 
-    // Why the file at `path` was not read or not accepted, and what to do,
-    // in a geocacher's words, for the line under one of the texts above;
-    // empty when nothing more is known.
-    static QString LocCause(const ImportOutcome& outcome, const QString& path);
+private:
+    // GPX_ImportFile without what the user is told.
+    ImportOutcome ReadAndScan(const QString& path, GpxText& text, CacheList& list, const FileRead& fileRead) const;
 };

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -71,4 +72,37 @@ bool PageWriter::GeneratePage()
         return false;
     }
     return true;
+}
+
+StatisticPage CreateStatisticPage(
+    const CacheList& list, double generationStart, PageStyle style, MicrosecondClock clock)
+{
+    PhraseTable phrases;
+    try {
+        phrases.Init_Languages();
+    } catch (const std::bad_alloc&) {
+        StatisticPage page;
+        page.Failure = GpxImporter::OutOfMemory();
+        return page;
+    }
+    return CreateStatisticPage(list, std::move(phrases), generationStart, std::move(style), std::move(clock));
+}
+
+StatisticPage CreateStatisticPage(
+    const CacheList& list, PhraseTable phrases, double generationStart, PageStyle style, MicrosecondClock clock)
+{
+    StatisticPage page;
+    try {
+        PageWriter writer(list, std::move(phrases), std::move(style), std::move(clock));
+        writer.GenerationStart = generationStart;
+        page.Generated = writer.GeneratePage();
+        page.StatisticBuffer = std::exchange(writer.StatisticBuffer, QByteArray());
+    } catch (const std::bad_alloc&) {
+        page.Generated = false;
+    }
+    if (!page.Generated) {
+        page.StatisticBuffer = QByteArray();
+        page.Failure = GpxImporter::OutOfMemory();
+    }
+    return page;
 }

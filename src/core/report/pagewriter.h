@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/clock.h"
+#include "core/gpx/import.h"
 #include "core/report/pagestyle.h"
 #include "core/report/phrases.h"
 
@@ -43,3 +44,21 @@ private:
     PageStyle style_;
     MicrosecondClock clock_;
 };
+
+// A statistics page made in one go, or why it was not.
+struct StatisticPage {
+    // The page's body (PageWriter::StatisticBuffer); empty when not generated.
+    QByteArray StatisticBuffer;
+    bool Generated = false;
+    // When memory ran out: the import ends as a file that cannot be read.
+    ImportOutcome Failure;
+};
+
+// The page of `list` as the window shows it and the exporter writes it: the
+// page's phrases, `style`, and the time from `generationStart` to the footer
+// on `clock`.
+StatisticPage CreateStatisticPage(
+    const CacheList& list, double generationStart, PageStyle style, MicrosecondClock clock = &Microseconds);
+// The same with the phrase table `phrases` (the window's, loaded when it opened).
+StatisticPage CreateStatisticPage(const CacheList& list, PhraseTable phrases, double generationStart, PageStyle style,
+    MicrosecondClock clock = &Microseconds);

@@ -4,7 +4,6 @@
 #include "core/base/textutil.h"
 #include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
-#include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
 #include "core/report/gapfillers.h"
 #include "core/report/geography.h"
@@ -233,16 +232,12 @@ bool GapFillersPage::LoadFillFiles(const QStringList& paths)
     if (paths.isEmpty())
         return false;
     auto list = std::make_unique<CacheList>();
-    GpxText text;
     const GpxImporter importer;
     for (const QString& path : paths) {
-        const ImportOutcome outcome = importer.GPX_ImportFile(path, text, *list);
-        text.GPX_SetMemory(QByteArray());
+        const ImportOutcome outcome = importer.Import(path, *list);
         if (outcome.Result == ImportResult::Accepted)
             continue;
-        const QString message = outcome.Result == ImportResult::NotRead ? GpxImporter::LocErrorOpenGPX()
-                                                                        : GpxImporter::LocIncorrectFile();
-        Dialogs::Message(this, message, GpxImporter::LocCause(outcome, path), Dialogs::Icon::Caution);
+        Dialogs::Message(this, outcome.Message, outcome.WhatToDo, Dialogs::Icon::Caution);
         return false;
     }
     fill_ = std::move(list);

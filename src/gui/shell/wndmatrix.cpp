@@ -34,6 +34,7 @@
 #include <QUrl>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -281,7 +282,7 @@ void WndMatrix::ImportChosen(const QString& path)
     }
     RememberedFile remembered;
     try {
-        const ImportOutcome outcome = GpxImporter().GPX_ImportFile(path, Gpx, Caches, [&](const ImportOutcome& read) {
+        const ImportOutcome outcome = GpxImporter().Import(path, Caches, [&](const ImportOutcome& read) {
             remembered.Write(read);
             WndGenerateStatus::ShowWithin(this);
         });
@@ -290,7 +291,7 @@ void WndMatrix::ImportChosen(const QString& path)
             // leaves the folder of the next dialog as it was.
             remembered.Undo();
             WndGenerateStatus::CloseIfOpen();
-            Dialogs::Message(this, GpxImporter::LocErrorOpenGPX(), GpxImporter::LocCause(outcome, path));
+            Dialogs::Message(this, outcome.Message, outcome.WhatToDo);
             return;
         }
         GenerationStart = outcome.GenerationStart;
@@ -298,15 +299,13 @@ void WndMatrix::ImportChosen(const QString& path)
         if (outcome.Result == ImportResult::Accepted)
             Import_Done();
         else
-            Dialogs::Message(this, GpxImporter::LocIncorrectFile(), GpxImporter::LocCause(outcome, path));
+            Dialogs::Message(this, outcome.Message, outcome.WhatToDo);
     } catch (const std::bad_alloc&) {
         // Out of memory anywhere on the way: this import ends like a file
         // that cannot be read, and the window goes on.
-        Gpx.GPX_SetMemory(QByteArray());
         WndGenerateStatus::CloseIfOpen();
-        ImportOutcome noMemory;
-        noMemory.Problem = ImportProblem::NoMemory;
-        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX(), GpxImporter::LocCause(noMemory, path));
+        const ImportOutcome noMemory = GpxImporter::OutOfMemory();
+        Dialogs::Message(this, noMemory.Message, noMemory.WhatToDo);
     }
     WndGenerateStatus::CloseIfOpen();
 }
@@ -321,17 +320,15 @@ void WndMatrix::CreateMatrix()
     BtnCreateMatrix->setEnabled(false);
     SetPage(QByteArray());
     WndGenerateStatus::ShowWithin(this);
-    PageWriter writer(Caches, Phrases, PageStyle::FromPreferences());
-    writer.GenerationStart = GenerationStart;
-    const bool generated = writer.GeneratePage();
+    StatisticPage page = CreateStatisticPage(Caches, Phrases, GenerationStart, PageStyle::FromPreferences());
     WndGenerateStatus::CloseIfOpen();
-    if (!generated) {
-        Dialogs::Message(this, GpxImporter::LocErrorOpenGPX());
+    if (!page.Generated) {
+        Dialogs::Message(this, page.Failure.Message);
         BtnCreateMatrix->setEnabled(true);
         return;
     }
-    // The page moves to the application object; the writer keeps no copy.
-    SetPage(std::exchange(writer.StatisticBuffer, QByteArray()));
+    // The page moves to the application object; no copy is kept.
+    SetPage(std::exchange(page.StatisticBuffer, QByteArray()));
     ShowPage(page_);
     BtnCreateMatrix->setEnabled(true);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/gpx/cachelist.h"
-#include "core/gpx/gpxtext.h"
 #include "core/report/phrases.h"
 
 #include <QDateTime>
@@ -16,8 +15,8 @@ class QTimer;
 class UpdateChecker;
 
 // The main window: the preferences panel, the two import buttons and the
-// import commands of the File menu. It owns the GPX text, the cache list with
-// its grid and the phrase table; closing it ends the program.
+// import commands of the File menu. It owns the cache list with its grid;
+// closing it ends the program.
 class WndMatrix : public QMainWindow {
     Q_OBJECT
 
@@ -25,9 +24,7 @@ public:
     explicit WndMatrix(QWidget* parent = nullptr);
     ~WndMatrix() override;
 
-    // The text of the file imported last, the caches of all files imported
-    // into the list, the page's phrases.
-    GpxText Gpx;
+    // The caches of all files imported into the list, the page's phrases.
     CacheList Caches;
     PhraseTable Phrases;
     // When the scan of the file imported last began; the page counts from it.
@@ -86,8 +83,8 @@ public:
 
     // ---- Window events ------------------------------------------------------
     // The window's opening, once whoever listens to its signals is connected:
-    // notes the date, loads the phrases, fills in the proxy credentials and
-    // arms the update timer.
+    // notes the date, fills in the proxy credentials and arms the update
+    // timer.
     void Event_Open();
 
 signals:

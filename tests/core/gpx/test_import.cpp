@@ -2,6 +2,7 @@
 #include "core/gpx/gpxfile.h"
 #include "core/gpx/gpxtext.h"
 #include "core/gpx/import.h"
+#include "core/gpx/importproblem.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/pagewriter.h"
@@ -88,6 +89,47 @@ TEST_F(Import, AcceptedFileNamesItselfAndItsFolder)
     EXPECT_EQ(outcome.FileName, QStringLiteral("pq.gpx"));
     EXPECT_EQ(Pref(PrefKey::InitialDirGPX), QString());
     EXPECT_EQ(Pref(PrefKey::InitialFileGPX), QString());
+}
+
+// Every outcome carries the message the user is told of it, with the cause
+// and what to do; the window, the gap fillers and the exporter only pass
+// them on.
+TEST_F(Import, OutcomeCarriesItsMessageCauseAndWhatToDo)
+{
+    const QString accepted = Write(QStringLiteral("pq.gpx"), kAccepted);
+    const QString folder = dir.filePath(QStringLiteral("folder.gpx"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.gpx")));
+    const QString other = Write(QStringLiteral("other.gpx"), "<gpx>\r\n<author>GSAK</author>\r\n");
+
+    CacheList held;
+    const ImportOutcome taken = importer.Import(accepted, held);
+    EXPECT_EQ(taken.Result, ImportResult::Accepted);
+    EXPECT_EQ(taken.Message, QString());
+    EXPECT_EQ(taken.WhatToDo, QString());
+    EXPECT_EQ(held.CountCaches, 1u);
+
+    const ImportOutcome notRead = importer.Import(folder, held);
+    EXPECT_EQ(notRead.Result, ImportResult::NotRead);
+    EXPECT_EQ(notRead.Message, QStringLiteral("Error: can't open the gpx file."));
+    EXPECT_EQ(notRead.ImportCause, QStringLiteral("it is a folder"));
+    EXPECT_EQ(notRead.WhatToDo,
+        QStringLiteral("\u201Cfolder.gpx\u201D is a folder. Choose a pocket query (.gpx or .zip) inside it."));
+
+    const ImportOutcome rejected = importer.Import(other, held);
+    EXPECT_EQ(rejected.Result, ImportResult::Rejected);
+    EXPECT_EQ(
+        rejected.Message, QStringLiteral("Incorrect file: Please select a correct query gpx file (may be zipped)."));
+    EXPECT_EQ(rejected.ImportCause, QStringLiteral("it was not written by geocaching.com as a pocket query"));
+    EXPECT_TRUE(rejected.WhatToDo.startsWith(QStringLiteral("This GPX file was not written by geocaching.com")));
+    EXPECT_EQ(held.CountCaches, 1u);
+
+    const ImportOutcome noMemory = GpxImporter::OutOfMemory();
+    EXPECT_EQ(noMemory.Result, ImportResult::NotRead);
+    EXPECT_EQ(noMemory.Problem, ImportProblem::NoMemory);
+    EXPECT_EQ(noMemory.Message, QStringLiteral("Error: can't open the gpx file."));
+    EXPECT_EQ(noMemory.ImportCause, QStringLiteral("not enough memory"));
+    EXPECT_EQ(noMemory.WhatToDo,
+        QStringLiteral("There is not enough memory to read it. Close other programs and try again."));
 }
 
 // The hook runs once the text is read and before the scan, with the file
@@ -313,7 +355,7 @@ TEST_F(Import, PipesAreRefusedUnopenedAndLinksToFilesRead)
             EXPECT_EQ(outcome.Problem, c.problem);
             if (c.problem == ImportProblem::NotFile) {
                 EXPECT_EQ(outcome.ImportCause, QStringLiteral("it is a pipe or a device, not a file"));
-                EXPECT_EQ(GpxImporter::LocCause(outcome, c.path),
+                EXPECT_EQ(outcome.WhatToDo,
                     QStringLiteral("\u201C%1\u201D is a pipe or a device, not a file. Choose a pocket query (.gpx or "
                                    ".zip) as you downloaded it.")
                         .arg(QFileInfo(c.path).fileName()));
@@ -478,4 +520,26 @@ TEST_F(Import, MemoryThatRunsOutEndsTheImportAndNothingElse)
         },
         ::testing::ExitedWithCode(0), "");
 #endif
+}
+
+// One row per problem with its cause and what to do; the readers and the
+// importer take their texts from it.
+TEST(ImportProblems, EachProblemOnceWithItsCauseAndWhatToDo)
+{
+    for (int i = 0; i <= int(ImportProblem::NotPocketQuery); ++i) {
+        const ImportProblem problem = ImportProblem(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ImportProblems::Of(problem).Problem, problem);
+        const bool none = problem == ImportProblem::None;
+        EXPECT_EQ(ImportProblems::WhatToDo(problem).isEmpty(), none);
+        EXPECT_EQ(ImportProblems::Cause(problem).isEmpty(), none || problem == ImportProblem::System);
+    }
+    EXPECT_EQ(ImportProblems::Cause(ImportProblem::Folder), QStringLiteral("it is a folder"));
+    EXPECT_EQ(ImportProblems::Cause(ImportProblem::System, QStringLiteral("Permission denied")),
+        QStringLiteral("Permission denied"));
+    EXPECT_EQ(ImportProblems::Cause(ImportProblem::System), QString());
+    EXPECT_EQ(ImportProblems::Cause(ImportProblem::NoMember, QStringLiteral("PQ.gpx")),
+        QStringLiteral("no member \"PQ.gpx\" in the archive"));
+    EXPECT_EQ(ImportProblems::WhatToDo(ImportProblem::TooLarge),
+        QStringLiteral("The file is 2 GiB or larger, more than Lorvanik can read."));
 }

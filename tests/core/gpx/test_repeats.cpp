@@ -358,7 +358,7 @@ TEST_F(RepeatImport, CausesOfRealDownloadsAndWhatToDo)
         const ImportOutcome outcome = ImportFile(c.path);
         EXPECT_EQ(outcome.Result, c.result);
         EXPECT_EQ(outcome.Problem, c.problem);
-        const QString told = GpxImporter::LocCause(outcome, c.path);
+        const QString told = outcome.WhatToDo;
         EXPECT_EQ(told.isEmpty(), c.told.empty()) << told.toStdString();
         for (const char* part : c.told)
             EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << told.toStdString() << "\nlacks: " << part;

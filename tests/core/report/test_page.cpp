@@ -415,3 +415,21 @@ TEST(Document, SaveReplacesOnlyOnSuccess)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(TestSupport::ReadAll(path), HTMLDocument::ForFile("<p>x</p>\r\n"));
 }
+
+// The one call the window, the exporter and the golden page make: the same
+// page a writer with freshly loaded phrases makes, timed from the start given.
+TEST_F(Page, CreateStatisticPageIsTheWritersPage)
+{
+    Add("GC1", "One", 3, 4);
+    Add("GC2", "Two", 10, 2);
+    PageWriter writer = Writer();
+    writer.GenerationStart = -2400000;
+    ASSERT_TRUE(writer.GeneratePage());
+
+    const StatisticPage page
+        = CreateStatisticPage(list, -2400000, PageStyle::FromPreferences(), [this] { return now; });
+    EXPECT_TRUE(page.Generated);
+    EXPECT_EQ(page.StatisticBuffer, writer.StatisticBuffer);
+    EXPECT_TRUE(page.StatisticBuffer.contains("Matrix generated in 2.4 seconds"));
+    EXPECT_EQ(page.Failure.Message, QString());
+}
