@@ -1,10 +1,10 @@
-#include "cli/exporter.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
 #include "core/report/pagewriter.h"
+#include "support/clirun.h"
 #include "support/testsupport.h"
 
 #include <QProcess>
@@ -14,12 +14,14 @@
 
 #include <functional>
 
-// Golden files: tests/data/small-pq.gpx (made by make_small_pq.py) and, in
-// tests/reference, what lorvanik-cli writes of it with the default
-// preferences in the C locale: the saved page (-o), the --summary text, the
-// --json, the --svg and the --jasmer-svg file. The page's footer time is
-// frozen at 2.4 seconds through the clocks; everything else is compared byte
-// for byte.
+// Golden files: tests/data/small-pq.gpx (made by make_small_pq.py) and
+// small-finds.gpx (make_small_finds.sh) and, in tests/reference, what the real
+// lorvanik-cli writes of them with the default preferences in the C locale:
+// the saved page (-o), the --summary text, the --json, the --svg, the
+// --jasmer-svg and the --calendar-svg file. The page's footer time is frozen
+// at 2.4 seconds (LORVANIK_FREEZE_TIME); everything else is compared byte for
+// byte. LORVANIK_UPDATE_REFERENCES=1 in the environment writes what is made
+// into tests/reference instead, to be looked at and committed.
 namespace {
 
 const QString Input = QStringLiteral("small-pq.gpx");
@@ -43,6 +45,15 @@ QByteArray FirstDifference(const QByteArray& expected, const QByteArray& actual)
 ::testing::AssertionResult MatchesReference(const QByteArray& actual, const QString& name)
 {
     const QString referencePath = TestSupport::Reference(name);
+    if (!qEnvironmentVariableIsEmpty("LORVANIK_UPDATE_REFERENCES")) {
+        if (actual.isEmpty())
+            return ::testing::AssertionFailure() << "nothing made for " << name.toStdString();
+        if (TestSupport::ReadAll(referencePath) != actual) {
+            TestSupport::WriteAll(referencePath, actual);
+            std::printf("  rewrote %s\n", qPrintable(referencePath));
+        }
+        return ::testing::AssertionSuccess();
+    }
     const QByteArray expected = TestSupport::ReadAll(referencePath);
     if (!expected.isEmpty() && actual == expected)
         return ::testing::AssertionSuccess();
@@ -63,9 +74,12 @@ QByteArray FirstDifference(const QByteArray& expected, const QByteArray& actual)
                                          << shown.toStdString();
 }
 
-// The saved page as the window and lorvanik-cli make it: the file imported,
-// the page written with the default preferences, wrapped for saving.
-QByteArray SavedPage()
+const QString Finds = QStringLiteral("small-finds.gpx");
+
+// The saved page as the window makes it: the file imported, the page written
+// with the default preferences and the clock readings frozen, wrapped for
+// saving.
+QByteArray WindowsPage()
 {
     Settings_Reset();
     Section_Init();
@@ -82,28 +96,27 @@ QByteArray SavedPage()
     return HTMLDocument::ForFile(page.StatisticBuffer);
 }
 
-// What lorvanik-cli writes with `options` on the input: standard output, or
-// the file given after `options` when `file` is set.
-QByteArray Report(const QStringList& options, const QString& file = QString())
+// What the real lorvanik-cli writes with `options` on `input` in a home of
+// its own, its clock frozen: standard output, or the file given after
+// `options` when `file` is set.
+QByteArray Cli(const QString& input, const QStringList& options, const QString& file = QString())
 {
-    QTemporaryDir dir;
-    QByteArray out;
-    QByteArray err;
-    const Exporter::Output output {
-        [&](QByteArrayView bytes) {
-            out += bytes;
-            return 0;
-        },
-        [&](QByteArrayView bytes) { err += bytes; },
-    };
-    QStringList arguments { QStringLiteral("--prefs"), dir.filePath(QStringLiteral("none.pref")) };
+    QTemporaryDir home;
+    QStringList arguments { QStringLiteral("--prefs"), home.filePath(QStringLiteral("none.pref")) };
     arguments += options;
     if (!file.isEmpty())
-        arguments += dir.filePath(file);
-    arguments += TestSupport::TestData(Input);
-    EXPECT_EQ(Exporter::Run(arguments, output), Exporter::Success) << err.constData();
-    EXPECT_EQ(err, "16 caches, 9 of 81 difficulty/terrain combinations\n");
-    return file.isEmpty() ? out : TestSupport::ReadAll(dir.filePath(file));
+        arguments += home.filePath(file);
+    arguments += TestSupport::TestData(input);
+    CliRun::Launch launch;
+    launch.environment = { { QStringLiteral("LORVANIK_FREEZE_TIME"), QStringLiteral("2.4") },
+        { QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8") },
+        { QStringLiteral("LANG"), QStringLiteral("C.UTF-8") } };
+    const CliRun::Result r = CliRun::Run(arguments, home.path(), launch);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << r.err.constData();
+    const QByteArray counted = input == Input ? "16 caches, 9 of 81 difficulty/terrain combinations\n"
+                                              : "24 caches, 16 of 81 difficulty/terrain combinations\n";
+    EXPECT_EQ(r.err, counted);
+    return file.isEmpty() ? r.out : TestSupport::ReadAll(home.filePath(file));
 }
 
 struct Golden {
@@ -117,11 +130,14 @@ void PrintTo(const Golden& golden, std::ostream* os)
 }
 
 const Golden Outputs[] = {
-    { "small-pq.html", [] { return SavedPage(); } },
-    { "small-pq.summary.txt", [] { return Report({ QStringLiteral("--summary") }); } },
-    { "small-pq.json", [] { return Report({ QStringLiteral("--json") }, QStringLiteral("grid.json")); } },
-    { "small-pq.svg", [] { return Report({ QStringLiteral("--svg") }, QStringLiteral("grid.svg")); } },
-    { "small-pq.jasmer.svg", [] { return Report({ QStringLiteral("--jasmer-svg") }, QStringLiteral("jasmer.svg")); } },
+    { "small-pq.html", [] { return Cli(Input, { QStringLiteral("-o") }, QStringLiteral("matrix.html")); } },
+    { "small-pq.summary.txt", [] { return Cli(Input, { QStringLiteral("--summary") }); } },
+    { "small-pq.json", [] { return Cli(Input, { QStringLiteral("--json") }, QStringLiteral("grid.json")); } },
+    { "small-pq.svg", [] { return Cli(Input, { QStringLiteral("--svg") }, QStringLiteral("grid.svg")); } },
+    { "small-pq.jasmer.svg",
+        [] { return Cli(Input, { QStringLiteral("--jasmer-svg") }, QStringLiteral("jasmer.svg")); } },
+    { "small-finds.calendar.svg",
+        [] { return Cli(Finds, { QStringLiteral("--calendar-svg") }, QStringLiteral("calendar.svg")); } },
 };
 
 // "small_pq_json" for "small-pq.json".
@@ -146,3 +162,11 @@ TEST_P(GoldenFile, MatchesItsReferenceByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallPocketQuery, GoldenFile, ::testing::ValuesIn(Outputs), CaseName);
+
+// The window's page is the exporter's, byte for byte.
+TEST(GoldenPage, TheWindowMakesTheSavedPageOfTheReference)
+{
+    if (!qEnvironmentVariableIsEmpty("LORVANIK_UPDATE_REFERENCES"))
+        GTEST_SKIP() << "references are being rewritten from the exporter";
+    EXPECT_TRUE(MatchesReference(WindowsPage(), QStringLiteral("small-pq.html")));
+}
