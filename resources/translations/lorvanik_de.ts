@@ -329,6 +329,11 @@ werden.
         <comment>LocSummaryRepeated</comment>
         <translation> (%1 mehrfach aufgeführt, einmal gezählt)</translation>
     </message>
+    <message>
+        <source>Try &quot;lorvanik-cli --help&quot; for the options.</source>
+        <comment>LocTryHelp</comment>
+        <translation>„lorvanik-cli --help“ zeigt die Optionen.</translation>
+    </message>
 </context>
 <context>
     <name>GpxFile</name>

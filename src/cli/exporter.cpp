@@ -110,6 +110,8 @@ constexpr Translations::Text LocCannotWriteStdout
 constexpr Translations::Text LocCannotWrite = QT_TRANSLATE_NOOP3("Exporter", "cannot write the file", "LocCannotWrite");
 constexpr Translations::Text LocNoHome = QT_TRANSLATE_NOOP3(
     "Exporter", "the found caches give no position to measure from; give one with --home LAT,LON", "LocNoHome");
+constexpr Translations::Text LocTryHelp
+    = QT_TRANSLATE_NOOP3("Exporter", "Try \"lorvanik-cli --help\" for the options.", "LocTryHelp");
 constexpr Translations::Text LocSummaryLine
     = QT_TRANSLATE_NOOP3("Exporter", "%1 caches, %2 of 81 difficulty/terrain combinations", "LocSummaryLine");
 constexpr Translations::Text LocSummaryRepeated
@@ -400,8 +402,10 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     Options options;
     const QString problem = Parse(arguments, options);
     if (!problem.isEmpty()) {
+        // The problem, and where to read more: the whole help would push it
+        // off the screen.
         output.err(Line(problem));
-        output.err(UsageText());
+        output.err(Loc(LocTryHelp).toUtf8() + '\n');
         return Usage;
     }
     // Writes `parts` to standard output; Success, or CannotWrite once its

@@ -138,6 +138,11 @@ TEST_F(Cli, UsageHelpAndVersion)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.out.contains(c.inOut)) << r.out.constData();
         EXPECT_TRUE(r.err.contains(c.inErr)) << r.err.constData();
+        // A usage error says what is wrong and where the help is, not the whole help.
+        if (c.exitCode == 64) {
+            EXPECT_EQ(r.err.count('\n'), 2) << r.err.constData();
+            EXPECT_TRUE(r.err.endsWith("Try \"lorvanik-cli --help\" for the options.\n")) << r.err.constData();
+        }
     }
 }
 

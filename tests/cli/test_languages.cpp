@@ -102,7 +102,9 @@ TEST_F(Languages, MessagesFollowTheRequestedLanguage)
         QByteArray english;
     } cases[] = {
         { { QStringLiteral("--bogus") },
-            "lorvanik-cli: unbekannte Option --bogus\nAufruf:", "lorvanik-cli: unknown option --bogus\nUsage:" },
+            "lorvanik-cli: unbekannte Option --bogus\n\xE2\x80\x9Elorvanik-cli --help\xE2\x80\x9C zeigt die "
+            "Optionen.\n",
+            "lorvanik-cli: unknown option --bogus\nTry \"lorvanik-cli --help\" for the options.\n" },
         { {}, "lorvanik-cli: keine GPX-Datei angegeben\n", "lorvanik-cli: no GPX file given\n" },
         { { missing }, "missing.gpx: Fehler: Die GPX-Datei kann nicht geöffnet werden.",
             "missing.gpx: Error: can't open the gpx file." },
