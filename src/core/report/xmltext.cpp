@@ -2,6 +2,40 @@
 
 namespace GridReport {
 
+char32_t XmlReference(QStringView name)
+{
+    static const struct {
+        const char* name;
+        char16_t code;
+    } named[] = { { "amp", u'&' }, { "lt", u'<' }, { "gt", u'>' }, { "quot", u'"' }, { "apos", u'\'' } };
+    for (const auto& n : named) {
+        if (name == QLatin1StringView(n.name))
+            return n.code;
+    }
+    if (name.size() < 2 || name[0] != u'#')
+        return 0;
+    int base = 10;
+    QStringView digits = name.sliced(1);
+    if (digits[0] == u'x' || digits[0] == u'X') {
+        base = 16;
+        digits = digits.sliced(1);
+    }
+    if (digits.isEmpty() || digits.size() > 7)
+        return 0;
+    char32_t value = 0;
+    for (QChar c : digits) {
+        const int digit = c >= u'0' && c <= u'9'   ? c.unicode() - u'0'
+            : base == 16 && c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
+            : base == 16 && c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            return 0;
+        value = value * char32_t(base) + char32_t(digit);
+    }
+    const bool scalar = value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+    return scalar ? value : 0;
+}
+
 QString DecodeXmlText(QByteArrayView text)
 {
     const QString in = QString::fromUtf8(text);
@@ -18,28 +52,8 @@ QString DecodeXmlText(QByteArrayView text)
             ++i;
             continue;
         }
-        const QStringView entity = QStringView(in).sliced(i + 1, semicolon - i - 1);
-        QString decoded;
-        if (entity == u"amp")
-            decoded = QStringLiteral("&");
-        else if (entity == u"lt")
-            decoded = QStringLiteral("<");
-        else if (entity == u"gt")
-            decoded = QStringLiteral(">");
-        else if (entity == u"quot")
-            decoded = QStringLiteral("\"");
-        else if (entity == u"apos")
-            decoded = QStringLiteral("'");
-        else if (entity.startsWith(u'#') && entity.size() > 1) {
-            bool ok = false;
-            const bool hex = entity[1] == u'x' || entity[1] == u'X';
-            const uint code = hex ? entity.sliced(2).toUInt(&ok, 16) : entity.sliced(1).toUInt(&ok, 10);
-            const bool scalar = ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-            if (scalar) {
-                const char32_t ucs = code;
-                decoded = QString::fromUcs4(&ucs, 1);
-            }
-        }
+        const char32_t ucs = XmlReference(QStringView(in).sliced(i + 1, semicolon - i - 1));
+        const QString decoded = ucs ? QString::fromUcs4(&ucs, 1) : QString();
         if (decoded.isNull()) {
             out += c;
             ++i;

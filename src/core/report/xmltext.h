@@ -2,11 +2,17 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace GridReport {
 
-// XML text with its character references decoded (&amp; &lt; &gt; &quot;
-// &apos; &#N; &#xH;); anything else stays as it stands.
+// The character the reference `name` (what stands between "&" and ";")
+// stands for: amp, lt, gt, quot, apos, #N or #xH with at most 7 digits naming
+// a Unicode scalar value other than 0; 0 for any other name.
+char32_t XmlReference(QStringView name);
+
+// XML text with its character references decoded (XmlReference); anything
+// else stays as it stands.
 QString DecodeXmlText(QByteArrayView text);
 
 } // namespace GridReport

@@ -4,6 +4,7 @@
 #include "core/report/document.h"
 #include "core/report/pagelines.h"
 #include "core/report/pagereader.h"
+#include "core/report/xmltext.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -62,35 +63,9 @@ QString ViewHtml(QByteArrayView body)
 // references in cache names; 0 for any other.
 char32_t CommonReference(QStringView name)
 {
-    static const struct {
-        const char* name;
-        char16_t code;
-    } named[]
-        = { { "amp", u'&' }, { "lt", u'<' }, { "gt", u'>' }, { "quot", u'"' }, { "apos", u'\'' }, { "nbsp", 0xA0 } };
-    for (const auto& n : named) {
-        if (name == QLatin1StringView(n.name))
-            return n.code;
-    }
-    if (name.size() < 2 || name[0] != u'#')
-        return 0;
-    int base = 10;
-    QStringView digits = name.sliced(1);
-    if (digits[0] == u'x' || digits[0] == u'X') {
-        base = 16;
-        digits = digits.sliced(1);
-    }
-    if (digits.isEmpty() || digits.size() > 7)
-        return 0;
-    char32_t value = 0;
-    for (QChar c : digits) {
-        const int digit = c >= u'0' && c <= u'9'   ? c.unicode() - u'0'
-            : base == 16 && c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
-            : base == 16 && c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
-                                                   : -1;
-        if (digit < 0)
-            return 0;
-        value = value * base + digit;
-    }
+    if (name == u"nbsp")
+        return 0xA0;
+    const char32_t value = GridReport::XmlReference(name);
     // Controls, the Windows-1252 range Qt maps, surrogates, Qt's frame marks
     // and anything beyond Unicode are left to Qt.
     const bool plain = (value >= 0x20 && value < 0x7F) || (value >= 0xA0 && value < 0xD800)

@@ -253,6 +253,10 @@ TEST(GridFacts, NamesAreTextWithReferencesDecoded)
         { "&#0;&#xD800;", "&#0;&#xD800;" },
         { "&#x1F600;", "😀" },
         { "&", "&" },
+        // Digits alone make a number: no blanks, no sign, not too many.
+        { "&# 65;&#+65;&#x 41;", "&# 65;&#+65;&#x 41;" },
+        { "&#0000065;&#00000065;", "A&#00000065;" },
+        { "&#x110000;&#1114111;", "&#x110000;\U0010FFFF" },
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(GridReport::DecodeXmlText(in), QString::fromUtf8(out)) << in;
