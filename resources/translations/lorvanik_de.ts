@@ -967,6 +967,11 @@ werden.
         <comment>LocCachesLeftOut</comment>
         <translation>Caches, die bei den Lückenfüllern außen vor bleiben</translation>
     </message>
+    <message>
+        <source>1 cache of these files is left out: its position is no place on Earth (latitude -90 to 90, longitude -180 to 180).</source>
+        <comment>LocOneLeftOutNoPosition</comment>
+        <translation>1 Cache dieser Dateien bleibt außen vor: Seine Position ist kein Ort auf der Erde (Breite -90 bis 90, Länge -180 bis 180).</translation>
+    </message>
 </context>
 <context>
     <name>WndGenerateStatus</name>

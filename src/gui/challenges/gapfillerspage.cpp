@@ -92,6 +92,10 @@ constexpr Translations::Text LocLeftOutNoPosition = QT_TRANSLATE_NOOP3("WndChall
     "%1 caches of these files are left out: their position is no place on Earth (latitude -90 to 90, longitude -180 "
     "to 180).",
     "LocLeftOutNoPosition");
+constexpr Translations::Text LocOneLeftOutNoPosition = QT_TRANSLATE_NOOP3("WndChallenges",
+    "1 cache of these files is left out: its position is no place on Earth (latitude -90 to 90, longitude -180 to "
+    "180).",
+    "LocOneLeftOutNoPosition");
 constexpr Translations::Text LocCachesLeftOut
     = QT_TRANSLATE_NOOP3("WndChallenges", "Caches left out of the gap fillers", "LocCachesLeftOut");
 constexpr Translations::Text LocPocketQueriesOfCaches
@@ -305,7 +309,7 @@ void GapFillersPage::UpdateFillers()
     }
 
     const quint64 leftOut = GridReport::FillsWithoutPosition(*found_, fills);
-    SttLeftOut->setText(Loc(LocLeftOutNoPosition).arg(leftOut));
+    SttLeftOut->setText(leftOut == 1 ? Loc(LocOneLeftOutNoPosition) : Loc(LocLeftOutNoPosition).arg(leftOut));
     SttLeftOut->setVisible(leftOut > 0);
 
     LstFillers->setRowCount(int(rows.size()));

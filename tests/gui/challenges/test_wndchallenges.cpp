@@ -824,6 +824,13 @@ TEST_F(Window, GapFillersAtImpossiblePositionsAreLeftOutAndCounted)
     EXPECT_FALSE(page->SttLeftOut->isHidden());
     EXPECT_TRUE(page->SttLeftOut->text().startsWith(QStringLiteral("2 caches of these files are left out")))
         << page->SttLeftOut->text().toStdString();
+    // One alone is one cache.
+    const QString one = Write(
+        QStringLiteral("pq/one.gpx"), TestSupport::PocketQuery({ { "GCX004", "Irgendwo", "1", "1.5", 52.5, -200.0 } }));
+    ASSERT_TRUE(page->LoadFillFiles({ one }));
+    EXPECT_TRUE(page->SttLeftOut->text().startsWith(QStringLiteral("1 cache of these files is left out: its position")))
+        << page->SttLeftOut->text().toStdString();
+    ASSERT_TRUE(page->LoadFillFiles({ path }));
     // The same in month mode, and in the copied summary.
     page->PumFillFor->setCurrentIndex(GapFillersPage::FillMonths);
     EXPECT_FALSE(page->SttLeftOut->isHidden());
