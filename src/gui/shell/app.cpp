@@ -1,26 +1,25 @@
 #include "gui/shell/app.h"
 
 #include "core/base/appinfo.h"
+#include "core/base/clock.h"
 #include "core/base/messages.h"
 #include "core/base/translations.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 #include "gui/common/dialogs.h"
-#include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwwndabout.h"
 #include "gui/shell/readiness.h"
 #include "gui/shell/wndmatrix.h"
-#include "gui/update/bwupdatewindows.h"
+#include "gui/update/updatechecker.h"
+#include "gui/update/wndupdatecheck.h"
 #include "gui/update/wndupdateshow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDate>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPushButton>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QThread>
@@ -81,6 +80,7 @@ void AtExit()
 
 App::App(QObject* parent)
     : QObject(parent)
+    , Updater(new UpdateChecker(this))
 {
     Q_ASSERT_X(!TheApp, "App", "one application object at a time");
     TheApp = this;
@@ -90,6 +90,7 @@ App::App(QObject* parent)
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { StorePreferences(); });
     }
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    connect(Updater, &UpdateChecker::Finished, this, &App::UpdateVerify);
 }
 
 App::~App()
@@ -145,8 +146,7 @@ void App::Event_Open()
         ProxyUsername = user;
         ProxyPassword = password;
     });
-    connect(main_->Updater, &UpdateChecker::Answered, this, [this] { bwUpdateSuccess(true); });
-    connect(main_->Updater, &UpdateChecker::Ended, this, [this] { bwUpdateSuccess(false); });
+    connect(main_, &WndMatrix::UpdateCheckRequested, this, &App::UpdateCheck);
     main_->Event_Open();
     main_->show();
 
@@ -198,13 +198,36 @@ bool App::_MnuAbout_Action()
     return true;
 }
 
-void App::bwUpdateSuccess(bool success)
+void App::UpdateCheck(const ProxySettings& proxy)
 {
-    if (success)
-        Settings_Set_String(0, QString::fromLatin1(PrefKey::UpdateLastCheck),
-            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    ProxySettings route = proxy;
+    route.user = ProxyUsername;
+    route.password = ProxyPassword;
+    WndUpdateCheck* window = WndUpdateCheck::Instance(main_, Updater, route);
     if (main_)
-        main_->Preferences->BtnCheckUpdate->setEnabled(!success);
+        connect(window, &WndUpdateCheck::Ended, main_, &WndMatrix::UpdateCheckEnded, Qt::UniqueConnection);
+    window->show();
+    window->raise();
+    window->InitUpdateCheck();
+}
+
+void App::UpdateVerify(const UpdateOutcome& outcome)
+{
+    if (!outcome.Answered())
+        return;
+    bwUpdateSuccess();
+    if (!outcome.IsNew())
+        return;
+    // An open update window is shown again as it is.
+    WndUpdateShow* window = WndUpdateShow::Instance(outcome.Descriptor, outcome.Route);
+    window->show();
+    window->raise();
+}
+
+void App::bwUpdateSuccess()
+{
+    Settings_Set_String(
+        0, QString::fromLatin1(PrefKey::UpdateLastCheck), Today().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void App::Quit(bool fromWindow)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/prefs/proxysettings.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -9,7 +11,9 @@
 #include <memory>
 
 class QSocketNotifier;
+class UpdateChecker;
 class WndMatrix;
+struct UpdateOutcome;
 
 // The application object: orders start-up (defaults, preference file, main
 // window) and shut-down (scrambled password, preference file), and holds what
@@ -44,10 +48,18 @@ public:
     void EndWithoutEventLoop();
     // Shows the about window.
     bool _MnuAbout_Action();
-    // A check was answered (true): today's date becomes "UpdateLastCheck" and
-    // "Check now" stays off; the check window closed (false): "Check now" is
-    // on again.
-    void bwUpdateSuccess(bool success);
+
+    // The update service: the main window asks for checks, this object runs
+    // them with its proxy credentials and acts on what they report.
+    UpdateChecker* Updater;
+    // Starts a check through `proxy` with the credentials held here: the
+    // check window (reused when open) as a sheet of the main window.
+    void UpdateCheck(const ProxySettings& proxy);
+    // A check ended: an answer counts as a successful check, and one that
+    // announces a newer build opens the update window.
+    void UpdateVerify(const UpdateOutcome& outcome);
+    // A check was answered: today's date becomes "UpdateLastCheck".
+    void bwUpdateSuccess();
 
     // Ends the program: the shut-down, then the event loop returns 0. Asked
     // for from the window (`fromWindow`), a preference file that cannot be

@@ -8,7 +8,6 @@
 #include "core/prefs/settings.h"
 #include "core/prefs/updateschedule.h"
 #include "core/report/pagewriter.h"
-#include "core/update/bwupdate.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
@@ -16,7 +15,6 @@
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndgeneratestatus.h"
-#include "gui/update/bwupdatewindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -95,7 +93,6 @@ WndMatrix::WndMatrix(QWidget* parent)
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     Menu = new MnuMain(this);
     setMenuBar(Menu);
-    Updater = new UpdateChecker(this);
     CreateControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     AddMenuHandlers();
@@ -395,8 +392,11 @@ void WndMatrix::TmrUpdate_Action()
 
 void WndMatrix::Check_AppUpdate()
 {
-    const ProxySettings proxy = Preferences->Proxy();
-    bwUpdate::SetProxy(proxy.host, proxy.port, proxy.enabled);
     Preferences->BtnCheckUpdate->setEnabled(false);
-    Updater->UpdateCheck(this, proxy);
+    emit UpdateCheckRequested(Preferences->Proxy());
+}
+
+void WndMatrix::UpdateCheckEnded()
+{
+    Preferences->BtnCheckUpdate->setEnabled(true);
 }

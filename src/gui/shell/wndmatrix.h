@@ -2,6 +2,7 @@
 
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxtext.h"
+#include "core/prefs/proxysettings.h"
 #include "core/report/phrases.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@ class QGroupBox;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
-class UpdateChecker;
 
 // The main window: the preferences panel, the two import buttons and the
 // import commands of the File menu. It owns the GPX text, the cache list with
@@ -49,8 +49,6 @@ public:
     QPushButton* BtnCreateMatrix;
     QPushButton* BtnCreateMatrix1;
     MnuMain* Menu;
-    // Runs the update checks that "Check now" and the timer start.
-    UpdateChecker* Updater;
 
     // The timer's single shot after opening.
     static constexpr int UpdateTimerDelayMs = 500;
@@ -80,9 +78,11 @@ public:
     // ---- Update check -------------------------------------------------------
     void BtnCheckUpdate_Action();
     void TmrUpdate_Action();
-    // Hands the proxy of the panel to the update module and starts a check;
-    // "Check now" is off until the check window has closed.
+    // Asks for a check through the proxy of the preferences; "Check now" is
+    // off until UpdateCheckEnded.
     void Check_AppUpdate();
+    // The check asked for has ended (its window closed): "Check now" is on again.
+    void UpdateCheckEnded();
 
     // ---- Window events ------------------------------------------------------
     // The window's opening, once whoever listens to its signals is connected:
@@ -104,6 +104,9 @@ signals:
     void ListChanged(const CacheList* list);
     // The proxy user name and clear password, at opening and on every edit.
     void ProxyCredentialsChanged(const QString& user, const QString& password);
+    // An update check is due ("Check now", or the schedule at start-up),
+    // through `proxy` (the credentials are the application object's).
+    void UpdateCheckRequested(const ProxySettings& proxy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

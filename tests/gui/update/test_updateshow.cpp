@@ -4,7 +4,6 @@
 #include "core/base/appinfo.h"
 #include "core/prefs/settings.h"
 #include "core/update/bwupdate.h"
-#include "gui/update/bwupdatewindows.h"
 #include "gui/update/httpfetch.h"
 #include "gui/update/wndupdateshow.h"
 
@@ -93,11 +92,15 @@ protected:
     WndUpdateShow* Announce(const QByteArray& name = "Lorvanik.zip", const QByteArray& base = QByteArray())
     {
         const QByteArray origin = base.isEmpty() ? server.BaseUrl().toString().toLatin1() : base;
-        bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + origin
-            + "/notes.php\nDownloadURL=" + origin + "/get/Lorvanik.zip\nDownloadName=" + name + "\n");
-        bwUpdate::UpdateVerify("[MAC]\n", route);
-        WndUpdateShow* window = WndUpdateShow::Existing();
-        EXPECT_NE(window, nullptr);
+        return Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + origin
+            + "/notes.php\nDownloadURL=" + origin + "/get/Lorvanik.zip\nDownloadName=" + name + "\n"));
+    }
+
+    // The update window as a check opens it: given the descriptor and the route.
+    WndUpdateShow* Show(const bwUpdate::Descriptor& descriptor)
+    {
+        WndUpdateShow* window = WndUpdateShow::Instance(descriptor, bwUpdate::Route { QUrl(), route });
+        window->show();
         return window;
     }
 
@@ -188,9 +191,7 @@ TEST_F(UpdateShow, AnnouncesTheVersionAndShowsTheReleaseNotes)
     EXPECT_EQ(server.requests[0].Header("User-Agent"), QByteArray("Vembrook/") + AppInfo::ShortVersion);
 
     // A second announcement shows the same window without refilling it.
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
-    bwUpdate::UpdateVerify("[MAC]\n", route);
-    EXPECT_EQ(WndUpdateShow::Existing(), w);
+    EXPECT_EQ(Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n")), w);
     EXPECT_TRUE(w->SttVersionInfo->text().contains(QStringLiteral("1.1")));
 }
 
@@ -316,8 +317,6 @@ TEST_F(UpdateShow, NamesThatLeaveTheTemporaryFolderAreRefused)
     for (const char* name : { "../precious.txt", "", "..", "sub/x.zip", "/tmp/x.zip", ".bashrc", "..\\precious.txt",
              "car\rriage.zip", "esc\x1b[2J.zip" }) {
         delete WndUpdateShow::Existing();
-        bwUpdate::Reset();
-        bwUpdate::SetServerBase(server.BaseUrl());
         dialogs->messages.clear();
         WndUpdateShow* w = Announce(name);
         ASSERT_NE(w, nullptr);
@@ -498,10 +497,8 @@ TEST_F(UpdateShow, OversizedNotesAreRefused)
 TEST_F(UpdateShow, VersionNameIsPlainTextAndShortened)
 {
     const QByteArray markup = QByteArray("<table><tr><td>").repeated(25) + "1.1";
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=" + markup
-        + "\nBuildSerial=49265\nReleaseNotes=" + server.BaseUrl().toString().toLatin1() + "/notes.php\n");
-    bwUpdate::UpdateVerify("[MAC]\n", route);
-    WndUpdateShow* w = WndUpdateShow::Existing();
+    WndUpdateShow* w = Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=" + markup
+        + "\nBuildSerial=49265\nReleaseNotes=" + server.BaseUrl().toString().toLatin1() + "/notes.php\n"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->SttVersionInfo->textFormat(), Qt::PlainText);
     EXPECT_EQ(w->SttDownload->textFormat(), Qt::PlainText);
@@ -517,10 +514,8 @@ TEST_F(UpdateShow, LocalAddressesAreNeverRead)
     const QString local = dir.filePath(QStringLiteral("local.txt"));
     TestSupport::WriteAll(local, "local secret");
     const QByteArray address = QUrl::fromLocalFile(local).toEncoded();
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + address
-        + "\nDownloadURL=" + address + "\nDownloadName=Lorvanik.zip\n");
-    bwUpdate::UpdateVerify("[MAC]\n", route);
-    WndUpdateShow* w = WndUpdateShow::Existing();
+    WndUpdateShow* w = Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes="
+        + address + "\nDownloadURL=" + address + "\nDownloadName=Lorvanik.zip\n"));
     ASSERT_NE(w, nullptr);
     WaitForNotes(w, QStringLiteral("Connection failed"));
     EXPECT_EQ(
@@ -534,10 +529,10 @@ TEST_F(UpdateShow, LocalAddressesAreNeverRead)
 
 TEST_F(UpdateShow, TwoDescriptorsInOneRunMixTheirValues)
 {
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL="
-        + server.BaseUrl().toString().toLatin1() + "/get/Lorvanik.zip\nDownloadName=Lorvanik.zip\n");
-    bwUpdate::UpdateVerify("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n", route);
-    WndUpdateShow* w = WndUpdateShow::Existing();
+    const bwUpdate::Descriptor first
+        = bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL="
+            + server.BaseUrl().toString().toLatin1() + "/get/Lorvanik.zip\nDownloadName=Lorvanik.zip\n");
+    WndUpdateShow* w = Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n", first));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SttVersionInfo->text().startsWith(QStringLiteral("Available version: 1.2,")));
     Download(w);
