@@ -5,6 +5,7 @@
 #include "core/base/messages.h"
 #include "core/base/translations.h"
 #include "core/prefs/defaults.h"
+#include "core/prefs/prefs.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 #include "gui/common/dialogs.h"
@@ -170,7 +171,7 @@ void App::EndWithoutEventLoop()
 
 bool App::StorePreferences(QString* error)
 {
-    Settings_Set_String(0, QString::fromLatin1(PrefKey::ProxyPassword), Tools::ScramblePassword(ProxyPassword));
+    Prefs::Set(Prefs::ProxyPassword, Tools::ScramblePassword(ProxyPassword));
     QString reason;
     if (Settings_File_Export(&reason))
         return true;
@@ -226,8 +227,7 @@ void App::UpdateVerify(const UpdateOutcome& outcome)
 
 void App::bwUpdateSuccess()
 {
-    Settings_Set_String(
-        0, QString::fromLatin1(PrefKey::UpdateLastCheck), Today().toString(QStringLiteral("yyyy-MM-dd")));
+    Prefs::Set(Prefs::UpdateLastCheck, Today().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void App::Quit(bool fromWindow)

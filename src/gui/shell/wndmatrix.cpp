@@ -5,6 +5,7 @@
 #include "core/base/translations.h"
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
+#include "core/prefs/prefs.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/updateschedule.h"
 #include "core/report/pagewriter.h"
@@ -383,17 +384,15 @@ void WndMatrix::BtnCheckUpdate_Action()
 
 void WndMatrix::TmrUpdate_Action()
 {
-    const bool on = Settings_Get_Boolean(0, Key(PrefKey::UpdateCheck));
-    const QString last = Settings_Get_String(0, Key(PrefKey::UpdateLastCheck));
-    const QString interval = Settings_Get_String(0, Key(PrefKey::UpdateInterval));
-    if (UpdateSchedule::IsDue(on, last, interval, DateToday.date()))
+    if (UpdateSchedule::IsDue(Prefs::Get(Prefs::UpdateCheck), Prefs::Get(Prefs::UpdateLastCheck),
+            Prefs::Get(Prefs::UpdateInterval), DateToday.date()))
         Check_AppUpdate();
 }
 
 void WndMatrix::Check_AppUpdate()
 {
     Preferences->BtnCheckUpdate->setEnabled(false);
-    emit UpdateCheckRequested(Preferences->Proxy());
+    emit UpdateCheckRequested(Prefs::StoredProxy());
 }
 
 void WndMatrix::UpdateCheckEnded()
