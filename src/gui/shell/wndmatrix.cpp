@@ -13,7 +13,6 @@
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
 #include "gui/prefs/pnlpreferences.h"
-#include "gui/preview/wndpreview.h"
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndgeneratestatus.h"
 
@@ -330,24 +329,19 @@ void WndMatrix::CreateMatrix()
     }
     // The page moves to the application object; the writer keeps no copy.
     SetPage(std::exchange(writer.StatisticBuffer, QByteArray()));
-    ShowPage(page_);
+    ShowPage();
     BtnCreateMatrix->setEnabled(true);
 }
 
 void WndMatrix::SetPage(const QByteArray& page)
 {
-    page_ = page;
-    Menu->MnuShowStatistics->setEnabled(!page_.isEmpty());
-    emit PageChanged(page_);
+    Menu->MnuShowStatistics->setEnabled(!page.isEmpty());
+    emit PageChanged(page);
 }
 
-void WndMatrix::ShowPage(const QByteArray& page)
+void WndMatrix::ShowPage()
 {
-    WndPreview* preview = WndPreview::Instance();
-    // A document window, it shows the program's menus as the main window does.
-    if (!preview->MenuBar())
-        preview->SetMenuBar(new MnuMain(nullptr, Menu));
-    preview->SetSource(page);
+    emit PageShowRequested();
 }
 
 // ---- Statistics menu ------------------------------------------------------------
@@ -369,9 +363,10 @@ bool WndMatrix::_MnuChallenges_Action()
 
 bool WndMatrix::_MnuShowStatistics_Action()
 {
-    if (page_.isEmpty())
+    // The item is on exactly while there is a page.
+    if (!Menu->MnuShowStatistics->isEnabled())
         return false;
-    ShowPage(page_);
+    ShowPage();
     return true;
 }
 

@@ -98,7 +98,11 @@ signals:
     // pocket query).
     void GPXFileChanged(const QString& path);
     // The body of the statistics page; empty while a new one is generated.
+    // The window keeps no copy: the application object holds the page.
     void PageChanged(const QByteArray& body);
+    // The page made last is to be shown in the preview (a new page is made,
+    // or Statistics > Show statistics page).
+    void PageShowRequested();
     // The cache list may have changed: an import command has ended. The list
     // is this window's own `Caches`.
     void ListChanged(const CacheList* list);
@@ -117,10 +121,6 @@ private:
     void AddMenuHandlers();
     // Steps of the import once a file is chosen (empty: nothing chosen).
     void ImportChosen(const QString& path);
-    // Hands `page` to the preview, which shows the program's menus too.
-    void ShowPage(const QByteArray& page);
+    void ShowPage();
     void SetPage(const QByteArray& page);
-
-    // The page made last, shared with the application object (not a copy).
-    QByteArray page_;
 };
