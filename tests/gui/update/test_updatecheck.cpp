@@ -2,6 +2,7 @@
 #include "support/shellfixture.h"
 
 #include "core/base/appinfo.h"
+#include "core/base/clock.h"
 #include "core/prefs/settings.h"
 #include "core/update/bwupdate.h"
 #include "gui/prefs/pnlpreferences.h"
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,9 +42,17 @@ HttpTestServer::Response Answer(int status, const QByteArray& body)
     return r;
 }
 
-QString Today()
+// The day the tests run on, whatever the clock says.
+const QDate FrozenDay(2024, 6, 15);
+
+QString Day(const QDate& day)
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString TodayText()
+{
+    return Day(FrozenDay);
 }
 
 class UpdateCheck : public ShellFixture {
@@ -52,6 +62,8 @@ protected:
         ShellFixture::SetUp();
         ASSERT_TRUE(server.Listen());
         updateServer = server.BaseUrl();
+        // Mid-morning, so that nothing depends on the hour the tests run.
+        FreezeNow(QDateTime(FrozenDay, QTime(10, 0)));
     }
 
     // The start-up, with the checks asking `updateServer`.
@@ -80,12 +92,11 @@ protected:
     // Waits for the outcome of the running check.
     WndUpdateCheck* Outcome()
     {
-        WndUpdateCheck* window = WndUpdateCheck::Existing();
+        QPointer<WndUpdateCheck> window = WndUpdateCheck::Existing();
         EXPECT_NE(window, nullptr);
         if (!window)
             return nullptr;
-        for (int i = 0; i < 1500 && window && !window->TmrClose->isActive(); ++i)
-            QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || window->TmrClose->isActive(); }, 15000));
         EXPECT_TRUE(window && window->TmrClose->isActive()) << "no outcome";
         return window;
     }
@@ -151,7 +162,7 @@ TEST_F(UpdateCheck, NoNewerBuildIsReportedAndTheDateRecorded)
     EXPECT_EQ(window->SttStatus->text(), QStringLiteral("No Update found"));
     EXPECT_EQ(window->PgbStatus->maximum(), 100);
     EXPECT_EQ(window->PgbStatus->value(), 100);
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), TodayText());
     EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
     EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
     CloseCheckWindow(window);
@@ -169,7 +180,7 @@ TEST_F(UpdateCheck, NewerBuildOpensTheUpdateWindow)
         WndUpdateShow::Existing()->SttVersionInfo->text().startsWith(QStringLiteral("Available version: 1.1,")));
     EXPECT_EQ(window->PgbStatus->value(), 100);
     EXPECT_NE(window->SttStatus->text(), QStringLiteral("No Update found"));
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), TodayText());
     CloseCheckWindow(window);
     // The update window stays.
     EXPECT_NE(WndUpdateShow::Existing(), nullptr);
@@ -355,8 +366,8 @@ TEST_F(ThroughProxy, UpdateWindowFetchesItsNotesTheWayTheCheckWent)
     ASSERT_NE(window, nullptr);
     WndUpdateShow* show = WndUpdateShow::Existing();
     ASSERT_NE(show, nullptr);
-    for (int i = 0; i < 500 && !show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("proxy")); ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [show] { return show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("proxy")); }, 10000));
     EXPECT_EQ(show->HTMLReleaseNotes->toPlainText(), QStringLiteral("Notes through the proxy"));
     const HttpTestServer::Request request = proxy.LastTo(notes);
     EXPECT_EQ(request.target, "http://update.invalid" + notes);
@@ -377,8 +388,8 @@ TEST_F(ThroughProxy, TunnelToAnHttpsAddressCarriesTheCredentialsToTheProxyAlone)
     ASSERT_NE(window, nullptr);
     WndUpdateShow* show = WndUpdateShow::Existing();
     ASSERT_NE(show, nullptr);
-    for (int i = 0; i < 1000 && !show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("failed")); ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [show] { return show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("failed")); }, 10000));
     QList<HttpTestServer::Request> tunnels;
     for (const HttpTestServer::Request& r : std::as_const(proxy.requests)) {
         EXPECT_FALSE(r.target.startsWith("https:")) << r.target.constData();
@@ -451,7 +462,7 @@ TEST_F(UpdateCheck, QuittingWorksDuringACheck)
 TEST_F(UpdateCheck, DueCheckRunsOnTheTimersOneShotAfterStartAndOnlyThen)
 {
     server.Route(DescriptorPath, Answer(200, Same));
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = Day(FrozenDay.addDays(-1));
     SetPrefs({ "UpdateCheck: YES", "UpdateInterval: Daily", "UpdateLastCheck: " + yesterday.toLatin1() });
     Start();
     EXPECT_EQ(WndUpdateCheck::Existing(), nullptr);
@@ -481,6 +492,7 @@ TEST_F(UpdateCheck, ScheduleFollowsTheStoredDaysAndTheSwitch)
         { false, "Daily", 10, false } };
     Start();
     WndMatrix* w = Main();
+    EXPECT_EQ(w->DateToday.date(), FrozenDay);
     w->TmrUpdate->stop();
     for (const Case& c : cases) {
         Settings_Set_Boolean(0, QStringLiteral("UpdateCheck"), c.on);
@@ -531,7 +543,7 @@ TEST_F(UpdateCheck, ApplicationObjectActsOnWhatTheCheckReports)
     answered.Code = 200;
     answered.Descriptor = bwUpdate::ReadDescriptor(Same);
     emit app->Updater->Finished(answered);
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), TodayText());
     EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
 
     answered.Descriptor = bwUpdate::ReadDescriptor(Newer);
@@ -587,7 +599,7 @@ TEST_F(UpdateCheck, SuccessRecordsTheDate)
     Start();
     Main()->Preferences->BtnCheckUpdate->setEnabled(false);
     app->bwUpdateSuccess();
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), TodayText());
     EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
 }
 
