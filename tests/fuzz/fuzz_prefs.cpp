@@ -1,5 +1,6 @@
 // The preference file reader on any file, and its line splitting on any line.
 #include "core/prefs/defaults.h"
+#include "core/prefs/prefs.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 #include "core/prefs/updateschedule.h"
@@ -25,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Settings_Get_Boolean(0, key);
         Settings_Get_Integer(0, key);
     }
-    UpdateSchedule::IsDue(Settings_Get_Boolean(0, QString::fromLatin1(PrefKey::UpdateCheck)),
-        Settings_Get_String(0, QString::fromLatin1(PrefKey::UpdateLastCheck)),
-        Settings_Get_String(0, QString::fromLatin1(PrefKey::UpdateInterval)), QDate(2024, 6, 15));
-    Tools::UnscramblePassword(Settings_Get_String(0, QString::fromLatin1(PrefKey::ProxyPassword)));
+    UpdateSchedule::IsDue(Prefs::Get(Prefs::UpdateCheck), Prefs::Get(Prefs::UpdateLastCheck),
+        Prefs::Get(Prefs::UpdateInterval), QDate(2024, 6, 15));
+    Tools::UnscramblePassword(Prefs::Get(Prefs::ProxyPassword));
+    Prefs::StoredProxy();
+    Prefs::StoredPageValues();
 
     const QString text = QString::fromUtf8(bytes);
     for (const QString& line : text.split(QLatin1Char('\n'))) {

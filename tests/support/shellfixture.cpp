@@ -1,7 +1,7 @@
 #include "support/shellfixture.h"
 
+#include "core/base/clock.h"
 #include "core/prefs/settings.h"
-#include "core/update/bwupdate.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwwndabout.h"
 #include "gui/shell/wndgeneratestatus.h"
@@ -108,7 +108,9 @@ void ShellFixture::TearDown()
     Stop();
     dialogs.reset();
     WndPreview::SetEngineProbe({});
-    bwUpdate::Reset();
+    // Back to the system clock, for tests that froze it.
+    FreezeNow(QDateTime());
+    FreezeToday(QDate());
     HttpFetch::SetDefaultTimeout(HttpFetch::DefaultTimeoutMs);
     HttpFetch::SetDefaultTotalLimit(HttpFetch::DefaultTotalLimitMs);
     Settings_Reset();

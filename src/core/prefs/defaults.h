@@ -2,8 +2,7 @@
 
 #include <array>
 
-// Preference keys of section 0 and their defaults, in the order the defaults
-// step sets them.
+// Preference keys of section 0, as the preference file names them.
 namespace PrefKey {
 inline constexpr char Language[] = "Language";
 inline constexpr char Align[] = "Align";
@@ -26,15 +25,103 @@ inline constexpr char ProxyUsername[] = "ProxyUsername";
 inline constexpr char ProxyPassword[] = "ProxyPassword";
 } // namespace PrefKey
 
-struct PrefDefault {
-    enum class Kind { Text, Flag };
+// Each key with the kind of its value and its default. The kind says how the
+// value is read back: Prefs::Get gives a text, a flag or a number accordingly
+// (see core/prefs/prefs.h).
+namespace Prefs {
+
+// Text as typed.
+struct TextKey {
     const char* key;
-    Kind kind;
-    const char* text; // for Kind::Text
-    bool flag; // for Kind::Flag
+    const char* fallback;
+};
+// "YES" or "NO".
+struct FlagKey {
+    const char* key;
+    bool fallback;
+};
+// Kept as the text typed, read as the whole number at its start.
+struct NumberKey {
+    const char* key;
+    const char* fallback;
 };
 
-extern const std::array<PrefDefault, 19> PreferenceDefaults;
+inline constexpr TextKey Language { PrefKey::Language, "English" };
+inline constexpr TextKey Align { PrefKey::Align, "center" };
+inline constexpr FlagKey GPXAutoImport { PrefKey::GPXAutoImport, false };
+inline constexpr TextKey ColorBackground { PrefKey::ColorBackground, "e0ffe0" };
+inline constexpr TextKey ColorTitle { PrefKey::ColorTitle, "606090" };
+inline constexpr TextKey ColorEntry { PrefKey::ColorEntry, "d0d0e0" };
+inline constexpr TextKey ColorText { PrefKey::ColorText, "000000" };
+inline constexpr FlagKey UpdateCheck { PrefKey::UpdateCheck, false };
+inline constexpr TextKey InitialDirGPX { PrefKey::InitialDirGPX, "" };
+inline constexpr TextKey InitialFileGPX { PrefKey::InitialFileGPX, "" };
+inline constexpr TextKey InitialDirHTML { PrefKey::InitialDirHTML, "" };
+inline constexpr TextKey UpdateLastCheck { PrefKey::UpdateLastCheck, "2000-01-01" };
+inline constexpr TextKey UpdateInterval { PrefKey::UpdateInterval, "Weekly" };
+inline constexpr FlagKey ProxyEnabled { PrefKey::ProxyEnabled, false };
+inline constexpr TextKey ProxyURL { PrefKey::ProxyURL, "127.0.0.1" };
+inline constexpr NumberKey ProxyPort { PrefKey::ProxyPort, "8080" };
+inline constexpr FlagKey ProxyAuthentification { PrefKey::ProxyAuthentification, false };
+inline constexpr TextKey ProxyUsername { PrefKey::ProxyUsername, "" };
+// Scrambled (Tools::ScramblePassword); the clear password is never stored.
+inline constexpr TextKey ProxyPassword { PrefKey::ProxyPassword, "" };
+
+} // namespace Prefs
+
+// One row of the table of keys.
+struct PrefDefault {
+    enum class Kind { Text, Flag, Number };
+    const char* key;
+    Kind kind;
+    const char* text; // for Kind::Text and Kind::Number
+    bool flag; // for Kind::Flag
+
+    constexpr PrefDefault(Prefs::TextKey k)
+        : key(k.key)
+        , kind(Kind::Text)
+        , text(k.fallback)
+        , flag(false)
+    {
+    }
+    constexpr PrefDefault(Prefs::FlagKey k)
+        : key(k.key)
+        , kind(Kind::Flag)
+        , text(nullptr)
+        , flag(k.fallback)
+    {
+    }
+    constexpr PrefDefault(Prefs::NumberKey k)
+        : key(k.key)
+        , kind(Kind::Number)
+        , text(k.fallback)
+        , flag(false)
+    {
+    }
+};
+
+// Every key, in the order the defaults step sets them (the file lists them so).
+inline constexpr std::array<PrefDefault, 19> PreferenceDefaults = {
+    Prefs::Language,
+    Prefs::Align,
+    Prefs::GPXAutoImport,
+    Prefs::ColorBackground,
+    Prefs::ColorTitle,
+    Prefs::ColorEntry,
+    Prefs::ColorText,
+    Prefs::UpdateCheck,
+    Prefs::InitialDirGPX,
+    Prefs::InitialFileGPX,
+    Prefs::InitialDirHTML,
+    Prefs::UpdateLastCheck,
+    Prefs::UpdateInterval,
+    Prefs::ProxyEnabled,
+    Prefs::ProxyURL,
+    Prefs::ProxyPort,
+    Prefs::ProxyAuthentification,
+    Prefs::ProxyUsername,
+    Prefs::ProxyPassword,
+};
 
 // Creates the store of section 0 and sets the 19 defaults.
 void Section_Init();

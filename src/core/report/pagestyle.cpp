@@ -1,21 +1,11 @@
 #include "core/report/pagestyle.h"
 
 #include "core/base/textutil.h"
-#include "core/prefs/defaults.h"
-#include "core/prefs/settings.h"
+#include "core/prefs/prefs.h"
 
 #include <cctype>
 
 namespace {
-
-QString DefaultText(const char* key)
-{
-    for (const PrefDefault& d : PreferenceDefaults) {
-        if (qstrcmp(d.key, key) == 0)
-            return QString::fromLatin1(d.text);
-    }
-    return QString();
-}
 
 bool IsColour(const QString& value)
 {
@@ -37,19 +27,22 @@ bool IsAlignment(const QString& value)
     return false;
 }
 
-// The preference's value when it is one the page can use, else its default:
-// the file is plain text anybody may have edited, and its values go into
-// the page's attributes and style.
-QString Checked(const char* key, bool (*valid)(const QString&))
+QString Checked(const QString& value, bool (*valid)(const QString&), Prefs::TextKey key)
 {
-    const QString value = Settings_Get_String(0, QString::fromLatin1(key));
-    return valid(value) ? value : DefaultText(key);
+    return valid(value) ? value : QString::fromLatin1(key.fallback);
 }
 
 } // namespace
 
+PageStyle PageStyle::FromValues(
+    const QString& align, const QString& background, const QString& text, const QLocale& locale)
+{
+    return PageStyle { Checked(align, IsAlignment, Prefs::Align), Checked(background, IsColour, Prefs::ColorBackground),
+        Checked(text, IsColour, Prefs::ColorText), locale };
+}
+
 PageStyle PageStyle::FromPreferences()
 {
-    return PageStyle { Checked(PrefKey::Align, IsAlignment), Checked(PrefKey::ColorBackground, IsColour),
-        Checked(PrefKey::ColorText, IsColour), QLocale() };
+    const Prefs::PageValues values = Prefs::StoredPageValues();
+    return FromValues(values.Align, values.ColorBackground, values.ColorText);
 }

@@ -10,29 +10,7 @@
 
 namespace bwUpdate {
 
-QString ProxyURL;
-qint32 ProxyPort = 0;
-bool ProxyFlag = false;
-
-QString VersionHuman;
-qint64 BuildSerial = 0;
-QString ReleaseNotesURL;
-QString DownloadURL;
-QString DownloadName;
-
 namespace {
-
-// Our own update host, which a build chooses.
-QUrl DefaultBase()
-{
-    return QUrl(QStringLiteral("http://") + QString::fromLatin1(AppInfo::UpdateHost));
-}
-
-QUrl& Base()
-{
-    static QUrl base = DefaultBase();
-    return base;
-}
 
 struct CodeText {
     qint32 code;
@@ -99,13 +77,6 @@ qint64 SerialValue(const QString& value)
 
 } // namespace
 
-void SetProxy(const QString& host, qint32 port, bool useProxy)
-{
-    ProxyURL = host;
-    ProxyPort = port;
-    ProxyFlag = useProxy;
-}
-
 QString UserAgent()
 {
     return QStringLiteral("bwUpdate/1.3 (Lorvanik ") + QString::fromLatin1(AppInfo::ShortVersion) + QLatin1Char(')');
@@ -131,21 +102,22 @@ QString FailureText(const QString& connectionFailed, qint32 code, const QString&
         + QLatin1Char(')');
 }
 
-bool VersionIsNew()
+bool VersionIsNew(const Descriptor& descriptor)
 {
-    return BuildSerial > OwnBuildSerial;
+    return descriptor.BuildSerial > OwnBuildSerial;
 }
 
-bool ReadDescriptor(const QByteArray& text)
+Descriptor ReadDescriptor(const QByteArray& text, const Descriptor& earlier)
 {
+    Descriptor read = earlier;
+    read.Seen = false;
     bool reading = false;
-    bool seen = false;
     const QString whole = QString::fromUtf8(text);
     for (const QString& raw : whole.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (Text::EqualsCI(line, u"[MAC]")) {
             reading = true;
-            seen = true;
+            read.Seen = true;
             continue;
         }
         if (line.startsWith(QLatin1Char('['))) {
@@ -158,34 +130,34 @@ bool ReadDescriptor(const QByteArray& text)
         const QString key = parts.value(0);
         const QString value = parts.value(1);
         if (Text::EqualsCI(key, u"VersionHuman"))
-            VersionHuman = value;
+            read.VersionHuman = value;
         else if (Text::EqualsCI(key, u"BuildSerial"))
-            BuildSerial = SerialValue(value);
+            read.BuildSerial = SerialValue(value);
         else if (Text::EqualsCI(key, u"ReleaseNotes"))
-            ReleaseNotesURL = value;
+            read.ReleaseNotesURL = value;
         else if (Text::EqualsCI(key, u"DownloadURL"))
-            DownloadURL = value;
+            read.DownloadURL = value;
         else if (Text::EqualsCI(key, u"DownloadName"))
-            DownloadName = value;
+            read.DownloadName = value;
     }
-    return seen;
+    return read;
 }
 
-void SetServerBase(const QUrl& base)
+QUrl DefaultServer()
 {
-    Base() = base;
+    return QUrl(QStringLiteral("http://") + QString::fromLatin1(AppInfo::UpdateHost));
 }
 
-QUrl DescriptorURL()
+QUrl DescriptorURL(const QUrl& server)
 {
-    QUrl url = Base();
+    QUrl url = server;
     url.setPath(QString::fromLatin1(DescriptorPath));
     return url;
 }
 
-QString ReleaseNotesAddress()
+QString ReleaseNotesAddress(const Descriptor& descriptor)
 {
-    return ReleaseNotesURL + QStringLiteral("?major=") + QString::number(AppInfo::MajorVersion)
+    return descriptor.ReleaseNotesURL + QStringLiteral("?major=") + QString::number(AppInfo::MajorVersion)
         + QStringLiteral("&minor=") + QString::number(AppInfo::MinorVersion) + QStringLiteral("&stage=")
         + QString::number(AppInfo::StageCode) + QStringLiteral("&bugfx=") + QString::number(AppInfo::BugVersion);
 }
@@ -222,17 +194,6 @@ qint32 GetPercent(qint64 received, qint64 total)
         return 0;
     const double percent = double(received) * 100.0 / double(total);
     return percent >= 100.0 ? 100 : qint32(percent);
-}
-
-void Reset()
-{
-    SetProxy(QString(), 0, false);
-    VersionHuman.clear();
-    BuildSerial = 0;
-    ReleaseNotesURL.clear();
-    DownloadURL.clear();
-    DownloadName.clear();
-    Base() = DefaultBase();
 }
 
 } // namespace bwUpdate

@@ -1,33 +1,43 @@
 #pragma once
 
+#include "core/prefs/proxysettings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <QtGlobal>
 
-// The update service's state and its plain operations: the proxy for the
-// next check, the values of the last update descriptor read, the version
-// comparison and the texts of network failures. The windows that fetch and
-// show (check window, update window) build on it.
+// The update service's plain operations: reading the update descriptor, the
+// version comparison, the addresses and the texts of network failures. The
+// service that fetches (UpdateChecker) and the windows that show build on it;
+// nothing here holds state.
 namespace bwUpdate {
 
 // Serial of this build; a descriptor announces a newer build with a larger one.
 inline constexpr qint64 OwnBuildSerial = 49264;
 inline constexpr char DescriptorPath[] = "/autoupdate/Lorvanik.upd";
 
-// ---- Proxy for the next check ---------------------------------------------------
-extern QString ProxyURL; // host name or address
-extern qint32 ProxyPort;
-extern bool ProxyFlag;
+// What an update descriptor announces.
+struct Descriptor {
+    QString VersionHuman;
+    qint64 BuildSerial = 0;
+    QString ReleaseNotesURL;
+    QString DownloadURL;
+    QString DownloadName;
+    // The answer had a "[MAC]" section; without one it announces nothing.
+    bool Seen = false;
 
-// ---- The last descriptor read -----------------------------------------------------
-extern QString VersionHuman;
-extern qint64 BuildSerial;
-extern QString ReleaseNotesURL;
-extern QString DownloadURL;
-extern QString DownloadName;
+    bool operator==(const Descriptor&) const = default;
+};
 
-void SetProxy(const QString& host, qint32 port, bool useProxy);
+// The way the update traffic goes: the server asked for the descriptor, and
+// the proxy (with its credentials) every request goes through.
+struct Route {
+    QUrl Server;
+    ProxySettings Proxy;
+
+    bool operator==(const Route&) const = default;
+};
 
 // "bwUpdate/1.3 (Lorvanik " + short version + ")"
 QString UserAgent();
@@ -37,20 +47,22 @@ QString GetErrorText(qint32 code);
 // is GetErrorText's unless one is given.
 QString FailureText(const QString& connectionFailed, qint32 code);
 QString FailureText(const QString& connectionFailed, qint32 code, const QString& text);
-bool VersionIsNew();
+// True when the descriptor announces a build newer than this one.
+bool VersionIsNew(const Descriptor& descriptor);
 
-// Reads an update descriptor into the values above: the entries of its
-// "[MAC]" sections with known keys. True when it had such a section.
-bool ReadDescriptor(const QByteArray& text);
+// Reads an update descriptor: the entries of its "[MAC]" sections with known
+// keys, over the values of `earlier`, so that a key the answer leaves out
+// keeps the value an earlier answer of this run gave it.
+Descriptor ReadDescriptor(const QByteArray& text, const Descriptor& earlier = Descriptor());
 
-// Address of the descriptor: the server base ("http://" + the update host)
-// followed by DescriptorPath. Tests point the base at a server of their own.
-void SetServerBase(const QUrl& base);
-QUrl DescriptorURL();
+// Our own update server: "http://" + the update host the build chose.
+QUrl DefaultServer();
+// Address of the descriptor on `server`: its path is DescriptorPath.
+QUrl DescriptorURL(const QUrl& server = DefaultServer());
 
-// Release notes address: ReleaseNotesURL with this build's version numbers
-// as its query.
-QString ReleaseNotesAddress();
+// Release notes address: the descriptor's ReleaseNotesURL with this build's
+// version numbers as its query.
+QString ReleaseNotesAddress(const Descriptor& descriptor);
 
 // A name that can only name a visible file inside a folder: not empty, no
 // leading dot (so neither "." nor ".." nor a hidden file), no folder separator
@@ -62,8 +74,5 @@ bool IsPlainFileName(const QString& name);
 QString ShowBytes(qint64 bytes);
 // received × 100 ÷ total as a whole number (0 without a known total, at most 100).
 qint32 GetPercent(qint64 received, qint64 total);
-
-// Back to the state at program start (tests).
-void Reset();
 
 } // namespace bwUpdate

@@ -2,8 +2,7 @@
 
 #include "core/base/textutil.h"
 #include "core/base/translations.h"
-#include "core/prefs/defaults.h"
-#include "core/prefs/settings.h"
+#include "core/prefs/prefs.h"
 #include "core/prefs/simplecrypt.h"
 
 #include <QCheckBox>
@@ -37,11 +36,6 @@ constexpr Translations::Text LocPassword = QT_TRANSLATE_NOOP3("WndMatrix", "Pass
 QString Loc(const Translations::Text& text)
 {
     return Translations::Tr("WndMatrix", text);
-}
-
-QString Key(const char* key)
-{
-    return QString::fromLatin1(key);
 }
 
 // The words stored for the rows of the interval pop-up, whatever the rows read.
@@ -106,16 +100,16 @@ void PnlPreferences::CreateControls()
 
     // Which preference each control holds, and how.
     bindings_ = {
-        { Chk_00_UpdateCheck, PrefKey::UpdateCheck, Kind::CheckBox, { Pum_00_UpdateInterval } },
-        { Chk_00_ProxyEnabled, PrefKey::ProxyEnabled, Kind::CheckBox,
+        { Chk_00_UpdateCheck, Prefs::UpdateCheck, Kind::CheckBox, { Pum_00_UpdateInterval } },
+        { Chk_00_ProxyEnabled, Prefs::ProxyEnabled, Kind::CheckBox,
             { Edf_00_ProxyURL, Edf_00_ProxyPort, Chk_00_ProxyAuthentification } },
-        { Edf_00_ProxyURL, PrefKey::ProxyURL, Kind::TextField, {} },
-        { Pum_00_UpdateInterval, PrefKey::UpdateInterval, Kind::PopUp, {} },
-        { Edf_00_ProxyPort, PrefKey::ProxyPort, Kind::TextField, {} },
-        { Chk_00_ProxyAuthentification, PrefKey::ProxyAuthentification, Kind::CheckBox,
+        { Edf_00_ProxyURL, Prefs::ProxyURL, Kind::TextField, {} },
+        { Pum_00_UpdateInterval, Prefs::UpdateInterval, Kind::PopUp, {} },
+        { Edf_00_ProxyPort, Prefs::ProxyPort, Kind::TextField, {} },
+        { Chk_00_ProxyAuthentification, Prefs::ProxyAuthentification, Kind::CheckBox,
             { EdfProxyUsername, EdfProxyPassword } },
-        { EdfProxyUsername, PrefKey::ProxyUsername, Kind::TextField, {} },
-        { EdfProxyPassword, PrefKey::ProxyPassword, Kind::Password, {} },
+        { EdfProxyUsername, Prefs::ProxyUsername, Kind::TextField, {} },
+        { EdfProxyPassword, Prefs::ProxyPassword, Kind::Password, {} },
     };
 
     // The controls' Open handlers; user name and password wait for the
@@ -163,20 +157,39 @@ const PnlPreferences::Binding& PnlPreferences::BindingOf(const QWidget* control)
     Q_UNREACHABLE();
 }
 
+namespace {
+
+// What a text field shows of its key: a number as it was typed.
+QString FieldText(const PnlPreferences::Key& key)
+{
+    if (const auto* number = std::get_if<Prefs::NumberKey>(&key))
+        return Prefs::Typed(*number);
+    return Prefs::Get(std::get<Prefs::TextKey>(key));
+}
+
+void StoreFieldText(const PnlPreferences::Key& key, const QString& text)
+{
+    if (const auto* number = std::get_if<Prefs::NumberKey>(&key))
+        Prefs::Set(*number, text);
+    else
+        Prefs::Set(std::get<Prefs::TextKey>(key), text);
+}
+
+} // namespace
+
 void PnlPreferences::Load(const QWidget* control)
 {
     const Binding& binding = BindingOf(control);
-    const QString key = Key(binding.key);
     switch (binding.kind) {
     case Kind::CheckBox:
-        static_cast<QCheckBox*>(binding.control)->setChecked(Settings_Get_Boolean(0, key));
+        static_cast<QCheckBox*>(binding.control)->setChecked(Prefs::Get(std::get<Prefs::FlagKey>(binding.key)));
         break;
     case Kind::TextField:
-        static_cast<QLineEdit*>(binding.control)->setText(Settings_Get_String(0, key));
+        static_cast<QLineEdit*>(binding.control)->setText(FieldText(binding.key));
         break;
     case Kind::PopUp: {
         // Anything but the first two words selects the last row.
-        const QString word = Settings_Get_String(0, key);
+        const QString word = Prefs::Get(std::get<Prefs::TextKey>(binding.key));
         const int last = int(std::size(IntervalWords)) - 1;
         int row = last;
         for (int i = 0; i < last && row == last; ++i) {
@@ -187,7 +200,7 @@ void PnlPreferences::Load(const QWidget* control)
         break;
     }
     case Kind::Password: {
-        const QString stored = Settings_Get_String(0, key);
+        const QString stored = Prefs::Get(std::get<Prefs::TextKey>(binding.key));
         // A password typed into the file by hand is the clear password itself.
         static_cast<QLineEdit*>(binding.control)->setText(Tools::UnscramblePassword(stored));
         break;
@@ -198,19 +211,18 @@ void PnlPreferences::Load(const QWidget* control)
 void PnlPreferences::Store(const QWidget* control)
 {
     const Binding& binding = BindingOf(control);
-    const QString key = Key(binding.key);
     switch (binding.kind) {
     case Kind::CheckBox:
-        Settings_Set_Boolean(0, key, static_cast<QCheckBox*>(binding.control)->isChecked());
+        Prefs::Set(std::get<Prefs::FlagKey>(binding.key), static_cast<QCheckBox*>(binding.control)->isChecked());
         EnableDependents(binding);
         break;
     case Kind::TextField:
-        Settings_Set_String(0, key, static_cast<QLineEdit*>(binding.control)->text());
+        StoreFieldText(binding.key, static_cast<QLineEdit*>(binding.control)->text());
         break;
     case Kind::PopUp: {
         const int row = static_cast<QComboBox*>(binding.control)->currentIndex();
         if (row >= 0 && row < int(std::size(IntervalWords)))
-            Settings_Set_String(0, key, QString::fromLatin1(IntervalWords[row]));
+            Prefs::Set(std::get<Prefs::TextKey>(binding.key), QString::fromLatin1(IntervalWords[row]));
         break;
     }
     case Kind::Password:
@@ -236,18 +248,6 @@ void PnlPreferences::OpenCredentials()
     Load(EdfProxyUsername);
     Load(EdfProxyPassword);
     ReportCredentials();
-}
-
-ProxySettings PnlPreferences::Proxy() const
-{
-    ProxySettings proxy;
-    proxy.host = Settings_Get_String(0, Key(PrefKey::ProxyURL));
-    proxy.port = Settings_Get_Integer(0, Key(PrefKey::ProxyPort));
-    proxy.enabled = Settings_Get_Boolean(0, Key(PrefKey::ProxyEnabled));
-    proxy.authenticate = Settings_Get_Boolean(0, Key(PrefKey::ProxyAuthentification));
-    proxy.user = EdfProxyUsername->text();
-    proxy.password = EdfProxyPassword->text();
-    return proxy;
 }
 
 void PnlPreferences::Chk_00_UpdateCheck_Open()

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "core/prefs/proxysettings.h"
+#include "core/prefs/defaults.h"
 
 #include <QList>
 #include <QRect>
 #include <QWidget>
+
+#include <variant>
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +28,9 @@ public:
     // the controls are given in the window's coordinates as well.
     static constexpr QRect Place { 18, 16, 300, 226 };
 
+    // The preference a control holds, of whichever kind.
+    using Key = std::variant<Prefs::TextKey, Prefs::FlagKey, Prefs::NumberKey>;
+
     explicit PnlPreferences(QWidget* parent = nullptr);
     ~PnlPreferences() override;
 
@@ -46,9 +51,6 @@ public:
     // The window's opening: the user name and the unscrambled password fill
     // their fields, and both are reported.
     void OpenCredentials();
-    // The proxy as the next check uses it: host, port and switches from the
-    // store, the user name and clear password of the fields.
-    ProxySettings Proxy() const;
 
     // Handlers of the controls, each over its row of the panel's table.
     void Chk_00_UpdateCheck_Open();
@@ -86,7 +88,7 @@ private:
     };
     struct Binding {
         QWidget* control;
-        const char* key;
+        Key key;
         Kind kind;
         QList<QWidget*> dependents;
     };

@@ -47,12 +47,6 @@ std::function<bool()>& EngineProbe()
     return probe;
 }
 
-QString& LastGPXFile()
-{
-    static QString path;
-    return path;
-}
-
 } // namespace
 
 WndPreview* WndPreview::Instance()
@@ -77,7 +71,7 @@ void WndPreview::SetEngineProbe(std::function<bool()> probe)
 
 void WndPreview::SetGPXFile(const QString& path)
 {
-    LastGPXFile() = path;
+    gpxFile_ = path;
 }
 
 WndPreview::WndPreview(QWidget* parent)
@@ -242,8 +236,8 @@ void WndPreview::BtnHTMLSave_Action()
     const QString folder = Settings_Get_String(0, key);
     if (!folder.isEmpty())
         request.Directory = folder;
-    else if (!LastGPXFile().isEmpty())
-        request.Directory = QFileInfo(LastGPXFile()).absolutePath();
+    else if (!gpxFile_.isEmpty())
+        request.Directory = QFileInfo(gpxFile_).absolutePath();
     else
         request.Directory = QDir::currentPath();
     request.Prompt = Loc(LocSavePromt);

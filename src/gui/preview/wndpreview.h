@@ -32,9 +32,9 @@ public:
     // window without one. Qt's rich text engine is always there.
     static void SetEngineProbe(std::function<bool()> probe);
 
-    // The GPX or zip file imported last: the save dialog opens in its folder
-    // while no folder is remembered. It outlives the window, like the file.
-    static void SetGPXFile(const QString& path);
+    // The GPX or zip file imported last (the application object's GPXFile):
+    // the save dialog opens in its folder while no folder is remembered.
+    void SetGPXFile(const QString& path);
 
     // True while the view can show pages.
     bool FlagEngine = true;
@@ -75,5 +75,6 @@ private:
     void OpenLink(const QUrl& url);
 
     QPointer<PreviewLoader> loader_;
+    QString gpxFile_;
     QMenuBar* menuBar_ = nullptr;
 };

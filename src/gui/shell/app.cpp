@@ -1,36 +1,33 @@
 #include "gui/shell/app.h"
 
 #include "core/base/appinfo.h"
+#include "core/base/clock.h"
 #include "core/base/messages.h"
 #include "core/base/translations.h"
 #include "core/prefs/defaults.h"
+#include "core/prefs/prefs.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 #include "gui/common/dialogs.h"
-#include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwwndabout.h"
+#include "gui/shell/mnumain.h"
 #include "gui/shell/readiness.h"
+#include "gui/shell/signalwatcher.h"
 #include "gui/shell/wndmatrix.h"
-#include "gui/update/bwupdatewindows.h"
+#include "gui/update/updatechecker.h"
+#include "gui/update/wndupdatecheck.h"
 #include "gui/update/wndupdateshow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDate>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPushButton>
-#include <QSessionManager>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
 
 static void InitLorvanikResources()
 {
@@ -57,17 +54,6 @@ QString Loc(const Translations::Text& text)
 
 App* TheApp = nullptr;
 
-// Signals are turned into a byte on a socket, read from the event loop.
-int SignalFds[2] = { -1, -1 };
-constexpr int HandledSignals[] = { SIGTERM, SIGINT, SIGHUP };
-struct sigaction PreviousActions[std::size(HandledSignals)];
-
-void OnSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(SignalFds[0], &byte, 1);
-}
-
 // Qt calls exit() when the connection to the X server is lost ("The X11
 // connection broke"): neither the event loop's end nor the application
 // object's destructor follows, only what runs at exit.
@@ -81,15 +67,17 @@ void AtExit()
 
 App::App(QObject* parent)
     : QObject(parent)
+    , Updater(new UpdateChecker(this))
+    , watcher_(new SignalWatcher(this))
 {
     Q_ASSERT_X(!TheApp, "App", "one application object at a time");
     TheApp = this;
     InitLorvanikResources();
     Messages::SetHandler([this](const QString& text) { Dialogs::Message(main_, text); });
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { StorePreferences(); });
-    }
+    connect(watcher_, &SignalWatcher::SessionEnding, this, [this] { StorePreferences(); });
+    connect(watcher_, &SignalWatcher::EndRequested, this, [this] { Quit(); });
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    connect(Updater, &UpdateChecker::Finished, this, &App::UpdateVerify);
 }
 
 App::~App()
@@ -98,16 +86,8 @@ App::~App()
     delete WndUpdateShow::Existing();
     delete main_;
     bwWndAbout::CloseInstance();
-    if (signalsInstalled_) {
-        for (size_t i = 0; i < std::size(HandledSignals); ++i)
-            ::sigaction(HandledSignals[i], &PreviousActions[i], nullptr);
-        signalNotifier_.reset();
-        ::close(SignalFds[0]);
-        ::close(SignalFds[1]);
-        SignalFds[0] = SignalFds[1] = -1;
-    }
+    delete watcher_;
     Messages::SetHandler({});
-    WndPreview::SetGPXFile(QString());
     TheApp = nullptr;
 }
 
@@ -138,15 +118,16 @@ void App::Event_Open()
     connect(main_, &WndMatrix::AboutRequested, this, &App::_MnuAbout_Action);
     connect(main_, &WndMatrix::GPXFileChanged, this, [this](const QString& path) {
         GPXFile = path;
-        WndPreview::SetGPXFile(path);
+        if (WndPreview* preview = WndPreview::Existing())
+            preview->SetGPXFile(GPXFile);
     });
     connect(main_, &WndMatrix::PageChanged, this, [this](const QByteArray& body) { StatisticBuffer = body; });
+    connect(main_, &WndMatrix::PageShowRequested, this, &App::ShowStatistics);
     connect(main_, &WndMatrix::ProxyCredentialsChanged, this, [this](const QString& user, const QString& password) {
         ProxyUsername = user;
         ProxyPassword = password;
     });
-    connect(main_->Updater, &UpdateChecker::Answered, this, [this] { bwUpdateSuccess(true); });
-    connect(main_->Updater, &UpdateChecker::Ended, this, [this] { bwUpdateSuccess(false); });
+    connect(main_, &WndMatrix::UpdateCheckRequested, this, &App::UpdateCheck);
     main_->Event_Open();
     main_->show();
 
@@ -170,7 +151,7 @@ void App::EndWithoutEventLoop()
 
 bool App::StorePreferences(QString* error)
 {
-    Settings_Set_String(0, QString::fromLatin1(PrefKey::ProxyPassword), Tools::ScramblePassword(ProxyPassword));
+    Prefs::Set(Prefs::ProxyPassword, Tools::ScramblePassword(ProxyPassword));
     QString reason;
     if (Settings_File_Export(&reason))
         return true;
@@ -198,13 +179,45 @@ bool App::_MnuAbout_Action()
     return true;
 }
 
-void App::bwUpdateSuccess(bool success)
+void App::ShowStatistics()
 {
-    if (success)
-        Settings_Set_String(0, QString::fromLatin1(PrefKey::UpdateLastCheck),
-            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    WndPreview* preview = WndPreview::Instance();
+    // A document window, it shows the program's menus as the main window does.
+    if (!preview->MenuBar() && main_)
+        preview->SetMenuBar(new MnuMain(nullptr, main_->Menu));
+    preview->SetGPXFile(GPXFile);
+    preview->SetSource(StatisticBuffer);
+}
+
+void App::UpdateCheck(const ProxySettings& proxy)
+{
+    ProxySettings route = proxy;
+    route.user = ProxyUsername;
+    route.password = ProxyPassword;
+    WndUpdateCheck* window = WndUpdateCheck::Instance(main_, Updater, route);
     if (main_)
-        main_->Preferences->BtnCheckUpdate->setEnabled(!success);
+        connect(window, &WndUpdateCheck::Ended, main_, &WndMatrix::UpdateCheckEnded, Qt::UniqueConnection);
+    window->show();
+    window->raise();
+    window->InitUpdateCheck();
+}
+
+void App::UpdateVerify(const UpdateOutcome& outcome)
+{
+    if (!outcome.Answered())
+        return;
+    bwUpdateSuccess();
+    if (!outcome.IsNew())
+        return;
+    // An open update window is shown again as it is.
+    WndUpdateShow* window = WndUpdateShow::Instance(outcome.Descriptor, outcome.Route);
+    window->show();
+    window->raise();
+}
+
+void App::bwUpdateSuccess()
+{
+    Prefs::Set(Prefs::UpdateLastCheck, Today().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void App::Quit(bool fromWindow)
@@ -221,43 +234,16 @@ void App::Quit(bool fromWindow)
         QCoreApplication::exit(0);
 }
 
-bool App::CatchSignals()
-{
-    if (SignalFds[0] >= 0)
-        return true;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalFds) != 0)
-        return false;
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(HandledSignals); ++i)
-        ::sigaction(HandledSignals[i], &action, &PreviousActions[i]);
-    return true;
-}
-
 void App::InstallSignalHandlers()
 {
-    if (signalsInstalled_ || !CatchSignals())
-        return;
-    // A signal caught before the event loop runs waits on the socket.
-    signalNotifier_ = std::make_unique<QSocketNotifier>(SignalFds[1], QSocketNotifier::Read);
-    connect(signalNotifier_.get(), &QSocketNotifier::activated, this, &App::SignalReceived);
-    signalsInstalled_ = true;
-}
-
-void App::SignalReceived()
-{
-    char byte;
-    [[maybe_unused]] const ssize_t got = ::read(SignalFds[1], &byte, 1);
-    Quit();
+    watcher_->WatchSignals();
 }
 
 int RunLorvanik(int argc, char** argv)
 {
     // From the very start, so that a log-out during start-up still ends
     // through the shut-down.
-    App::CatchSignals();
+    SignalWatcher::CatchSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lorvanik"));
     Translations::Install(&application, true);

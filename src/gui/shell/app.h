@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/prefs/proxysettings.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class QSocketNotifier;
+class SignalWatcher;
+class UpdateChecker;
 class WndMatrix;
+struct UpdateOutcome;
 
 // The application object: orders start-up (defaults, preference file, main
 // window) and shut-down (scrambled password, preference file), and holds what
@@ -24,11 +26,15 @@ public:
     // The running application object; null when there is none.
     static App* Instance();
 
-    // Body of the statistics page generated last (UTF-8, CR LF line ends).
+    // Body of the statistics page generated last (UTF-8, CR LF line ends):
+    // the page the preview shows and saves.
     QByteArray StatisticBuffer;
-    // The GPX or zip file read last; empty before the first import.
+    // The GPX or zip file read last; empty before the first import. The
+    // preview's save dialog opens in its folder.
     QString GPXFile;
-    // Proxy credentials; the password in clear text, in memory only.
+    // Proxy credentials as the preferences panel reports them; the password
+    // in clear text, in memory only. Update checks travel with them, and the
+    // shut-down stores the password scrambled.
     QString ProxyUsername;
     QString ProxyPassword;
 
@@ -44,10 +50,21 @@ public:
     void EndWithoutEventLoop();
     // Shows the about window.
     bool _MnuAbout_Action();
-    // A check was answered (true): today's date becomes "UpdateLastCheck" and
-    // "Check now" stays off; the check window closed (false): "Check now" is
-    // on again.
-    void bwUpdateSuccess(bool success);
+    // Hands StatisticBuffer to the preview, which shows the program's menus
+    // too, and the file read last for its save dialog.
+    void ShowStatistics();
+
+    // The update service: the main window asks for checks, this object runs
+    // them with its proxy credentials and acts on what they report.
+    UpdateChecker* Updater;
+    // Starts a check through `proxy` with the credentials held here: the
+    // check window (reused when open) as a sheet of the main window.
+    void UpdateCheck(const ProxySettings& proxy);
+    // A check ended: an answer counts as a successful check, and one that
+    // announces a newer build opens the update window.
+    void UpdateVerify(const UpdateOutcome& outcome);
+    // A check was answered: today's date becomes "UpdateLastCheck".
+    void bwUpdateSuccess();
 
     // Ends the program: the shut-down, then the event loop returns 0. Asked
     // for from the window (`fromWindow`), a preference file that cannot be
@@ -61,11 +78,9 @@ public:
     // standard error, and `error` gets the text for the user.
     bool StorePreferences(QString* error = nullptr);
 
-    // SIGTERM, SIGINT and SIGHUP end the program through Quit, from the event loop.
+    // SIGTERM, SIGINT and SIGHUP end the program through Quit, from the
+    // event loop (SignalWatcher::CatchSignals keeps those caught before).
     void InstallSignalHandlers();
-    // Catches those signals and keeps them until InstallSignalHandlers
-    // hands them to the event loop; false when that is not possible.
-    static bool CatchSignals();
 
     WndMatrix* MainWindow() const;
 
@@ -75,13 +90,11 @@ signals:
 
 private:
     void Section_Init();
-    void SignalReceived();
 
     bool closed_ = false;
     QString storeError_; // why the shut-down could not write the preference file
     QPointer<WndMatrix> main_;
-    std::unique_ptr<QSocketNotifier> signalNotifier_;
-    bool signalsInstalled_ = false;
+    SignalWatcher* watcher_;
 };
 
 // The program: application objects, command line, event loop. Returns the exit status.

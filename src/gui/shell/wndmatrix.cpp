@@ -5,18 +5,16 @@
 #include "core/base/translations.h"
 #include "core/gpx/import.h"
 #include "core/prefs/defaults.h"
+#include "core/prefs/prefs.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/updateschedule.h"
 #include "core/report/pagewriter.h"
-#include "core/update/bwupdate.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
 #include "gui/prefs/pnlpreferences.h"
-#include "gui/preview/wndpreview.h"
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndgeneratestatus.h"
-#include "gui/update/bwupdatewindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -96,7 +94,6 @@ WndMatrix::WndMatrix(QWidget* parent)
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     Menu = new MnuMain(this);
     setMenuBar(Menu);
-    Updater = new UpdateChecker(this);
     CreateControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     AddMenuHandlers();
@@ -329,24 +326,19 @@ void WndMatrix::CreateMatrix()
     }
     // The page moves to the application object; no copy is kept.
     SetPage(std::exchange(page.StatisticBuffer, QByteArray()));
-    ShowPage(page_);
+    ShowPage();
     BtnCreateMatrix->setEnabled(true);
 }
 
 void WndMatrix::SetPage(const QByteArray& page)
 {
-    page_ = page;
-    Menu->MnuShowStatistics->setEnabled(!page_.isEmpty());
-    emit PageChanged(page_);
+    Menu->MnuShowStatistics->setEnabled(!page.isEmpty());
+    emit PageChanged(page);
 }
 
-void WndMatrix::ShowPage(const QByteArray& page)
+void WndMatrix::ShowPage()
 {
-    WndPreview* preview = WndPreview::Instance();
-    // A document window, it shows the program's menus as the main window does.
-    if (!preview->MenuBar())
-        preview->SetMenuBar(new MnuMain(nullptr, Menu));
-    preview->SetSource(page);
+    emit PageShowRequested();
 }
 
 // ---- Statistics menu ------------------------------------------------------------
@@ -368,9 +360,10 @@ bool WndMatrix::_MnuChallenges_Action()
 
 bool WndMatrix::_MnuShowStatistics_Action()
 {
-    if (page_.isEmpty())
+    // The item is on exactly while there is a page.
+    if (!Menu->MnuShowStatistics->isEnabled())
         return false;
-    ShowPage(page_);
+    ShowPage();
     return true;
 }
 
@@ -383,17 +376,18 @@ void WndMatrix::BtnCheckUpdate_Action()
 
 void WndMatrix::TmrUpdate_Action()
 {
-    const bool on = Settings_Get_Boolean(0, Key(PrefKey::UpdateCheck));
-    const QString last = Settings_Get_String(0, Key(PrefKey::UpdateLastCheck));
-    const QString interval = Settings_Get_String(0, Key(PrefKey::UpdateInterval));
-    if (UpdateSchedule::IsDue(on, last, interval, DateToday.date()))
+    if (UpdateSchedule::IsDue(Prefs::Get(Prefs::UpdateCheck), Prefs::Get(Prefs::UpdateLastCheck),
+            Prefs::Get(Prefs::UpdateInterval), DateToday.date()))
         Check_AppUpdate();
 }
 
 void WndMatrix::Check_AppUpdate()
 {
-    const ProxySettings proxy = Preferences->Proxy();
-    bwUpdate::SetProxy(proxy.host, proxy.port, proxy.enabled);
     Preferences->BtnCheckUpdate->setEnabled(false);
-    Updater->UpdateCheck(this, proxy);
+    emit UpdateCheckRequested(Prefs::StoredProxy());
+}
+
+void WndMatrix::UpdateCheckEnded()
+{
+    Preferences->BtnCheckUpdate->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/gpx/cachelist.h"
+#include "core/prefs/proxysettings.h"
 #include "core/report/phrases.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@ class QGroupBox;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
-class UpdateChecker;
 
 // The main window: the preferences panel, the two import buttons and the
 // import commands of the File menu. It owns the cache list with its grid;
@@ -46,8 +46,6 @@ public:
     QPushButton* BtnCreateMatrix;
     QPushButton* BtnCreateMatrix1;
     MnuMain* Menu;
-    // Runs the update checks that "Check now" and the timer start.
-    UpdateChecker* Updater;
 
     // The timer's single shot after opening.
     static constexpr int UpdateTimerDelayMs = 500;
@@ -77,9 +75,11 @@ public:
     // ---- Update check -------------------------------------------------------
     void BtnCheckUpdate_Action();
     void TmrUpdate_Action();
-    // Hands the proxy of the panel to the update module and starts a check;
-    // "Check now" is off until the check window has closed.
+    // Asks for a check through the proxy of the preferences; "Check now" is
+    // off until UpdateCheckEnded.
     void Check_AppUpdate();
+    // The check asked for has ended (its window closed): "Check now" is on again.
+    void UpdateCheckEnded();
 
     // ---- Window events ------------------------------------------------------
     // The window's opening, once whoever listens to its signals is connected:
@@ -95,12 +95,19 @@ signals:
     // pocket query).
     void GPXFileChanged(const QString& path);
     // The body of the statistics page; empty while a new one is generated.
+    // The window keeps no copy: the application object holds the page.
     void PageChanged(const QByteArray& body);
+    // The page made last is to be shown in the preview (a new page is made,
+    // or Statistics > Show statistics page).
+    void PageShowRequested();
     // The cache list may have changed: an import command has ended. The list
     // is this window's own `Caches`.
     void ListChanged(const CacheList* list);
     // The proxy user name and clear password, at opening and on every edit.
     void ProxyCredentialsChanged(const QString& user, const QString& password);
+    // An update check is due ("Check now", or the schedule at start-up),
+    // through `proxy` (the credentials are the application object's).
+    void UpdateCheckRequested(const ProxySettings& proxy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,10 +118,6 @@ private:
     void AddMenuHandlers();
     // Steps of the import once a file is chosen (empty: nothing chosen).
     void ImportChosen(const QString& path);
-    // Hands `page` to the preview, which shows the program's menus too.
-    void ShowPage(const QByteArray& page);
+    void ShowPage();
     void SetPage(const QByteArray& page);
-
-    // The page made last, shared with the application object (not a copy).
-    QByteArray page_;
 };

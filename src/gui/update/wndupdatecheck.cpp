@@ -3,8 +3,7 @@
 #include "core/base/textutil.h"
 #include "core/base/translations.h"
 #include "core/update/bwupdate.h"
-#include "gui/update/bwupdatewindows.h"
-#include "gui/update/httpfetch.h"
+#include "gui/update/updatechecker.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,9 +28,9 @@ QString Loc(const Translations::Text& text)
 
 } // namespace
 
-WndUpdateCheck* WndUpdateCheck::Instance(QWidget* parent, const ProxySettings& route)
+WndUpdateCheck* WndUpdateCheck::Instance(QWidget* parent, UpdateChecker* checker, const ProxySettings& proxy)
 {
-    return OneWindow<WndUpdateCheck>::Instance(parent, route);
+    return OneWindow<WndUpdateCheck>::Instance(parent, checker, proxy);
 }
 
 WndUpdateCheck* WndUpdateCheck::Existing()
@@ -39,9 +38,10 @@ WndUpdateCheck* WndUpdateCheck::Existing()
     return OneWindow<WndUpdateCheck>::Existing();
 }
 
-WndUpdateCheck::WndUpdateCheck(QWidget* parent, const ProxySettings& route)
+WndUpdateCheck::WndUpdateCheck(QWidget* parent, UpdateChecker* checker, const ProxySettings& proxy)
     : QDialog(parent, parent ? Qt::Sheet : Qt::Dialog)
-    , route_(route)
+    , checker_(checker)
+    , proxy_(proxy)
 {
     setObjectName(QStringLiteral("WndUpdateCheck"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,21 +74,7 @@ WndUpdateCheck::WndUpdateCheck(QWidget* parent, const ProxySettings& route)
     connect(TmrStartUpdate, &QTimer::timeout, this, &WndUpdateCheck::TmrStartUpdate_Action);
     connect(TmrClose, &QTimer::timeout, this, &WndUpdateCheck::TmrClose_Action);
 
-    UpdateSocket = new HttpFetch(this);
-    UpdateSocket->setObjectName(QStringLiteral("UpdateSocket"));
-    UpdateSocket->SetBodyLimit(DescriptorLimit);
-    UpdateSocket->SetTotalLimited(true);
-    connect(UpdateSocket, &HttpFetch::PageReceived, this, &WndUpdateCheck::UpdateSocket_PageReceived);
-    connect(UpdateSocket, &HttpFetch::Error, this, &WndUpdateCheck::UpdateSocket_Error);
-
-    Event_Open();
-}
-
-void WndUpdateCheck::Event_Open()
-{
-    // The proxy and its authorisation as they were handed over; a check that
-    // reuses this window keeps them.
-    UpdateSocket->SetRoute(route_);
+    connect(checker_, &UpdateChecker::Finished, this, &WndUpdateCheck::Updater_Finished);
 }
 
 void WndUpdateCheck::InitUpdateCheck()
@@ -106,30 +92,21 @@ void WndUpdateCheck::TmrStartUpdate_Action()
     SttStatus->setText(Loc(LocRequestVersion));
     PgbStatus->show();
     PgbStatus->setRange(0, 0);
-    UpdateSocket->SetUserAgent(bwUpdate::UserAgent());
-    UpdateSocket->Get(bwUpdate::DescriptorURL());
+    // The proxy as it was handed over; a check that reuses this window keeps it.
+    checker_->Check(proxy_);
 }
 
-void WndUpdateCheck::UpdateSocket_PageReceived(int status, const QByteArray& body)
+void WndUpdateCheck::Updater_Finished(const UpdateOutcome& outcome)
 {
     PgbStatus->setRange(0, 100);
-    if (status == 200) {
+    if (outcome.Answered()) {
         PgbStatus->setValue(100);
-        emit Answered();
-        bwUpdate::UpdateVerify(body, route_);
-        UpdateSocket->Abort();
-        if (!bwUpdate::VersionIsNew())
+        // A newer build has its own window; this one only keeps its bar full.
+        if (!outcome.IsNew())
             SttStatus->setText(Loc(LocNoUpdate));
     } else {
-        ShowFailure(bwUpdate::FailureText(Loc(LocError), status));
+        ShowFailure(bwUpdate::FailureText(Loc(LocError), outcome.Code));
     }
-    TmrClose->setSingleShot(true);
-    TmrClose->start();
-}
-
-void WndUpdateCheck::UpdateSocket_Error(int code)
-{
-    ShowFailure(bwUpdate::FailureText(Loc(LocError), code));
     TmrClose->setSingleShot(true);
     TmrClose->start();
 }

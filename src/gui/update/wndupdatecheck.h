@@ -6,46 +6,41 @@
 #include <QDialog>
 #include <QString>
 
-class HttpFetch;
 class QLabel;
 class QProgressBar;
 class QTimer;
+class UpdateChecker;
+struct UpdateOutcome;
 
-// The small window that runs one update check: it asks the update server
-// for the descriptor, hands a good answer to the update module, shows the
-// outcome for two seconds and closes itself. It has no buttons.
+// The small window that shows one update check: it starts the check shortly
+// after it opens, shows the outcome the checker reports for two seconds and
+// closes itself. It has no buttons.
 class WndUpdateCheck : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int StartDelayMs = 100;
     static constexpr int CloseDelayMs = 2000;
-    // Largest descriptor read; a larger answer ends the check as a failure.
-    static constexpr qint64 DescriptorLimit = 1 << 20;
 
-    // The open check window, created when there is none; a new one asks the
-    // server along `route`, an open one keeps the route it was made with.
-    static WndUpdateCheck* Instance(QWidget* parent, const ProxySettings& route);
+    // The open check window, created when there is none; a new one has
+    // `checker` ask through `proxy`, an open one keeps the proxy it was made
+    // with.
+    static WndUpdateCheck* Instance(QWidget* parent, UpdateChecker* checker, const ProxySettings& proxy);
     static WndUpdateCheck* Existing();
 
     QLabel* SttStatus;
     QProgressBar* PgbStatus;
     QTimer* TmrStartUpdate;
     QTimer* TmrClose;
-    HttpFetch* UpdateSocket;
 
     // Arms the start timer: the request goes out 100 ms later.
     void InitUpdateCheck();
 
     void TmrStartUpdate_Action();
-    void UpdateSocket_PageReceived(int status, const QByteArray& body);
-    void UpdateSocket_Error(int code);
+    void Updater_Finished(const UpdateOutcome& outcome);
     void TmrClose_Action();
 
 signals:
-    // The server answered with status 200: a successful check, whatever the
-    // answer holds.
-    void Answered();
     // The window closes itself, after an answer or a failure alike.
     void Ended();
 
@@ -55,12 +50,12 @@ protected:
 
 private:
     friend class OneWindow<WndUpdateCheck>;
-    WndUpdateCheck(QWidget* parent, const ProxySettings& route);
-    void Event_Open();
+    WndUpdateCheck(QWidget* parent, UpdateChecker* checker, const ProxySettings& proxy);
     // A failure's text takes the progress bar's place as well.
     void ShowFailure(const QString& text);
 
     QString UpdateAction;
-    ProxySettings route_;
+    UpdateChecker* checker_;
+    ProxySettings proxy_;
     bool closing_ = false;
 };

@@ -87,9 +87,9 @@ void SetPixelSize(QWidget* widget, int pixels)
 
 } // namespace
 
-WndUpdateShow* WndUpdateShow::Instance(const ProxySettings& route)
+WndUpdateShow* WndUpdateShow::Instance(const bwUpdate::Descriptor& descriptor, const bwUpdate::Route& route)
 {
-    return OneWindow<WndUpdateShow>::Instance(route);
+    return OneWindow<WndUpdateShow>::Instance(descriptor, route);
 }
 
 WndUpdateShow* WndUpdateShow::Existing()
@@ -97,10 +97,11 @@ WndUpdateShow* WndUpdateShow::Existing()
     return OneWindow<WndUpdateShow>::Existing();
 }
 
-WndUpdateShow::WndUpdateShow(const ProxySettings& route)
+WndUpdateShow::WndUpdateShow(const bwUpdate::Descriptor& descriptor, const bwUpdate::Route& route)
     : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , descriptor_(descriptor)
     , route_(route)
 {
     setObjectName(QStringLiteral("WndUpdateShow"));
@@ -199,7 +200,7 @@ void WndUpdateShow::DiscardPartialDownload()
 void WndUpdateShow::Event_Open()
 {
     // The server's version name is text, however it looks.
-    QString version = bwUpdate::VersionHuman;
+    QString version = descriptor_.VersionHuman;
     if (version.size() > VersionShown)
         version = version.left(VersionShown) + QChar(0x2026);
     SttVersionInfo->setText(Loc(LocAvailVersion) + QLatin1Char(' ') + version + QStringLiteral(", ")
@@ -207,10 +208,10 @@ void WndUpdateShow::Event_Open()
 
     // Notes and download travel the way the check did, proxy and all.
     const QString agent = QStringLiteral("Vembrook/") + QString::fromLatin1(AppInfo::ShortVersion);
-    NotesSocket->SetRoute(route_);
+    NotesSocket->SetRoute(route_.Proxy);
     NotesSocket->SetUserAgent(agent);
-    NotesSocket->Get(QUrl(bwUpdate::ReleaseNotesAddress()));
-    dlSocket->SetRoute(route_);
+    NotesSocket->Get(QUrl(bwUpdate::ReleaseNotesAddress(descriptor_)));
+    dlSocket->SetRoute(route_.Proxy);
     dlSocket->SetUserAgent(agent);
 }
 
@@ -271,7 +272,7 @@ bool WndUpdateShow::OpenDownloadFile()
 {
     DiscardDownload();
     // The name comes from the server: it may only name a file in the folder.
-    if (!bwUpdate::IsPlainFileName(bwUpdate::DownloadName))
+    if (!bwUpdate::IsPlainFileName(descriptor_.DownloadName))
         return false;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -280,7 +281,7 @@ bool WndUpdateShow::OpenDownloadFile()
     auto own = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral("lorvanik-download-XXXXXX")));
     if (!own->isValid())
         return false;
-    dlFile.setFileName(QDir(own->path()).filePath(bwUpdate::DownloadName));
+    dlFile.setFileName(QDir(own->path()).filePath(descriptor_.DownloadName));
     dlFolder_ = std::move(own);
     // Unbuffered: a write that fails does so at once, with the system's reason.
     if (dlFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
@@ -319,7 +320,7 @@ void WndUpdateShow::BtnDownload_Action()
     PgbDownload->setValue(0);
     PgbDownload->show();
     SttDownload->show();
-    dlSocket->Get(QUrl(bwUpdate::DownloadURL), &dlFile);
+    dlSocket->Get(QUrl(descriptor_.DownloadURL), &dlFile);
 }
 
 void WndUpdateShow::BtnClose_Action()

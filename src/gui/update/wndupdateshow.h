@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prefs/proxysettings.h"
+#include "core/update/bwupdate.h"
 #include "gui/common/onewindow.h"
 
 #include <QFile>
@@ -22,10 +22,10 @@ class WndUpdateShow : public QWidget {
     Q_OBJECT
 
 public:
-    // The open update window, created (and filled from the update module)
-    // when there is none; a new one fetches along `route`, an open one keeps
-    // the route it was made with.
-    static WndUpdateShow* Instance(const ProxySettings& route);
+    // The open update window, created when there is none: a new one shows
+    // `descriptor` and fetches its notes and download along `route`; an open
+    // one keeps what it was made with.
+    static WndUpdateShow* Instance(const bwUpdate::Descriptor& descriptor, const bwUpdate::Route& route);
     static WndUpdateShow* Existing();
     ~WndUpdateShow() override;
 
@@ -59,7 +59,7 @@ protected:
 
 private:
     friend class OneWindow<WndUpdateShow>;
-    explicit WndUpdateShow(const ProxySettings& route);
+    WndUpdateShow(const bwUpdate::Descriptor& descriptor, const bwUpdate::Route& route);
     void Event_Open();
     bool OpenDownloadFile();
     // Removes the download and the private folder it was written in.
@@ -87,5 +87,6 @@ private:
     // neither the user's files there nor another running copy's download are
     // touched.
     std::unique_ptr<QTemporaryDir> dlFolder_;
-    ProxySettings route_;
+    bwUpdate::Descriptor descriptor_;
+    bwUpdate::Route route_;
 };

@@ -258,6 +258,20 @@ TEST_F(Page, OnlyValidPreferenceValuesReachThePage)
     }
 }
 
+// A style is made from values, whoever read them: the same checks as for
+// the preferences, and the locale given.
+TEST_F(Page, StyleFromValues)
+{
+    const PageStyle style = PageStyle::FromValues(QStringLiteral("RIGHT"), QStringLiteral("abcdef"),
+        QStringLiteral("#000000"), QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(style.Align, QStringLiteral("RIGHT"));
+    EXPECT_EQ(style.ColorBackground, QStringLiteral("abcdef"));
+    EXPECT_EQ(style.ColorText, QStringLiteral("000000"));
+    EXPECT_EQ(style.Locale, QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(PageStyle::FromValues(QStringLiteral("middle"), QString(), QString()).Align, QStringLiteral("center"));
+    EXPECT_EQ(PageStyle::FromValues(QString(), QString(), QString()).ColorBackground, QStringLiteral("e0ffe0"));
+}
+
 // The writer still keeps any value it is given inside its attribute.
 TEST_F(Page, StyleValuesCannotLeaveTheirAttributes)
 {

@@ -7,12 +7,6 @@
 
 namespace {
 
-class Descriptor : public ::testing::Test {
-protected:
-    void SetUp() override { bwUpdate::Reset(); }
-    void TearDown() override { bwUpdate::Reset(); }
-};
-
 struct DescriptorCase {
     const char* name;
     const char* text;
@@ -48,43 +42,53 @@ void PrintTo(const DescriptorCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DescriptorTable : public Descriptor, public ::testing::WithParamInterface<DescriptorCase> { };
+class DescriptorTable : public ::testing::TestWithParam<DescriptorCase> { };
 
 TEST_P(DescriptorTable, ReadsOnlyTheMacSection)
 {
     const DescriptorCase& c = GetParam();
-    EXPECT_EQ(bwUpdate::ReadDescriptor(c.text), c.seen);
-    EXPECT_EQ(bwUpdate::BuildSerial, c.serial);
-    EXPECT_EQ(bwUpdate::VersionIsNew(), c.isNew);
+    const bwUpdate::Descriptor read = bwUpdate::ReadDescriptor(c.text);
+    EXPECT_EQ(read.Seen, c.seen);
+    EXPECT_EQ(read.BuildSerial, c.serial);
+    EXPECT_EQ(bwUpdate::VersionIsNew(read), c.isNew);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DescriptorTable, ::testing::ValuesIn(DescriptorCases),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(Descriptor, KnownKeysAreStoredAndOthersSkipped)
+TEST(Descriptor, KnownKeysAreStoredAndOthersSkipped)
 {
-    bwUpdate::ReadDescriptor("; comment before any section\n"
-                             "[MAC]\n"
-                             "VersionHuman=1.1 (Autumn)\n"
-                             "ReleaseNotes=http://example.org/notes.php\n"
-                             "downloadurl=http://example.org/get/Lorvanik.zip\n"
-                             "DownloadName=Lorvanik 1.1.zip\n"
-                             "Colour=blue\n"
-                             "[WIN]\n"
-                             "VersionHuman=9.9\n");
-    EXPECT_EQ(bwUpdate::VersionHuman, QStringLiteral("1.1 (Autumn)"));
-    EXPECT_EQ(bwUpdate::ReleaseNotesURL, QStringLiteral("http://example.org/notes.php"));
-    EXPECT_EQ(bwUpdate::DownloadURL, QStringLiteral("http://example.org/get/Lorvanik.zip"));
-    EXPECT_EQ(bwUpdate::DownloadName, QStringLiteral("Lorvanik 1.1.zip"));
+    const bwUpdate::Descriptor read = bwUpdate::ReadDescriptor("; comment before any section\n"
+                                                               "[MAC]\n"
+                                                               "VersionHuman=1.1 (Autumn)\n"
+                                                               "ReleaseNotes=http://example.org/notes.php\n"
+                                                               "downloadurl=http://example.org/get/Lorvanik.zip\n"
+                                                               "DownloadName=Lorvanik 1.1.zip\n"
+                                                               "Colour=blue\n"
+                                                               "[WIN]\n"
+                                                               "VersionHuman=9.9\n");
+    EXPECT_TRUE(read.Seen);
+    EXPECT_EQ(read.VersionHuman, QStringLiteral("1.1 (Autumn)"));
+    EXPECT_EQ(read.ReleaseNotesURL, QStringLiteral("http://example.org/notes.php"));
+    EXPECT_EQ(read.DownloadURL, QStringLiteral("http://example.org/get/Lorvanik.zip"));
+    EXPECT_EQ(read.DownloadName, QStringLiteral("Lorvanik 1.1.zip"));
+    EXPECT_EQ(read.BuildSerial, 0);
 }
 
-TEST_F(Descriptor, MissingKeysKeepTheValuesOfAnEarlierDescriptor)
+TEST(Descriptor, MissingKeysKeepTheValuesOfAnEarlierDescriptor)
 {
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL=http://a/first.zip\n");
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
-    EXPECT_EQ(bwUpdate::VersionHuman, QStringLiteral("1.2"));
-    EXPECT_EQ(bwUpdate::BuildSerial, 49266);
-    EXPECT_EQ(bwUpdate::DownloadURL, QStringLiteral("http://a/first.zip"));
+    const bwUpdate::Descriptor first
+        = bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL=http://a/first.zip\n");
+    const bwUpdate::Descriptor second = bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n", first);
+    EXPECT_EQ(second.VersionHuman, QStringLiteral("1.2"));
+    EXPECT_EQ(second.BuildSerial, 49266);
+    EXPECT_EQ(second.DownloadURL, QStringLiteral("http://a/first.zip"));
+    // Read on its own, the second has no download.
+    EXPECT_EQ(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n").DownloadURL, QString());
+    // An answer without the section changes nothing and announces nothing.
+    const bwUpdate::Descriptor none = bwUpdate::ReadDescriptor("<html>not here</html>", second);
+    EXPECT_FALSE(none.Seen);
+    EXPECT_EQ(none.VersionHuman, QStringLiteral("1.2"));
 }
 
 TEST(UpdateTexts, UserAgentErrorTextsAndFailureLine)
@@ -134,15 +138,17 @@ TEST(UpdateTexts, BytesAndPercent)
     EXPECT_EQ(bwUpdate::GetPercent(10, -1), 0);
 }
 
-TEST_F(Descriptor, AddressesOfTheServer)
+TEST(Descriptor, AddressesOfTheServer)
 {
     EXPECT_EQ(bwUpdate::DescriptorURL().toString(),
         QStringLiteral("http://") + QLatin1String(AppInfo::UpdateHost) + QStringLiteral("/autoupdate/Lorvanik.upd"));
-    bwUpdate::SetServerBase(QUrl(QStringLiteral("http://127.0.0.1:8123")));
-    EXPECT_EQ(bwUpdate::DescriptorURL().toString(), QStringLiteral("http://127.0.0.1:8123/autoupdate/Lorvanik.upd"));
+    EXPECT_EQ(bwUpdate::DescriptorURL(bwUpdate::DefaultServer()), bwUpdate::DescriptorURL());
+    EXPECT_EQ(bwUpdate::DescriptorURL(QUrl(QStringLiteral("http://127.0.0.1:8123"))).toString(),
+        QStringLiteral("http://127.0.0.1:8123/autoupdate/Lorvanik.upd"));
 
-    bwUpdate::ReleaseNotesURL = QStringLiteral("http://example.org/notes.php");
-    EXPECT_EQ(bwUpdate::ReleaseNotesAddress(),
+    bwUpdate::Descriptor descriptor;
+    descriptor.ReleaseNotesURL = QStringLiteral("http://example.org/notes.php");
+    EXPECT_EQ(bwUpdate::ReleaseNotesAddress(descriptor),
         QStringLiteral("http://example.org/notes.php?major=%1&minor=%2&stage=%3&bugfx=%4")
             .arg(AppInfo::MajorVersion)
             .arg(AppInfo::MinorVersion)

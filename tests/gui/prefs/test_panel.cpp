@@ -1,6 +1,7 @@
 #include "support/shellfixture.h"
 
 #include "core/prefs/defaults.h"
+#include "core/prefs/prefs.h"
 #include "core/prefs/settings.h"
 #include "core/prefs/simplecrypt.h"
 #include "gui/prefs/pnlpreferences.h"
@@ -267,7 +268,9 @@ TEST_F(Panel, DependentControlsFollowTheStoredSwitchesFromTheStart)
 
 // ---- What the panel gives and reports -------------------------------------------
 
-TEST_F(Panel, ProxyIsTheStoredRouteWithTheCredentialsOfTheFields)
+// What the panel changes is the proxy the preferences hold at once; the
+// credentials are reported, never taken from the store.
+TEST_F(Panel, EditsAreTheStoredProxyAtOnce)
 {
     Store("ProxyURL", "proxy.example.org");
     Store("ProxyPort", "3128");
@@ -276,17 +279,12 @@ TEST_F(Panel, ProxyIsTheStoredRouteWithTheCredentialsOfTheFields)
     Store("ProxyUsername", "walker");
     Settings_Set_String(0, QStringLiteral("ProxyPassword"), Tools::SimpleCrypt(QStringLiteral("pw")));
     PnlPreferences& p = Open();
-    const ProxySettings expected { QStringLiteral("proxy.example.org"), 3128, true, true, QStringLiteral("walker"),
-        QStringLiteral("pw") };
-    EXPECT_EQ(p.Proxy(), expected);
+    EXPECT_EQ(Prefs::StoredProxy(), (ProxySettings { QStringLiteral("proxy.example.org"), 3128, true, true, {}, {} }));
 
-    // Edits count at once; the password is the one typed, never the stored one.
     p.Edf_00_ProxyPort->setText(QStringLiteral("8888"));
     p.Chk_00_ProxyAuthentification->setChecked(false);
     p.EdfProxyPassword->setText(QStringLiteral("typed"));
-    const ProxySettings edited { QStringLiteral("proxy.example.org"), 8888, true, false, QStringLiteral("walker"),
-        QStringLiteral("typed") };
-    EXPECT_EQ(p.Proxy(), edited);
+    EXPECT_EQ(Prefs::StoredProxy(), (ProxySettings { QStringLiteral("proxy.example.org"), 8888, true, false, {}, {} }));
 }
 
 TEST_F(Panel, CredentialsAreReportedAtOpeningAndOnEveryChange)

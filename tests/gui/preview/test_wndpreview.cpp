@@ -37,7 +37,6 @@ protected:
     void TearDown() override
     {
         delete WndPreview::Existing();
-        WndPreview::SetGPXFile(QString());
         Settings_Reset();
     }
 
@@ -47,9 +46,10 @@ protected:
 
 TEST_F(PreviewWindow, SavesThePageItShowsInTheFolderOfTheFileImportedLast)
 {
-    WndPreview::SetGPXFile(dir.filePath(QStringLiteral("pq/A.gpx")));
+    const QString imported = dir.filePath(QStringLiteral("pq/A.gpx"));
     const QByteArray body = "<p>The page shown</p>\r\n";
     WndPreview* preview = WndPreview::Instance();
+    preview->SetGPXFile(imported);
     preview->SetSource(body);
     const QString out = dir.filePath(QStringLiteral("matrix.html"));
     dialogs.saveAnswers << out;
@@ -59,17 +59,19 @@ TEST_F(PreviewWindow, SavesThePageItShowsInTheFolderOfTheFileImportedLast)
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(TestSupport::ReadAll(out), HTMLDocument::ForFile(body));
 
-    // A later window starts there too, while no folder is remembered.
+    // A later window starts there too, while no folder is remembered: the
+    // file is handed to every window with its page.
     delete preview;
     Settings_Set_String(0, QStringLiteral("InitialDirHTML"), QString());
     preview = WndPreview::Instance();
+    preview->SetGPXFile(imported);
     preview->SetSource("<p>Another page</p>\r\n");
     preview->BtnHTMLSave_Action();
     ASSERT_EQ(dialogs.saveRequests.size(), 2);
     EXPECT_EQ(dialogs.saveRequests[1].Directory, dir.filePath(QStringLiteral("pq")));
 
     // Without a file imported: the working folder.
-    WndPreview::SetGPXFile(QString());
+    preview->SetGPXFile(QString());
     preview->BtnHTMLSave_Action();
     ASSERT_EQ(dialogs.saveRequests.size(), 3);
     EXPECT_EQ(dialogs.saveRequests[2].Directory, QDir::currentPath());

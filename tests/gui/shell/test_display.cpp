@@ -6,7 +6,6 @@
 #include "gui/prefs/pnlpreferences.h"
 #include "gui/shell/app.h"
 #include "gui/shell/wndmatrix.h"
-#include "gui/update/bwupdatewindows.h"
 #include "gui/update/wndupdateshow.h"
 
 #include <QCoreApplication>
@@ -57,11 +56,11 @@ void RunOnTheDisplay()
     app.MainWindow()->Preferences->Edf_00_ProxyURL->setText(QStringLiteral("proxy.example"));
 
     const QByteArray download = qgetenv(DownloadAddress);
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + download
-        + "\nDownloadURL=" + download + "\nDownloadName=Lorvanik.zip\n");
-    bwUpdate::UpdateVerify("[MAC]\n", ProxySettings());
-    WndUpdateShow* show = WndUpdateShow::Existing();
-    ASSERT_NE(show, nullptr);
+    const bwUpdate::Descriptor descriptor
+        = bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + download
+            + "\nDownloadURL=" + download + "\nDownloadName=Lorvanik.zip\n");
+    WndUpdateShow* show = WndUpdateShow::Instance(descriptor, bwUpdate::Route());
+    show->show();
     show->BtnDownload->click();
     // Progress is told at most every tenth of a second; the file says at once.
     const QString temp = folder + QStringLiteral("/tmp");

@@ -609,16 +609,21 @@ TEST_F(Saving, WritesTheExportersDocumentAndRemembersTheFolder)
     EXPECT_EQ(preview->HTMLFile, second);
 }
 
-TEST_F(Saving, WritesThePageItShowsWhateverTheApplicationObjectHolds)
+// The page the preview shows and saves is the application object's: the
+// window that made it keeps none, and the preview writes what it was handed.
+TEST_F(Saving, ThePageShownAndSavedIsTheApplicationObjects)
 {
-    const QByteArray shown = preview->myText;
-    ASSERT_TRUE(shown.contains("GCAAA1"));
+    EXPECT_EQ(preview->myText, app->StatisticBuffer);
+    ASSERT_TRUE(preview->myText.contains("GCAAA1"));
     app->StatisticBuffer = "<p>Something else</p>\r\n";
+    Main()->Menu->MnuShowStatistics->trigger();
+    EXPECT_EQ(WndPreview::Existing(), preview);
+    EXPECT_EQ(preview->myText, "<p>Something else</p>\r\n");
     const QString out = dir.filePath(QStringLiteral("shown.html"));
     dialogs->saveAnswers << out;
     preview->BtnHTMLSave_Action();
     EXPECT_TRUE(dialogs->messages.isEmpty());
-    EXPECT_EQ(TestSupport::ReadAll(out), HTMLDocument::ForFile(shown));
+    EXPECT_EQ(TestSupport::ReadAll(out), HTMLDocument::ForFile("<p>Something else</p>\r\n"));
 }
 
 TEST_F(Saving, CancelledDialogWritesNothing)

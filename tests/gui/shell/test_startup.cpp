@@ -7,6 +7,7 @@
 #include "gui/prefs/pnlpreferences.h"
 #include "gui/shell/bwwndabout.h"
 #include "gui/shell/mnumain.h"
+#include "gui/shell/signalwatcher.h"
 #include "gui/shell/wndmatrix.h"
 
 #include <QAction>
@@ -345,6 +346,22 @@ TEST_F(Startup, SignalHandlersAreRestoredWithTheApplicationObject)
     struct sigaction after = {};
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// The watcher alone: a signal caught becomes its EndRequested, from the
+// event loop; the session's end becomes SessionEnding.
+TEST_F(Startup, SignalWatcherTurnsSignalsIntoARequestToEnd)
+{
+    SignalWatcher watcher;
+    QSignalSpy end(&watcher, &SignalWatcher::EndRequested);
+    QSignalSpy session(&watcher, &SignalWatcher::SessionEnding);
+    ASSERT_TRUE(watcher.WatchSignals());
+    EXPECT_TRUE(watcher.IsWatchingSignals());
+    std::raise(SIGHUP);
+    EXPECT_TRUE(end.isEmpty()); // not inside the handler
+    ASSERT_TRUE(end.wait(10000));
+    EXPECT_EQ(end.count(), 1);
+    EXPECT_TRUE(session.isEmpty());
 }
 
 // ---- Window and menus ----------------------------------------------------------

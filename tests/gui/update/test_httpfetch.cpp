@@ -83,8 +83,14 @@ TEST_F(UpdateTransport, SinkThatRefusesEndsTheFetchAsAWriteFailure)
     EXPECT_EQ(failed[0][0].toInt(), HttpFetch::WriteFailed);
     EXPECT_EQ(sink.errorString(), QStringLiteral("No space left on device"));
     EXPECT_EQ(sink.data, payload.left(40000));
-    // Nothing follows the failure.
-    EXPECT_FALSE(received.wait(300));
+    // Nothing follows the failure: a later fetch of the same file ends, and
+    // still the first has told nothing more.
+    HttpFetch later;
+    QSignalSpy laterReceived(&later, &HttpFetch::PageReceived);
+    later.Get(File());
+    ASSERT_TRUE(laterReceived.wait(10000));
+    EXPECT_EQ(laterReceived[0][1].toByteArray(), payload);
+    EXPECT_TRUE(received.isEmpty());
     EXPECT_EQ(failed.size(), 1);
 }
 

@@ -2,13 +2,14 @@
 #include "support/shellfixture.h"
 
 #include "core/base/appinfo.h"
+#include "core/base/clock.h"
 #include "core/prefs/settings.h"
 #include "core/update/bwupdate.h"
 #include "gui/prefs/pnlpreferences.h"
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndmatrix.h"
-#include "gui/update/bwupdatewindows.h"
 #include "gui/update/httpfetch.h"
+#include "gui/update/updatechecker.h"
 #include "gui/update/wndupdatecheck.h"
 #include "gui/update/wndupdateshow.h"
 
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,9 +42,17 @@ HttpTestServer::Response Answer(int status, const QByteArray& body)
     return r;
 }
 
-QString Today()
+// The day the tests run on, whatever the clock says.
+const QDate FrozenDay(2024, 6, 15);
+
+QString Day(const QDate& day)
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString TodayText()
+{
+    return Day(FrozenDay);
 }
 
 class UpdateCheck : public ShellFixture {
@@ -51,7 +61,16 @@ protected:
     {
         ShellFixture::SetUp();
         ASSERT_TRUE(server.Listen());
-        bwUpdate::SetServerBase(server.BaseUrl());
+        updateServer = server.BaseUrl();
+        // Mid-morning, so that nothing depends on the hour the tests run.
+        FreezeNow(QDateTime(FrozenDay, QTime(10, 0)));
+    }
+
+    // The start-up, with the checks asking `updateServer`.
+    void Start()
+    {
+        ShellFixture::Start();
+        app->Updater->SetServer(updateServer);
     }
 
     void SetPrefs(const QList<QByteArray>& entries)
@@ -73,12 +92,11 @@ protected:
     // Waits for the outcome of the running check.
     WndUpdateCheck* Outcome()
     {
-        WndUpdateCheck* window = WndUpdateCheck::Existing();
+        QPointer<WndUpdateCheck> window = WndUpdateCheck::Existing();
         EXPECT_NE(window, nullptr);
         if (!window)
             return nullptr;
-        for (int i = 0; i < 1500 && window && !window->TmrClose->isActive(); ++i)
-            QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || window->TmrClose->isActive(); }, 15000));
         EXPECT_TRUE(window && window->TmrClose->isActive()) << "no outcome";
         return window;
     }
@@ -97,6 +115,7 @@ protected:
     }
 
     HttpTestServer server;
+    QUrl updateServer;
 };
 
 TEST_F(UpdateCheck, SheetStartsItsRequestAfterATenthOfASecond)
@@ -143,7 +162,7 @@ TEST_F(UpdateCheck, NoNewerBuildIsReportedAndTheDateRecorded)
     EXPECT_EQ(window->SttStatus->text(), QStringLiteral("No Update found"));
     EXPECT_EQ(window->PgbStatus->maximum(), 100);
     EXPECT_EQ(window->PgbStatus->value(), 100);
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), TodayText());
     EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
     EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
     CloseCheckWindow(window);
@@ -157,10 +176,11 @@ TEST_F(UpdateCheck, NewerBuildOpensTheUpdateWindow)
     ASSERT_NE(window, nullptr);
     ASSERT_NE(WndUpdateShow::Existing(), nullptr);
     EXPECT_TRUE(WndUpdateShow::Existing()->isVisible());
-    EXPECT_EQ(bwUpdate::VersionHuman, QStringLiteral("1.1"));
+    EXPECT_TRUE(
+        WndUpdateShow::Existing()->SttVersionInfo->text().startsWith(QStringLiteral("Available version: 1.1,")));
     EXPECT_EQ(window->PgbStatus->value(), 100);
     EXPECT_NE(window->SttStatus->text(), QStringLiteral("No Update found"));
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), TodayText());
     CloseCheckWindow(window);
     // The update window stays.
     EXPECT_NE(WndUpdateShow::Existing(), nullptr);
@@ -168,7 +188,8 @@ TEST_F(UpdateCheck, NewerBuildOpensTheUpdateWindow)
 
 struct FailureCase {
     const char* name;
-    std::function<void(HttpTestServer&)> prepare;
+    // Prepares the server, or points the checks at another (the second argument).
+    std::function<void(HttpTestServer&, QUrl&)> prepare;
     const char* status;
 };
 
@@ -182,7 +203,7 @@ void PrintTo(const FailureCase& c, std::ostream* os)
 TEST_P(CheckFailure, IsShownWithItsCodeAndRecordsNothing)
 {
     HttpFetch::SetDefaultTimeout(400);
-    GetParam().prepare(server);
+    GetParam().prepare(server, updateServer);
     Start();
     WndUpdateCheck* window = CheckNow();
     ASSERT_NE(window, nullptr);
@@ -212,11 +233,12 @@ HttpTestServer::Response Large(bool announced)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckFailure,
-    ::testing::Values(FailureCase { "NotFound", [](HttpTestServer&) {}, "Connection failed (404: Not Found)" },
-        FailureCase { "Teapot", [](HttpTestServer& s) { s.Route(DescriptorPath, Answer(418, "short and stout")); },
+    ::testing::Values(FailureCase { "NotFound", [](HttpTestServer&, QUrl&) {}, "Connection failed (404: Not Found)" },
+        FailureCase { "Teapot",
+            [](HttpTestServer& s, QUrl&) { s.Route(DescriptorPath, Answer(418, "short and stout")); },
             "Connection failed (418: )" },
         FailureCase { "RedirectNotFollowed",
-            [](HttpTestServer& s) {
+            [](HttpTestServer& s, QUrl&) {
                 HttpTestServer::Response r = Answer(302, "");
                 r.headers.append(qMakePair(QByteArray("Location"), QByteArray("/elsewhere")));
                 s.Route(DescriptorPath, r);
@@ -224,31 +246,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckFailure,
             },
             "Connection failed (302: Moved Temporarily)" },
         FailureCase { "UnresolvableHost",
-            [](HttpTestServer&) { bwUpdate::SetServerBase(QUrl(QStringLiteral("http://update.invalid"))); },
+            [](HttpTestServer&, QUrl& base) { base = QUrl(QStringLiteral("http://update.invalid")); },
             "Connection failed (103: Unresolved Host)" },
         FailureCase { "RefusedPort",
-            [](HttpTestServer&) {
-                bwUpdate::SetServerBase(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(ClosedPort())));
-            },
+            [](HttpTestServer&, QUrl& base) { base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(ClosedPort())); },
             "Connection failed (102: Connection Lost)" },
         FailureCase { "NeverAnswers",
-            [](HttpTestServer& s) {
+            [](HttpTestServer& s, QUrl&) {
                 HttpTestServer::Response r;
                 r.neverAnswer = true;
                 s.Route(DescriptorPath, r);
             },
             "Connection failed (102: Connection Lost)" },
         FailureCase { "ClosedWithoutAnswer",
-            [](HttpTestServer& s) {
+            [](HttpTestServer& s, QUrl&) {
                 HttpTestServer::Response r;
                 r.closeWithoutAnswer = true;
                 s.Route(DescriptorPath, r);
             },
             "Connection failed (102: Connection Lost)" },
-        FailureCase { "LargerThanAMebibyte", [](HttpTestServer& s) { s.Route(DescriptorPath, Large(true)); },
+        FailureCase { "LargerThanAMebibyte", [](HttpTestServer& s, QUrl&) { s.Route(DescriptorPath, Large(true)); },
             "Connection failed (108: Out Of Memory)" },
         FailureCase { "LargerThanAMebibyteUnannounced",
-            [](HttpTestServer& s) { s.Route(DescriptorPath, Large(false)); },
+            [](HttpTestServer& s, QUrl&) { s.Route(DescriptorPath, Large(false)); },
             "Connection failed (108: Out Of Memory)" }),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -262,7 +282,7 @@ protected:
         ASSERT_TRUE(proxy.Listen());
         proxy.Route(DescriptorPath, Answer(200, Same));
         // Only the proxy can reach this host.
-        bwUpdate::SetServerBase(QUrl(QStringLiteral("http://update.invalid")));
+        updateServer = QUrl(QStringLiteral("http://update.invalid"));
     }
 
     void UseProxy(bool enabled, bool authenticate, const QByteArray& user, const QByteArray& password)
@@ -321,7 +341,7 @@ TEST_F(ThroughProxy, WithoutAuthorisationTheProxyRefuses)
 TEST_F(ThroughProxy, SwitchedOffTheServerIsAskedDirectlyAndNeverSeesTheCredentials)
 {
     server.Route(DescriptorPath, Answer(200, Same));
-    bwUpdate::SetServerBase(server.BaseUrl());
+    updateServer = server.BaseUrl();
     UseProxy(false, true, "walker", "s3cret");
     WndUpdateCheck* window = CheckNow();
     ASSERT_NE(window, nullptr);
@@ -346,8 +366,8 @@ TEST_F(ThroughProxy, UpdateWindowFetchesItsNotesTheWayTheCheckWent)
     ASSERT_NE(window, nullptr);
     WndUpdateShow* show = WndUpdateShow::Existing();
     ASSERT_NE(show, nullptr);
-    for (int i = 0; i < 500 && !show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("proxy")); ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [show] { return show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("proxy")); }, 10000));
     EXPECT_EQ(show->HTMLReleaseNotes->toPlainText(), QStringLiteral("Notes through the proxy"));
     const HttpTestServer::Request request = proxy.LastTo(notes);
     EXPECT_EQ(request.target, "http://update.invalid" + notes);
@@ -368,8 +388,8 @@ TEST_F(ThroughProxy, TunnelToAnHttpsAddressCarriesTheCredentialsToTheProxyAlone)
     ASSERT_NE(window, nullptr);
     WndUpdateShow* show = WndUpdateShow::Existing();
     ASSERT_NE(show, nullptr);
-    for (int i = 0; i < 1000 && !show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("failed")); ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [show] { return show->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("failed")); }, 10000));
     QList<HttpTestServer::Request> tunnels;
     for (const HttpTestServer::Request& r : std::as_const(proxy.requests)) {
         EXPECT_FALSE(r.target.startsWith("https:")) << r.target.constData();
@@ -442,7 +462,7 @@ TEST_F(UpdateCheck, QuittingWorksDuringACheck)
 TEST_F(UpdateCheck, DueCheckRunsOnTheTimersOneShotAfterStartAndOnlyThen)
 {
     server.Route(DescriptorPath, Answer(200, Same));
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = Day(FrozenDay.addDays(-1));
     SetPrefs({ "UpdateCheck: YES", "UpdateInterval: Daily", "UpdateLastCheck: " + yesterday.toLatin1() });
     Start();
     EXPECT_EQ(WndUpdateCheck::Existing(), nullptr);
@@ -472,6 +492,7 @@ TEST_F(UpdateCheck, ScheduleFollowsTheStoredDaysAndTheSwitch)
         { false, "Daily", 10, false } };
     Start();
     WndMatrix* w = Main();
+    EXPECT_EQ(w->DateToday.date(), FrozenDay);
     w->TmrUpdate->stop();
     for (const Case& c : cases) {
         Settings_Set_Boolean(0, QStringLiteral("UpdateCheck"), c.on);
@@ -485,60 +506,101 @@ TEST_F(UpdateCheck, ScheduleFollowsTheStoredDaysAndTheSwitch)
     }
 }
 
-TEST_F(UpdateCheck, CheckNowHandsTheProxySettingsToTheModule)
+TEST_F(UpdateCheck, CheckNowHandsTheProxySettingsToTheCheck)
 {
-    SetPrefs({ "ProxyEnabled: YES", "ProxyURL: proxy.example.org", "ProxyPort: 3128" });
+    SetPrefs({ "ProxyEnabled: YES", "ProxyURL: proxy.example.org", "ProxyPort: 3128", "ProxyAuthentification: YES",
+        "ProxyUsername: walker" });
     Start();
+    Main()->Preferences->EdfProxyPassword->setText(QStringLiteral("pw"));
+    QList<ProxySettings> asked;
+    QObject::connect(
+        Main(), &WndMatrix::UpdateCheckRequested, app.get(), [&asked](const ProxySettings& proxy) { asked << proxy; });
     Main()->Preferences->BtnCheckUpdate->click();
-    EXPECT_EQ(bwUpdate::ProxyURL, QStringLiteral("proxy.example.org"));
-    EXPECT_EQ(bwUpdate::ProxyPort, 3128);
-    EXPECT_TRUE(bwUpdate::ProxyFlag);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].host, QStringLiteral("proxy.example.org"));
+    EXPECT_EQ(asked[0].port, 3128);
+    EXPECT_TRUE(asked[0].enabled);
+    EXPECT_TRUE(asked[0].authenticate);
     EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
+    EXPECT_NE(WndUpdateCheck::Existing(), nullptr);
 }
 
-TEST_F(UpdateCheck, ApplicationObjectRecordsWhatTheCheckReports)
+// The application object acts on what the service reports: an answer is a
+// successful check, a newer build opens the update window, a failure leaves
+// everything as it was. "Check now" is the main window's alone.
+TEST_F(UpdateCheck, ApplicationObjectActsOnWhatTheCheckReports)
 {
     Start();
-    UpdateChecker* checker = Main()->Updater;
     QPushButton* checkNow = Main()->Preferences->BtnCheckUpdate;
     checkNow->setEnabled(false);
-    emit checker->Ended();
-    EXPECT_TRUE(checkNow->isEnabled());
+    UpdateOutcome failed;
+    failed.Code = 404;
+    emit app->Updater->Finished(failed);
     EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
-    emit checker->Answered();
+    EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
+
+    UpdateOutcome answered;
+    answered.Code = 200;
+    answered.Descriptor = bwUpdate::ReadDescriptor(Same);
+    emit app->Updater->Finished(answered);
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), TodayText());
+    EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
+
+    answered.Descriptor = bwUpdate::ReadDescriptor(Newer);
+    emit app->Updater->Finished(answered);
+    ASSERT_NE(WndUpdateShow::Existing(), nullptr);
+    EXPECT_TRUE(WndUpdateShow::Existing()->isVisible());
     EXPECT_FALSE(checkNow->isEnabled());
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
+    Main()->UpdateCheckEnded();
+    EXPECT_TRUE(checkNow->isEnabled());
 }
 
 TEST_F(UpdateCheck, ReusedCheckWindowReportsEachOutcomeOnce)
 {
     server.Route(DescriptorPath, Answer(200, Same));
     Start();
-    QSignalSpy answered(Main()->Updater, &UpdateChecker::Answered);
-    QSignalSpy ended(Main()->Updater, &UpdateChecker::Ended);
+    int finished = 0;
+    QObject::connect(app->Updater, &UpdateChecker::Finished, app.get(), [&finished] { ++finished; });
     // A second check while the window is open reuses it.
     Main()->Check_AppUpdate();
     Main()->Check_AppUpdate();
     WndUpdateCheck* window = Outcome();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(answered.count(), 1);
-    EXPECT_EQ(ended.count(), 0);
+    QSignalSpy ended(window, &WndUpdateCheck::Ended);
+    EXPECT_EQ(finished, 1);
     EXPECT_EQ(server.requests.size(), 1);
     CloseCheckWindow(window);
-    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(finished, 1);
     EXPECT_EQ(ended.count(), 1);
 }
 
-TEST_F(UpdateCheck, SuccessRecordsTheDateFailureOnlyEnablesTheButton)
+// While a check runs, another is not started: the running one answers both.
+TEST_F(UpdateCheck, CheckerRunsOneCheckAtATime)
+{
+    server.Route(DescriptorPath, Answer(200, Same));
+    UpdateChecker checker;
+    checker.SetServer(server.BaseUrl());
+    QSignalSpy finished(&checker, &UpdateChecker::Finished);
+    EXPECT_TRUE(checker.Check(ProxySettings()));
+    EXPECT_TRUE(checker.IsChecking());
+    EXPECT_FALSE(checker.Check(ProxySettings()));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(checker.IsChecking());
+    EXPECT_EQ(server.requests.size(), 1);
+    const auto outcome = finished[0][0].value<UpdateOutcome>();
+    EXPECT_TRUE(outcome.Answered());
+    EXPECT_FALSE(outcome.IsNew());
+    EXPECT_EQ(outcome.Descriptor.BuildSerial, 49264);
+    EXPECT_EQ(outcome.Route.Server, server.BaseUrl());
+}
+
+TEST_F(UpdateCheck, SuccessRecordsTheDate)
 {
     Start();
-    Main()->Preferences->BtnCheckUpdate->setEnabled(true);
-    app->bwUpdateSuccess(false);
-    EXPECT_TRUE(Main()->Preferences->BtnCheckUpdate->isEnabled());
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), QStringLiteral("2000-01-01"));
-    app->bwUpdateSuccess(true);
+    Main()->Preferences->BtnCheckUpdate->setEnabled(false);
+    app->bwUpdateSuccess();
+    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), TodayText());
     EXPECT_FALSE(Main()->Preferences->BtnCheckUpdate->isEnabled());
-    EXPECT_EQ(Settings_Get_String(0, QStringLiteral("UpdateLastCheck")), Today());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "core/base/appinfo.h"
 #include "core/prefs/settings.h"
 #include "core/update/bwupdate.h"
-#include "gui/update/bwupdatewindows.h"
 #include "gui/update/httpfetch.h"
 #include "gui/update/wndupdateshow.h"
 
@@ -93,11 +92,15 @@ protected:
     WndUpdateShow* Announce(const QByteArray& name = "Lorvanik.zip", const QByteArray& base = QByteArray())
     {
         const QByteArray origin = base.isEmpty() ? server.BaseUrl().toString().toLatin1() : base;
-        bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + origin
-            + "/notes.php\nDownloadURL=" + origin + "/get/Lorvanik.zip\nDownloadName=" + name + "\n");
-        bwUpdate::UpdateVerify("[MAC]\n", route);
-        WndUpdateShow* window = WndUpdateShow::Existing();
-        EXPECT_NE(window, nullptr);
+        return Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + origin
+            + "/notes.php\nDownloadURL=" + origin + "/get/Lorvanik.zip\nDownloadName=" + name + "\n"));
+    }
+
+    // The update window as a check opens it: given the descriptor and the route.
+    WndUpdateShow* Show(const bwUpdate::Descriptor& descriptor)
+    {
+        WndUpdateShow* window = WndUpdateShow::Instance(descriptor, bwUpdate::Route { QUrl(), route });
+        window->show();
         return window;
     }
 
@@ -105,9 +108,31 @@ protected:
     void Download(WndUpdateShow* window)
     {
         window->BtnDownload->click();
-        for (int i = 0; i < 1000 && window->IsDownloading(); ++i)
-            QTest::qWait(10);
-        EXPECT_FALSE(window->IsDownloading()) << "download did not end";
+        WaitUntilDone(window);
+    }
+
+    // Waits until the running download is done, failed or cancelled.
+    void WaitUntilDone(WndUpdateShow* window)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->IsDownloading(); }, 10000)) << "download did not end";
+    }
+
+    // A request that the server sees after any the windows sent before it.
+    void Probe()
+    {
+        HttpFetch probe;
+        QSignalSpy answered(&probe, &HttpFetch::PageReceived);
+        probe.Get(QUrl(server.BaseUrl().toString() + QStringLiteral("/probe")));
+        EXPECT_TRUE(answered.wait(10000));
+    }
+
+    // Requests for `path` the server has seen.
+    int RequestsTo(const QByteArray& path) const
+    {
+        int count = 0;
+        for (const HttpTestServer::Request& r : server.requests)
+            count += r.path == path ? 1 : 0;
+        return count;
     }
 
     QString Desktop(const char* name) const { return QDir(desktop).filePath(QString::fromLatin1(name)); }
@@ -135,8 +160,8 @@ protected:
     // Waits until the release notes show `text`.
     void WaitForNotes(WndUpdateShow* w, const QString& text)
     {
-        for (int i = 0; i < 1000 && !w->HTMLReleaseNotes->toPlainText().contains(text); ++i)
-            QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([w, text] { return w->HTMLReleaseNotes->toPlainText().contains(text); }, 10000))
+            << w->HTMLReleaseNotes->toPlainText().toStdString();
     }
 
     HttpTestServer server;
@@ -180,17 +205,14 @@ TEST_F(UpdateShow, AnnouncesTheVersionAndShowsTheReleaseNotes)
     EXPECT_EQ(w->BtnClose->geometry(), QRect(572, 466, 120, 24));
     EXPECT_EQ(w->PgbDownload->geometry(), QRect(60, 474, 370, 20));
 
-    for (int i = 0; i < 500 && !w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("What is new")); ++i)
-        QTest::qWait(10);
+    WaitForNotes(w, QStringLiteral("What is new"));
     EXPECT_TRUE(w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("Rounds and gaps.")));
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(server.requests[0].path, notesPath);
     EXPECT_EQ(server.requests[0].Header("User-Agent"), QByteArray("Vembrook/") + AppInfo::ShortVersion);
 
     // A second announcement shows the same window without refilling it.
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n");
-    bwUpdate::UpdateVerify("[MAC]\n", route);
-    EXPECT_EQ(WndUpdateShow::Existing(), w);
+    EXPECT_EQ(Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n")), w);
     EXPECT_TRUE(w->SttVersionInfo->text().contains(QStringLiteral("1.1")));
 }
 
@@ -208,8 +230,7 @@ TEST_F(UpdateShow, DownloadsWithProgressToTheDesktop)
     EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Cancel"));
     EXPECT_TRUE(w->PgbDownload->isVisible());
     EXPECT_TRUE(w->SttDownload->isVisible());
-    for (int i = 0; i < 1000 && w->IsDownloading(); ++i)
-        QTest::qWait(10);
+    WaitUntilDone(w);
 
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
     EXPECT_EQ(InTemp(), QStringList());
@@ -243,13 +264,16 @@ TEST_F(UpdateShow, CancelStopsAndDeletesThePartialFile)
     EXPECT_EQ(w->PgbDownload->value(), 0);
     EXPECT_TRUE(w->PgbDownload->isVisible());
     EXPECT_EQ(InTemp(), QStringList());
-    QTest::qWait(300);
     EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
     EXPECT_TRUE(dialogs->messages.isEmpty());
 
-    // A new download can start.
+    // A new download can start. It ends after the cancelled one would have:
+    // had that one gone on, its file would be on the desktop first, and this
+    // one could not be moved there.
     Download(w);
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+    EXPECT_EQ(dialogs->MessageTexts(), QStringList { Downloaded });
+    EXPECT_EQ(RequestsTo("/get/Lorvanik.zip"), 2);
 }
 
 TEST_F(UpdateShow, ClosingDuringADownloadCancelsIt)
@@ -267,10 +291,15 @@ TEST_F(UpdateShow, ClosingDuringADownloadCancelsIt)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(WndUpdateShow::Existing(), nullptr);
         EXPECT_EQ(InTemp(), QStringList()) << closeBox;
-        QTest::qWait(200);
         EXPECT_FALSE(QFileInfo::exists(Desktop("Lorvanik.zip")));
     }
     EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    // A whole download, started after both: had either cancelled one gone
+    // on, its file would be on the desktop first and this one kept aside.
+    Download(Announce());
+    EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
+    EXPECT_EQ(dialogs->MessageTexts(), QStringList { Downloaded });
 }
 
 TEST_F(UpdateShow, ErrorPageIsNoNewVersion)
@@ -316,8 +345,6 @@ TEST_F(UpdateShow, NamesThatLeaveTheTemporaryFolderAreRefused)
     for (const char* name : { "../precious.txt", "", "..", "sub/x.zip", "/tmp/x.zip", ".bashrc", "..\\precious.txt",
              "car\rriage.zip", "esc\x1b[2J.zip" }) {
         delete WndUpdateShow::Existing();
-        bwUpdate::Reset();
-        bwUpdate::SetServerBase(server.BaseUrl());
         dialogs->messages.clear();
         WndUpdateShow* w = Announce(name);
         ASSERT_NE(w, nullptr);
@@ -326,8 +353,9 @@ TEST_F(UpdateShow, NamesThatLeaveTheTemporaryFolderAreRefused)
         EXPECT_EQ(w->BtnDownload->text(), QStringLiteral("Download"));
         EXPECT_TRUE(w->BtnDownload->isEnabled());
         EXPECT_FALSE(w->IsDownloading());
-        QTest::qWait(50);
-        EXPECT_TRUE(server.LastTo("/get/Lorvanik.zip").path.isEmpty()) << name; // nothing fetched
+        // Nothing fetched: the server sees a later request, and none for the file.
+        Probe();
+        EXPECT_EQ(RequestsTo("/get/Lorvanik.zip"), 0) << name;
     }
     EXPECT_EQ(TestSupport::ReadAll(dir.filePath(QStringLiteral("precious.txt"))), "keep");
     EXPECT_EQ(InTemp(), QStringList());
@@ -369,8 +397,7 @@ TEST_F(UpdateShow, TwoCopiesDownloadingAtOnceNeverMixTheirFiles)
     ASSERT_TRUE(progress.wait(10000));
     TestSupport::WriteAll(Temp("Lorvanik.zip"), "the other copy's part");
     TestSupport::WriteAll(Desktop("Lorvanik.zip"), "the other copy's download");
-    for (int i = 0; i < 1000 && w->IsDownloading(); ++i)
-        QTest::qWait(10);
+    WaitUntilDone(w);
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), "the other copy's download");
     EXPECT_EQ(TestSupport::ReadAll(Temp("Lorvanik.zip")), "the other copy's part");
     EXPECT_EQ(TestSupport::ReadAll(KeptDownload()), Payload());
@@ -498,10 +525,8 @@ TEST_F(UpdateShow, OversizedNotesAreRefused)
 TEST_F(UpdateShow, VersionNameIsPlainTextAndShortened)
 {
     const QByteArray markup = QByteArray("<table><tr><td>").repeated(25) + "1.1";
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=" + markup
-        + "\nBuildSerial=49265\nReleaseNotes=" + server.BaseUrl().toString().toLatin1() + "/notes.php\n");
-    bwUpdate::UpdateVerify("[MAC]\n", route);
-    WndUpdateShow* w = WndUpdateShow::Existing();
+    WndUpdateShow* w = Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=" + markup
+        + "\nBuildSerial=49265\nReleaseNotes=" + server.BaseUrl().toString().toLatin1() + "/notes.php\n"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->SttVersionInfo->textFormat(), Qt::PlainText);
     EXPECT_EQ(w->SttDownload->textFormat(), Qt::PlainText);
@@ -517,10 +542,8 @@ TEST_F(UpdateShow, LocalAddressesAreNeverRead)
     const QString local = dir.filePath(QStringLiteral("local.txt"));
     TestSupport::WriteAll(local, "local secret");
     const QByteArray address = QUrl::fromLocalFile(local).toEncoded();
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes=" + address
-        + "\nDownloadURL=" + address + "\nDownloadName=Lorvanik.zip\n");
-    bwUpdate::UpdateVerify("[MAC]\n", route);
-    WndUpdateShow* w = WndUpdateShow::Existing();
+    WndUpdateShow* w = Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nReleaseNotes="
+        + address + "\nDownloadURL=" + address + "\nDownloadName=Lorvanik.zip\n"));
     ASSERT_NE(w, nullptr);
     WaitForNotes(w, QStringLiteral("Connection failed"));
     EXPECT_EQ(
@@ -534,10 +557,10 @@ TEST_F(UpdateShow, LocalAddressesAreNeverRead)
 
 TEST_F(UpdateShow, TwoDescriptorsInOneRunMixTheirValues)
 {
-    bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL="
-        + server.BaseUrl().toString().toLatin1() + "/get/Lorvanik.zip\nDownloadName=Lorvanik.zip\n");
-    bwUpdate::UpdateVerify("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n", route);
-    WndUpdateShow* w = WndUpdateShow::Existing();
+    const bwUpdate::Descriptor first
+        = bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.1\nBuildSerial=49265\nDownloadURL="
+            + server.BaseUrl().toString().toLatin1() + "/get/Lorvanik.zip\nDownloadName=Lorvanik.zip\n");
+    WndUpdateShow* w = Show(bwUpdate::ReadDescriptor("[MAC]\nVersionHuman=1.2\nBuildSerial=49266\n", first));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SttVersionInfo->text().startsWith(QStringLiteral("Available version: 1.2,")));
     Download(w);
@@ -565,9 +588,7 @@ TEST_F(UpdateShow, NotesAndDownloadTravelThroughTheProxyWithItsAuthorisation)
     WndUpdateShow* w = Announce("Lorvanik.zip", "http://update.invalid");
     Download(w);
     EXPECT_EQ(TestSupport::ReadAll(Desktop("Lorvanik.zip")), Payload());
-    for (int i = 0; i < 500 && !w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("proxy")); ++i)
-        QTest::qWait(10);
-    EXPECT_TRUE(w->HTMLReleaseNotes->toPlainText().contains(QStringLiteral("Through the proxy")));
+    WaitForNotes(w, QStringLiteral("Through the proxy"));
     // Each request may first go without credentials and be answered with the
     // proxy's challenge; the two that were served carried them.
     int authorised = 0;
