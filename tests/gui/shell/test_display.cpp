@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,8 +74,9 @@ void RunOnTheDisplay()
         << show->SttDownload->text().toStdString();
     std::fputs("downloading\n", stdout);
     std::fflush(stdout);
-    // Qt ends the program when the X server goes; coming back here is a failure.
-    QTest::qWait(30000);
+    // Qt ends the program when the X server goes; the event loop coming back
+    // is a failure. The test that started this program bounds the wait.
+    QEventLoop().exec();
     ADD_FAILURE() << "the program went on without its display";
 }
 
