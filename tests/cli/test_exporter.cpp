@@ -305,3 +305,49 @@ TEST_F(Cli, NamesTheKindOfARefusedFile)
             << c.name << ": " << r.err.constData();
     }
 }
+
+// An archive saved under another name than its member gives its one pocket
+// query; with none or several it is refused as one without its member.
+TEST_F(Cli, ArchivesSavedUnderAnotherName)
+{
+    const QByteArray query = SmallGpx("Groundspeak", "GC1", "1", "1");
+    const QByteArray other = SmallGpx("Groundspeak", "GC2", "2", "2");
+    const QByteArray waypoints = SmallGpx("Various users from Geocaching.com", "AB123", "1", "1");
+    const struct {
+        const char* archive;
+        QList<TestSupport::ZipMember> members;
+        int exitCode;
+    } cases[] = {
+        { "123_named.zip", { { "123_other.gpx", other }, { "123_named.gpx", query } }, 0 },
+        { "123_saved.zip", { { "123_my query-wpts.gpx", waypoints }, { "123_My Query.GPX", query } }, 0 },
+        { "123-only-wpts.zip", { { "123_q-wpts.gpx", waypoints } }, 1 },
+        { "123_two.zip", { { "123_a.gpx", query }, { "123_b.gpx", other } }, 1 },
+        { "123_number.zip", { { "124_a.gpx", query } }, 1 },
+        { "no-number.zip", { { "123_a.gpx", query } }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const QString path = Path(QString::fromLatin1(c.archive));
+        ASSERT_TRUE(TestSupport::WriteZip(path, c.members));
+        const Result r = Run({ path });
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.constData();
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(r.err.startsWith("1 caches, 1 of 81 ")) << r.err.constData();
+            EXPECT_TRUE(r.out.contains("GC1")) << "the query, not the other member";
+        } else {
+            EXPECT_TRUE(r.err.contains("Error: can't open the gpx file.")) << r.err.constData();
+            EXPECT_TRUE(r.out.isEmpty());
+        }
+    }
+
+    const QString myFinds = TestSupport::RealFixture(QStringLiteral("13746815-myfinds.zip"));
+    const QString freeway = TestSupport::RealFixture(QStringLiteral("16171009_iossimulator-freewaydrive.zip"));
+    if (myFinds.isEmpty() || freeway.isEmpty())
+        LORVANIK_SHARED_MISSING("a real pocket query");
+    const Result finds = Run({ myFinds });
+    EXPECT_EQ(finds.exitCode, 0) << finds.err.constData();
+    EXPECT_TRUE(finds.err.startsWith("466 caches, 35 of 81 ")) << finds.err.constData();
+    const Result drive = Run({ freeway });
+    EXPECT_EQ(drive.exitCode, 0) << drive.err.constData();
+    EXPECT_TRUE(drive.err.startsWith("999 caches, 52 of 81 ")) << drive.err.constData();
+}

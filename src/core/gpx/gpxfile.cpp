@@ -22,9 +22,6 @@ constexpr qint64 FirstBlock = qint64(64) << 20;
 // unzReadCurrentFile counts in int; larger requests are split.
 constexpr qint64 MaxReadChunk = qint64(64) << 20;
 
-// Case mode of unzLocateFile that ignores ASCII letter case.
-constexpr int LocateIgnoringCase = 2;
-
 // Memory that ran out, as minizip reports it: UNZ_INTERNALERROR for its own
 // allocations (and for the header of an encrypted member, which is never
 // asked for here), Z_MEM_ERROR for zlib's.
@@ -45,7 +42,7 @@ void SetCause(ReadCause* cause, ImportProblem problem, const QString& detail = Q
         return;
     const QString text = ImportProblems::Cause(problem, detail);
     // A reason the system does not give is no reason.
-    *cause = ReadCause { text.isEmpty() ? ImportProblem::None : problem, text };
+    *cause = ReadCause { text.isEmpty() ? ImportProblem::None : problem, text, {}, {} };
 }
 
 // Whether `path` may be opened at all, asked of the file's status (after
@@ -153,6 +150,101 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray& data)
     return total == stated ? MemberRead::Complete : MemberRead::Damaged;
 }
 
+// The pocket-query number a name starts with: the digits before its first
+// "_" or "-", or before its last four characters (".zip", ".gpx"); empty
+// when there are no digits there or anything else stands before them.
+QStringView QueryNumber(QStringView name)
+{
+    const QStringView stem = name.first(qMax<qsizetype>(0, name.size() - 4));
+    qsizetype end = 0;
+    while (end < stem.size() && stem[end] >= u'0' && stem[end] <= u'9')
+        ++end;
+    if (end == 0 || (end < stem.size() && stem[end] != u'_' && stem[end] != u'-'))
+        return {};
+    return stem.first(end);
+}
+
+// A member that may be the pocket query of an archive with the query number
+// `number`: a .gpx file beside the archive's root, not the "-wpts" companion.
+bool IsQueryOf(const QString& member, QStringView number)
+{
+    return !number.isEmpty() && member.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive)
+        && !member.endsWith(QLatin1String("-wpts.gpx"), Qt::CaseInsensitive) && !member.contains(QLatin1Char('/'))
+        && QueryNumber(member) == number;
+}
+
+// Names longer than this are listed cut short (no name in a download is).
+constexpr qsizetype ListedNameBytes = 1024;
+// Members named when an archive is refused, as ArchiveMembers names them.
+constexpr qsizetype ListedMembers = 1000;
+
+// Calls `visit(info, name)` for each member in the directory's order, with
+// the stored name in full, until it returns false. False when the directory
+// cannot be read to its end (or to where the walk was stopped).
+template <typename Visit> bool EachMember(unzFile archive, Visit visit)
+{
+    // A stored name's length is a 16-bit count.
+    QByteArray buffer(0x10000, Qt::Uninitialized);
+    int at = unzGoToFirstFile(archive);
+    for (; at == UNZ_OK; at = unzGoToNextFile(archive)) {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(archive, &info, buffer.data(), uLong(buffer.size()), nullptr, 0, nullptr, 0)
+            != UNZ_OK)
+            return false;
+        const QByteArrayView name(buffer.constData(), qMin<qsizetype>(qsizetype(info.size_filename), buffer.size()));
+        if (!visit(info, name))
+            return true;
+    }
+    return at == UNZ_END_OF_LIST_OF_FILE;
+}
+
+// Where the member to read stands in the archive's directory.
+struct Chosen {
+    unz64_file_pos at {};
+    unz_file_info64 info {};
+    QString name;
+};
+
+// Finds the member to read in one walk of the directory: the one named
+// `memberName`, as minizip locates it (the first whose name up to a NUL
+// matches, letter case ignored) when its stored name matches in full; else
+// the only pocket query with the archive's number. False, with the names the
+// directory lists in `members`, when there is neither.
+bool ChooseMember(
+    unzFile archive, const QString& archiveName, const QString& memberName, Chosen& chosen, QStringList& members)
+{
+    const QByteArray member = memberName.toUtf8();
+    const QStringView number = QueryNumber(archiveName);
+    bool located = false;
+    bool named = false;
+    int queries = 0;
+    const bool complete = EachMember(archive, [&](const unz_file_info64& info, QByteArrayView name) {
+        if (members.size() < ListedMembers)
+            members << QString::fromUtf8(name.first(qMin(name.size(), ListedNameBytes)));
+        const qsizetype nul = name.indexOf('\0');
+        if (!located && Text::EqualsCI(nul < 0 ? name : name.first(nul), member)) {
+            // The first member minizip would locate decides, by its name in full.
+            located = true;
+            named = name.size() == member.size();
+            if (named) {
+                chosen.info = info;
+                chosen.name = QString::fromUtf8(name);
+                unzGetFilePos64(archive, &chosen.at);
+                return false;
+            }
+        }
+        const QString name16 = QString::fromUtf8(name);
+        if (nul < 0 && IsQueryOf(name16, number) && ++queries == 1) {
+            chosen.info = info;
+            chosen.name = name16;
+            unzGetFilePos64(archive, &chosen.at);
+        }
+        return true;
+    });
+    // Only a directory read to its end shows that a pocket query is the only one.
+    return named || (complete && queries == 1);
+}
+
 bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& text, ReadCause* cause)
 {
     // minizip says nothing of why an archive cannot be opened: ask the system.
@@ -169,25 +261,19 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
             SetCause(cause, ImportProblem::NotZip);
         return false;
     }
-    const QByteArray member = memberName.toUtf8();
-    if (unzLocateFile(archive.get(), member.constData(), LocateIgnoringCase) != UNZ_OK) {
+    Chosen chosen;
+    QStringList members;
+    if (!ChooseMember(archive.get(), QFileInfo(path).fileName(), memberName, chosen, members)) {
         SetCause(cause, ImportProblem::NoMember, memberName);
+        if (cause)
+            cause->members = std::move(members);
         return false;
     }
-
-    // minizip compares names as C strings, so check the stored name in full.
-    unz_file_info64 info;
-    QByteArray stored(member.size() + 1, '\0');
-    if (unzGetCurrentFileInfo64(archive.get(), &info, stored.data(), uLong(stored.size()), nullptr, 0, nullptr, 0)
-        != UNZ_OK) {
+    if (unzGoToFilePos64(archive.get(), &chosen.at) != UNZ_OK) {
         SetCause(cause, ImportProblem::DamagedArchive);
         return false;
     }
-    if (info.size_filename != uLong(member.size())
-        || !Text::EqualsCI(QByteArrayView(stored).first(member.size()), member)) {
-        SetCause(cause, ImportProblem::NoMember, memberName);
-        return false;
-    }
+    const unz_file_info64& info = chosen.info;
     if (info.uncompressed_size > quint64(MaxTextSize)) {
         SetCause(cause, ImportProblem::TooLarge);
         return false;
@@ -213,6 +299,8 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
         return false;
     }
     text = std::move(data);
+    if (cause)
+        cause->member = chosen.name;
     return true;
 }
 
@@ -236,18 +324,14 @@ QStringList ArchiveMembers(const QString& path, qsizetype limit)
     const Archive archive(unzOpen64(QFile::encodeName(path).constData()));
     if (!archive)
         return members;
-    for (int at = unzGoToFirstFile(archive.get()); at == UNZ_OK && members.size() < limit;
-         at = unzGoToNextFile(archive.get())) {
-        unz_file_info64 info;
-        QByteArray name(1024, '\0');
-        if (unzGetCurrentFileInfo64(archive.get(), &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0)
-            != UNZ_OK)
-            break;
-        name.truncate(qMin<qsizetype>(qsizetype(info.size_filename), name.size()));
+    EachMember(archive.get(), [&](const unz_file_info64&, QByteArrayView name) {
+        if (members.size() >= limit)
+            return false;
         // Names are UTF-8 whether or not the archive flags them so; the
         // pocket-query service writes ASCII names, which read the same.
-        members << QString::fromUtf8(name);
-    }
+        members << QString::fromUtf8(name.first(qMin(name.size(), ListedNameBytes)));
+        return true;
+    });
     return members;
 }
 

@@ -12,8 +12,11 @@ class MappedFile;
 
 // Reading the GPX text of a chosen file into memory: a file whose name ends in
 // ".zip" (letter case ignored) is an archive, and the text is its member named
-// like the archive with ".gpx" in place of ".zip" (letter case ignored); any
-// other file is the GPX text itself.
+// like the archive with ".gpx" in place of ".zip" (letter case ignored). An
+// archive saved under another name gives its one pocket query instead: the
+// only member beside its root whose name ends in ".gpx", not in "-wpts.gpx",
+// and starts with the archive's pocket-query number (the digits before the
+// first "_" or "-", or before ".zip"). Any other file is the GPX text itself.
 namespace GpxFile {
 
 // Largest text the importer accepts: the length must fit a signed 32-bit count.
@@ -31,6 +34,10 @@ QString ZipMemberName(const QString& fileName);
 struct ReadCause {
     ImportProblem problem = ImportProblem::None;
     QString text;
+    // NoMember: the names the archive's directory lists, as ArchiveMembers.
+    QStringList members;
+    // An archive that was read: the name of the member taken.
+    QString member;
 };
 
 // Reads the whole GPX text of `path` into `text`. Returns false, leaving

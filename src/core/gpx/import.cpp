@@ -241,7 +241,7 @@ ImportOutcome GpxImporter::ReadAndScan(
             outcome.ImportCause = cause.text;
             outcome.Problem = cause.problem;
             if (outcome.Problem == ImportProblem::NoMember)
-                outcome.ArchiveMembers = GpxFile::ArchiveMembers(path);
+                outcome.ArchiveMembers = std::move(cause.members);
             list.CommitList();
             return outcome;
         }
@@ -271,8 +271,7 @@ ImportOutcome GpxImporter::ReadAndScan(
         // The scanner only splits at CR LF: a file with LF alone, or CR
         // alone, is one line. UTF-16 text has a zero byte between CR and LF.
         const char* s = text.GPX_Memory.constData();
-        const QString gpxName
-            = GpxFile::IsZipName(outcome.FileName) ? GpxFile::ZipMemberName(outcome.FileName) : outcome.FileName;
+        const QString gpxName = GpxFile::IsZipName(outcome.FileName) ? cause.member : outcome.FileName;
         const bool noCrLf = text.LastCrLf() < 0 && text.GPX_MemoryLen > 0;
         if (IsUtf16(QByteArrayView(s, text.GPX_MemoryLen))) {
             outcome.Problem = ImportProblem::Utf16;

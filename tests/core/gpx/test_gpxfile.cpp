@@ -185,6 +185,65 @@ TEST_F(GpxFileTest, ArchiveYieldsOnlyTheMemberNamedLikeIt)
     }
 }
 
+// An archive saved under another name than its member gives its one pocket
+// query: the only .gpx member beside its root, without "-wpts", that starts
+// with the archive's pocket-query number.
+TEST_F(GpxFileTest, ArchiveUnderAnotherNameYieldsItsOnePocketQuery)
+{
+    const struct {
+        const char* title;
+        const char* archive;
+        QList<Member> members;
+        bool found;
+    } cases[] = {
+        { "the member named like it wins over another query", "123_pq.zip",
+            { { "123_other.gpx", Other }, { "123_pq.gpx", Wanted } }, true },
+        { "blanks in the member's name", "16171009_iossimulator-freewaydrive.zip",
+            { { "16171009_ios simulator - freeway drive.gpx", Wanted } }, true },
+        { "member in capitals, number before .zip", "123.ZIP", { { "123_Finds.GPX", Wanted } }, true },
+        { "number before a dash", "13746815-myfinds.zip", { { "13746815.gpx", Wanted } }, true },
+        { "with its -wpts companion", "123_a.zip",
+            { { "123_b c-wpts.gpx", Other }, { "123_b c.gpx", Wanted }, { "123_b c-WPTS.GPX", Other } }, true },
+        { "beside other files and a folder", "123_a.zip",
+            { { "dir/123_x.gpx", Other }, { "123_b.txt", Other }, { "123_b.gpx", Wanted } }, true },
+        { "only the -wpts companion", "123_a.zip", { { "123_b-wpts.gpx", Other } }, false },
+        { "two queries", "123_a.zip", { { "123_b.gpx", Wanted }, { "123_c.gpx", Other } }, false },
+        { "another number", "123_a.zip", { { "124_a.gpx", Wanted } }, false },
+        { "a longer number", "123_a.zip", { { "1234_a.gpx", Wanted } }, false },
+        { "a member without number", "123.zip", { { "finds.gpx", Wanted } }, false },
+        { "an archive name without number", "GS_PQ.zip", { { "6004539_HomeZone.gpx", Wanted } }, false },
+        { "a number that is not the name's start", "pq_123.zip", { { "123.gpx", Wanted } }, false },
+        { "saved twice by a browser", "123 (1).zip", { { "123.gpx", Wanted } }, false },
+        { "the query inside a folder", "123_a.zip", { { "dir/123_b.gpx", Wanted } }, false },
+        { "no .gpx member", "123_a.zip", { { "123_b.xml", Wanted } }, false },
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString folder = QString::number(index++);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+        const QString name = QString::fromUtf8(c.archive);
+        const QString archive = path(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(WriteZip(archive, c.members));
+        QByteArray text = "previous text";
+        GpxFile::ReadCause cause;
+        EXPECT_EQ(ReadText(archive, text, &cause), c.found);
+        EXPECT_EQ(text, c.found ? Wanted : QByteArray());
+        if (c.found) {
+            EXPECT_EQ(cause.problem, ImportProblem::None);
+            continue;
+        }
+        // Refused as an archive without its member is, listing what it holds.
+        EXPECT_EQ(cause.problem, ImportProblem::NoMember);
+        EXPECT_EQ(cause.text, ImportProblems::Cause(ImportProblem::NoMember, GpxFile::ZipMemberName(name)));
+        QStringList names;
+        for (const Member& m : c.members)
+            names << QString::fromUtf8(m.name);
+        EXPECT_EQ(cause.members, names);
+        EXPECT_EQ(GpxFile::ArchiveMembers(archive), names);
+    }
+}
+
 TEST_F(GpxFileTest, MemberLargerThanTheFirstBlockIsReadWhole)
 {
     // Past the 64 MiB the reader sets aside before it sees any data.
@@ -311,17 +370,21 @@ TEST_F(GpxFileTest, RealPocketQueryArchives)
     EXPECT_TRUE(Read(path("6004539_HomeZone-wpts.zip"), text));
     EXPECT_TRUE(text == TestSupport::ReadAll(homeZoneWpts));
 
-    // Its member is "13746815.gpx".
-    EXPECT_FALSE(Read(myFinds, text));
-    EXPECT_TRUE(text.isEmpty());
+    // Its one pocket query is "13746815.gpx".
+    EXPECT_TRUE(Read(myFinds, text));
+    EXPECT_EQ(text.size(), 1787806);
+    EXPECT_TRUE(text.endsWith("</gpx>"));
 
-    // Its member names have blanks that the archive name lacks.
-    EXPECT_FALSE(Read(freeway, text));
-    const QString renamed = path("16171009_ios simulator - freeway drive.zip");
-    ASSERT_TRUE(QFile::copy(freeway, renamed));
-    EXPECT_TRUE(Read(renamed, text));
+    // Its member names have blanks that the archive name lacks; the query,
+    // not its -wpts companion, is read, as under the member's own name.
+    EXPECT_TRUE(Read(freeway, text));
     EXPECT_EQ(text.size(), 6546174);
     EXPECT_TRUE(text.endsWith("</gpx>"));
+    const QString renamed = path("16171009_ios simulator - freeway drive.zip");
+    ASSERT_TRUE(QFile::copy(freeway, renamed));
+    QByteArray named;
+    EXPECT_TRUE(Read(renamed, named));
+    EXPECT_TRUE(named == text);
 }
 
 TEST(GpxFileReal, PlainPocketQueryIsReadByteExact)

@@ -195,7 +195,8 @@ TEST_F(Import, NewAndAddedFiles)
     EXPECT_EQ(list.GPXDate, QStringLiteral("2019-01-01")) << "a new list takes the date of its first file";
 }
 
-// The real archives: the member named like the archive is the one read.
+// The real archives: the member named like the archive is the one read, or
+// else the one pocket query of an archive saved under another name.
 TEST_F(Import, RealArchives)
 {
     const QString homeZone = TestSupport::RealFixture(QStringLiteral("6004539_HomeZone.zip"));
@@ -203,8 +204,6 @@ TEST_F(Import, RealArchives)
     const QString freeway = TestSupport::RealFixture(QStringLiteral("16171009_iossimulator-freewaydrive.zip"));
     if (homeZone.isEmpty() || myFinds.isEmpty() || freeway.isEmpty())
         LORVANIK_SHARED_MISSING("a real pocket query");
-
-    EXPECT_EQ(Result(myFinds), ImportResult::NotRead);
 
     const QString renamed = dir.filePath(QStringLiteral("16171009_ios simulator - freeway drive.ZIP"));
     ASSERT_TRUE(QFile::copy(freeway, renamed));
@@ -215,6 +214,8 @@ TEST_F(Import, RealArchives)
     } cases[] = {
         { homeZone, "6004539_HomeZone.gpx", 500 },
         { renamed, "16171009_ios simulator - freeway drive.gpx", 999 },
+        { freeway, "16171009_ios simulator - freeway drive.gpx", 999 },
+        { myFinds, "13746815.gpx", 466 },
     };
     for (const auto& c : cases) {
         GpxText freshText;
