@@ -9,12 +9,15 @@
 #include "gui/shell/wndmatrix.h"
 
 #include "cli/exporter.h"
+#include "core/prefs/defaults.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -313,6 +316,78 @@ TEST_F(Window, AFillFileThatIsNoPocketQueryIsToldAndTheEarlierFilesStay)
     EXPECT_FALSE(w->PgGapFillers->LoadFillFiles({ dir.filePath(QStringLiteral("pq/none.gpx")) }));
     ASSERT_EQ(dialogs->messages.size(), 2);
     EXPECT_EQ(dialogs->messages[1].text, QStringLiteral("Error: can't open the gpx file."));
+}
+
+// The page keeps what the user set over a restart of the program: the home
+// typed, the files, the number per cell and what is filled.
+TEST_F(Window, GapFillersPageKeepsItsSettingsOverARestart)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PgGapFillers->EdfHome->setFocus();
+    w->PgGapFillers->EdfHome->selectAll();
+    QTest::keyClicks(w->PgGapFillers->EdfHome, QStringLiteral("52.6, 13.4"));
+    QTest::keyClick(w->PgGapFillers->EdfHome, Qt::Key_Return);
+    w->PgGapFillers->EdfPerCell->setValue(2);
+    w->PgGapFillers->PumFillFor->setCurrentIndex(GapFillersPage::FillMonths);
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill, moreFill }));
+    app->Quit();
+    Stop();
+    EXPECT_EQ(PrefValue("ChallengesHome"), QStringLiteral("52.6, 13.4"));
+    EXPECT_EQ(PrefValue("ChallengesPerCell"), QStringLiteral("2"));
+    EXPECT_EQ(PrefValue("ChallengesFill"), QStringLiteral("Months"));
+    // The new keys follow the 19 of old, which keep their order.
+    const QList<QByteArray> lines = PrefFile().split('\n');
+    ASSERT_GT(lines.size(), 21);
+    for (size_t i = 0; i < PreferenceDefaults.size(); ++i)
+        EXPECT_TRUE(lines[int(i) + 2].startsWith(QByteArray(PreferenceDefaults[i].key) + ": ")) << i;
+
+    // A kept file that is gone is left out without a word.
+    ASSERT_TRUE(QFile::remove(moreFill));
+    Start();
+    ImportNew(found);
+    dialogs->messages.clear();
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->PgGapFillers->EdfHome->text(), QStringLiteral("52.6, 13.4"));
+    EXPECT_EQ(w->PgGapFillers->EdfPerCell->value(), 2);
+    EXPECT_EQ(w->PgGapFillers->PumFillFor->currentIndex(), int(GapFillersPage::FillMonths));
+    EXPECT_TRUE(w->PgGapFillers->SttFillFiles->text().contains(QStringLiteral("fill.gpx")));
+    EXPECT_FALSE(w->PgGapFillers->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
+    EXPECT_TRUE(w->PgGapFillers->SttHomeProblem->isHidden());
+    EXPECT_EQ(
+        w->PgGapFillers->LstFillers->horizontalHeaderItem(GapFillersPage::ColumnCell)->text(), QStringLiteral("Month"));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    app->Quit();
+    Stop();
+    EXPECT_EQ(PrefValue("ChallengesFillFiles"), QFileInfo(fill).absoluteFilePath());
+}
+
+// A home the page found by itself is not kept: the next list gets its own.
+// A preference file of before, without the page's keys, gives the defaults.
+TEST_F(Window, GapFillersPageWithAnOldPreferenceFileStartsAsBefore)
+{
+    ImportNew(found);
+    ASSERT_NE(Open(), nullptr);
+    app->Quit();
+    Stop();
+    EXPECT_FALSE(PrefFile().contains("ChallengesHome"));
+
+    QByteArray old = "Version: Lorvanik01\r\n[PREFERENCES]\r\n";
+    for (const PrefDefault& entry : PreferenceDefaults)
+        old += QByteArray(entry.key) + ": " + (entry.kind == PrefDefault::Kind::Flag ? "NO" : entry.text) + "\r\n";
+    Write(QStringLiteral("config/Lorvanik.pref"), old);
+    Start();
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->PgGapFillers->EdfHome->text(), QStringLiteral("52.50000, 13.40000"));
+    EXPECT_EQ(w->PgGapFillers->EdfPerCell->value(), 3);
+    EXPECT_EQ(w->PgGapFillers->PumFillFor->currentIndex(), int(GapFillersPage::FillCombinations));
+    EXPECT_EQ(w->PgGapFillers->SttFillFiles->text(),
+        QStringLiteral("Choose or drop pocket queries of caches you have not found yet."));
+    EXPECT_EQ(w->PgGapFillers->LstFillers->rowCount(), 0);
 }
 
 struct HomeCase {
