@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QUrl>
@@ -220,7 +221,8 @@ GapFillersPage::GapFillersPage(QWidget* parent)
         homeTyped_ = true;
         Prefs::Set(Prefs::ChallengesHome, text);
     });
-    connect(EdfHome, &QLineEdit::editingFinished, this, [this] { UpdateFillers(); });
+    // Applied as typed: a text that reads as a position measures at once.
+    connect(EdfHome, &QLineEdit::textChanged, this, [this] { UpdateFillers(); });
     connect(LstFillers, &QAbstractItemView::activated, this,
         [this](const QModelIndex& index) { LstFillers_Open(index.row()); });
 }
@@ -239,6 +241,8 @@ void GapFillersPage::ShowList(const CacheList& found, const GridReport::Facts& g
     grid_ = grid;
     if (!homeTyped_) {
         GridReport::Position home;
+        // Measured once below, not once more for the text.
+        const QSignalBlocker quiet(EdfHome);
         EdfHome->setText(GridReport::DefaultHome(found, &home) ? ChallengeViews::HomeText(home) : QString());
     }
     UpdateFillers();

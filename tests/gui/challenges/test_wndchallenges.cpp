@@ -683,6 +683,34 @@ TEST_F(Window, CalendarWithoutFindsSaysWhereFoundDatesComeFrom)
     EXPECT_EQ(w->GrdCalendar->State(1, 29), CountGrid::Cell::Absent);
 }
 
+// The home applies as it is typed, without Enter: a text that reads as a
+// position measures at once, one that does not is named in red at once.
+TEST_F(Window, HomeAppliesAsItIsTyped)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill }));
+    GapFillersPage* p = w->PgGapFillers;
+    p->EdfHome->setFocus();
+    p->EdfHome->selectAll();
+    QTest::keyClicks(p->EdfHome, QStringLiteral("52.6, 13.4"));
+    EXPECT_TRUE(p->SttHomeProblem->isHidden()) << p->SttHomeProblem->text().toStdString();
+    const QList<QTableWidgetItem*> first = p->LstFillers->findItems(QStringLiteral("GCN001"), Qt::MatchExactly);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(p->LstFillers->item(first[0]->row(), GapFillersPage::ColumnDistance)->text(), QStringLiteral("0.0 km"));
+
+    QTest::keyClicks(p->EdfHome, QStringLiteral("x"));
+    EXPECT_FALSE(p->SttHomeProblem->isHidden());
+    EXPECT_TRUE(p->SttHomeProblem->text().contains(QStringLiteral("\"52.6, 13.4x\" is no position")))
+        << p->SttHomeProblem->text().toStdString();
+    EXPECT_EQ(p->LstFillers->rowCount(), 0);
+
+    QTest::keyClick(p->EdfHome, Qt::Key_Backspace);
+    EXPECT_TRUE(p->SttHomeProblem->isHidden());
+    EXPECT_GT(p->LstFillers->rowCount(), 0);
+}
+
 // ---- Hostile lists and closing -------------------------------------------------------
 
 // Closing while the home field has the focus (as Ctrl+Q or SIGTERM do) must
