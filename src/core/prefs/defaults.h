@@ -28,6 +28,7 @@ inline constexpr char ChallengesHome[] = "ChallengesHome";
 inline constexpr char ChallengesFillFiles[] = "ChallengesFillFiles";
 inline constexpr char ChallengesPerCell[] = "ChallengesPerCell";
 inline constexpr char ChallengesFill[] = "ChallengesFill";
+inline constexpr char InitialDirFill[] = "InitialDirFill";
 } // namespace PrefKey
 
 // Each key with the kind of its value and its default. The kind says how the
@@ -84,6 +85,9 @@ inline constexpr TextKey ChallengesFillFiles { PrefKey::ChallengesFillFiles, "" 
 inline constexpr NumberKey ChallengesPerCell { PrefKey::ChallengesPerCell, "3" };
 // What the gap fillers fill: "Combinations" or "Months".
 inline constexpr TextKey ChallengesFill { PrefKey::ChallengesFill, "Combinations" };
+// Absolute path of the folder of the gap fillers' file chosen last; where
+// their dialog opens (the home folder when empty).
+inline constexpr TextKey InitialDirFill { PrefKey::InitialDirFill, "" };
 
 } // namespace Prefs
 

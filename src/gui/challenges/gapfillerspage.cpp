@@ -404,9 +404,13 @@ void GapFillersPage::BtnChooseFill_Action()
 {
     Dialogs::FileRequest request;
     request.Title = Loc(LocPocketQueriesOfCaches);
-    request.Directory = fillFiles_.isEmpty() ? QDir::homePath() : QFileInfo(fillFiles_.first()).absolutePath();
+    const QString folder = Prefs::Get(Prefs::InitialDirFill);
+    request.Directory = folder.isEmpty() ? QDir::homePath() : folder;
     request.Filters << myFileType::CombinedFilter({ &myFileType::GPX(), &myFileType::ZIP() });
-    LoadFillFiles(Dialogs::OpenFiles(this, request));
+    const QStringList chosen = Dialogs::OpenFiles(this, request);
+    if (!chosen.isEmpty())
+        Prefs::Set(Prefs::InitialDirFill, QFileInfo(chosen.last()).absolutePath());
+    LoadFillFiles(chosen);
 }
 
 void GapFillersPage::LstFillers_Open(int row)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -709,6 +710,35 @@ TEST_F(Window, HomeAppliesAsItIsTyped)
     QTest::keyClick(p->EdfHome, Qt::Key_Backspace);
     EXPECT_TRUE(p->SttHomeProblem->isHidden());
     EXPECT_GT(p->LstFillers->rowCount(), 0);
+}
+
+// The dialog of the gap fillers opens in the folder of the file chosen last,
+// also after a restart; the first time in the home folder.
+TEST_F(Window, FillDialogOpensInTheFolderOfTheFileChosenLast)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    dialogs->openManyAnswers << QStringList { fill };
+    w->PgGapFillers->BtnChooseFill_Action();
+    ASSERT_EQ(dialogs->openRequests.size(), 2);
+    EXPECT_EQ(dialogs->openRequests.last().Directory, QDir::homePath());
+
+    const QString other = Write(QStringLiteral("elsewhere/other.gpx"), PocketQuery(MoreFill));
+    dialogs->openManyAnswers << QStringList { fill, other };
+    w->PgGapFillers->BtnChooseFill_Action();
+    EXPECT_EQ(dialogs->openRequests.last().Directory, QFileInfo(fill).absolutePath());
+    app->Quit();
+    Stop();
+    EXPECT_EQ(PrefValue("InitialDirFill"), QFileInfo(other).absolutePath());
+
+    Start();
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    const qsizetype before = dialogs->openRequests.size();
+    w->PgGapFillers->BtnChooseFill_Action();
+    ASSERT_EQ(dialogs->openRequests.size(), before + 1);
+    EXPECT_EQ(dialogs->openRequests.last().Directory, QFileInfo(other).absolutePath());
 }
 
 // ---- Hostile lists and closing -------------------------------------------------------
