@@ -6,10 +6,12 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QStringList>
 
 class MnuMain;
 class PnlPreferences;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -46,6 +48,9 @@ public:
     QPushButton* BtnCreateMatrix;
     QPushButton* BtnCreateMatrix1;
     MnuMain* Menu;
+    // The status line under the content area: the files imported into the
+    // list, its caches and the newest header date.
+    QLabel* SttLoaded;
 
     // The timer's single shot after opening.
     static constexpr int UpdateTimerDelayMs = 500;
@@ -120,4 +125,9 @@ private:
     void ImportChosen(const QString& path);
     void ShowPage();
     void SetPage(const QByteArray& page);
+    void StartNewList();
+    void ShowLoaded();
+
+    // Names of the files imported into the list, in their order.
+    QStringList importedFiles_;
 };
