@@ -28,11 +28,14 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -177,8 +180,10 @@ TEST_F(Window, GridPageShowsCountsRoundsAndTheNeededCombinations)
     EXPECT_EQ(w->PnlChallenges->currentIndex(), WndChallenges::PageDiffTerr);
     EXPECT_EQ(w->SttDiffTerr->text(),
         QStringLiteral("3 of 81 combinations \u00B7 0 complete rounds \u00B7 78 needed for round 1"));
-    EXPECT_TRUE(w->SttNeeded->text().startsWith(QStringLiteral("Needed for round 1: D1/T1.5, D1/T2, D1/T2.5,")));
-    EXPECT_FALSE(w->SttNeeded->text().contains(QStringLiteral("D1.5/T2,")));
+    // The line holds word joiners around each "/" (see below).
+    const QString needed = w->SttNeeded->text().remove(QChar(0x2060));
+    EXPECT_TRUE(needed.startsWith(QStringLiteral("Needed for round 1: D1/T1.5, D1/T2, D1/T2.5,")));
+    EXPECT_FALSE(needed.contains(QStringLiteral("D1.5/T2,")));
     CountGrid* grid = w->GrdDiffTerr;
     EXPECT_EQ(grid->Count(0, 0), 2u);
     EXPECT_EQ(grid->Count(1, 2), 1u);
@@ -739,6 +744,62 @@ TEST_F(Window, FillDialogOpensInTheFolderOfTheFileChosenLast)
     w->PgGapFillers->BtnChooseFill_Action();
     ASSERT_EQ(dialogs->openRequests.size(), before + 1);
     EXPECT_EQ(dialogs->openRequests.last().Directory, QFileInfo(other).absolutePath());
+}
+
+// The calendar's 31 days fit the window at its first size: nothing to scroll
+// sideways.
+TEST_F(Window, CalendarFitsTheWindowWithoutScrollingSideways)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->size(), QSize(760, 620));
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageCalendar);
+    auto* area = w->findChild<QScrollArea*>(QStringLiteral("ScrCalendar"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([area] { return area->isVisible() && area->viewport()->width() > 0; }));
+    EXPECT_EQ(w->GrdCalendar->ColumnCount(), 31);
+    EXPECT_LE(w->GrdCalendar->width(), area->viewport()->width());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    // Each day is still a cell of its own, wide enough for its number.
+    EXPECT_GE(w->GrdCalendar->width(), 31 * w->GrdCalendar->fontMetrics().horizontalAdvance(QStringLiteral("31")));
+}
+
+// Lines of `label`'s text laid out as the label does at `width`.
+QStringList LaidOutLines(const QLabel* label, int width)
+{
+    const QString text = label->text();
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A narrow window breaks the needed combinations only after a comma, never
+// inside one ("D4/" at the end of a line and "T2.5" on the next).
+TEST_F(Window, NeededCombinationsBreakOnlyBetweenThem)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (const int width : { 70, 110, 160, 333 }) {
+        SCOPED_TRACE(width);
+        const QStringList lines = LaidOutLines(w->SttNeeded, width);
+        ASSERT_GT(lines.size(), 2);
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.endsWith(QLatin1Char('/'))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QLatin1Char('/'))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QLatin1Char('T'))) << line.toStdString();
+        }
+    }
 }
 
 // ---- Hostile lists and closing -------------------------------------------------------

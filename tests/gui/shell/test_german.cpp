@@ -4,6 +4,7 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
+#include "gui/challenges/countgrid.h"
 #include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/prefs/pnlpreferences.h"
@@ -286,6 +287,10 @@ TEST_F(German, ChallengesWindowSpeaksGermanAndFitsItsSize)
                 ExpectFits(b);
         }
     }
+    // The calendar's 31 days fit too, with the German month names.
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageCalendar);
+    QApplication::processEvents();
+    EXPECT_LE(w->GrdCalendar->width(), w->GrdCalendar->parentWidget()->width());
     w->close();
 }
 
