@@ -88,6 +88,11 @@
         <comment>LocMnuAbout</comment>
         <translation>Über Lorvanik …</translation>
     </message>
+    <message>
+        <source>Open Recent</source>
+        <comment>LocMnuOpenRecent</comment>
+        <translation>Zuletzt geöffnet</translation>
+    </message>
 </context>
 <context>
     <name>CountGrid</name>

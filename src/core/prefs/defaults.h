@@ -29,6 +29,7 @@ inline constexpr char ChallengesFillFiles[] = "ChallengesFillFiles";
 inline constexpr char ChallengesPerCell[] = "ChallengesPerCell";
 inline constexpr char ChallengesFill[] = "ChallengesFill";
 inline constexpr char InitialDirFill[] = "InitialDirFill";
+inline constexpr char RecentGPX[] = "RecentGPX";
 } // namespace PrefKey
 
 // Each key with the kind of its value and its default. The kind says how the
@@ -88,6 +89,9 @@ inline constexpr TextKey ChallengesFill { PrefKey::ChallengesFill, "Combinations
 // Absolute path of the folder of the gap fillers' file chosen last; where
 // their dialog opens (the home folder when empty).
 inline constexpr TextKey InitialDirFill { PrefKey::InitialDirFill, "" };
+// The pocket queries imported last, newest first, at most 5: absolute paths,
+// one per line (File > Open Recent).
+inline constexpr TextKey RecentGPX { PrefKey::RecentGPX, "" };
 
 } // namespace Prefs
 

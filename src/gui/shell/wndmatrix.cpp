@@ -22,10 +22,12 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -190,6 +192,7 @@ void WndMatrix::AddMenuHandlers()
     connect(Menu->AppMnuGenerateStats, &QAction::triggered, this, [this] { _AppMnuGenerateStats_Action(); });
     connect(Menu->AppMnuAddStats, &QAction::triggered, this, [this] { _AppMnuAddStats_Action(); });
     connect(Menu->FileQuit, &QAction::triggered, this, &WndMatrix::QuitRequested);
+    ShowRecent();
     connect(Menu->MnuAbout, &QAction::triggered, this, &WndMatrix::AboutRequested);
     connect(Menu->MnuChallenges, &QAction::triggered, this, [this] { _MnuChallenges_Action(); });
     connect(Menu->MnuShowStatistics, &QAction::triggered, this, [this] { _MnuShowStatistics_Action(); });
@@ -319,6 +322,7 @@ void WndMatrix::ImportChosen(const QString& path)
         if (outcome.Result == ImportResult::Accepted) {
             if (!importedFiles_.contains(outcome.FileName))
                 importedFiles_ << outcome.FileName;
+            RememberRecent(outcome.GPXFile);
             Import_Done();
         } else
             Dialogs::Message(this, outcome.Message, outcome.WhatToDo);
@@ -336,6 +340,36 @@ void WndMatrix::StartNewList()
 {
     Caches.StartNewList();
     importedFiles_.clear();
+}
+
+void WndMatrix::RememberRecent(const QString& path)
+{
+    QStringList recent = Prefs::Get(Prefs::RecentGPX).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    recent.removeAll(path);
+    recent.prepend(path);
+    Prefs::Set(Prefs::RecentGPX, recent.mid(0, RecentCount).join(QLatin1Char('\n')));
+    ShowRecent();
+}
+
+void WndMatrix::ShowRecent()
+{
+    QMenu* menu = Menu->MnuOpenRecent;
+    menu->clear();
+    const QStringList recent
+        = Prefs::Get(Prefs::RecentGPX).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(0, RecentCount);
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        item->setObjectName(QStringLiteral("FileOpenRecent%1").arg(i + 1));
+        item->setToolTip(path);
+        item->setData(path);
+        // Opened as a new list, as "Import new gpx file..." would; after the
+        // menu has closed, since the import shows dialogs.
+        connect(item, &QAction::triggered, this,
+            [this, path] { QTimer::singleShot(0, this, [this, path] { ImportFiles({ path }, true); }); });
+    }
+    Menu->FileOpenRecent->setEnabled(!recent.isEmpty());
 }
 
 void WndMatrix::ShowLoaded()

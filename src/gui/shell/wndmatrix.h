@@ -52,6 +52,8 @@ public:
     // list, its caches and the newest header date.
     QLabel* SttLoaded;
 
+    // Pocket queries File > Open Recent lists.
+    static constexpr qsizetype RecentCount = 5;
     // The timer's single shot after opening.
     static constexpr int UpdateTimerDelayMs = 500;
 
@@ -127,6 +129,10 @@ private:
     void SetPage(const QByteArray& page);
     void StartNewList();
     void ShowLoaded();
+    // Puts `path` first among the recent pocket queries and lists them in
+    // File > Open Recent.
+    void RememberRecent(const QString& path);
+    void ShowRecent();
 
     // Names of the files imported into the list, in their order.
     QStringList importedFiles_;

@@ -125,7 +125,8 @@ TEST_F(Window, StatisticsMenuStandsBeforeHelpAndTheOtherMenusKeepTheirItems)
         items << a->text();
     EXPECT_EQ(items, (QStringList { QStringLiteral("Challenges..."), QStringLiteral("Show statistics page") }));
     EXPECT_EQ(m->MnuChallenges->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
-    EXPECT_EQ(m->FileMenu->actions().size(), 4);
+    EXPECT_EQ(m->FileMenu->actions().size(), 5);
+    EXPECT_EQ(m->FileMenu->actions().last(), m->FileOpenRecent);
     EXPECT_EQ(m->HelpMenu->actions(), QList<QAction*> { m->MnuAbout });
 }
 

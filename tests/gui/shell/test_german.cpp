@@ -181,7 +181,7 @@ TEST_F(German, MainWindowAndMenusSpeakGermanButTheFixedTextsStayEnglish)
             QStringLiteral("Hilfe") }));
     EXPECT_EQ(Texts(menu->FileMenu->actions()),
         (QStringList { QStringLiteral("Import new gpx file..."), QStringLiteral("Add other gpx file..."), QString(),
-            QStringLiteral("Beenden") }));
+            QStringLiteral("Beenden"), QStringLiteral("Zuletzt geöffnet") }));
     EXPECT_EQ(Texts(menu->EditMenu->actions()),
         (QStringList { QStringLiteral("Rückgängig"), QString(), QStringLiteral("Ausschneiden"),
             QStringLiteral("Kopieren"), QStringLiteral("Einfügen"), QStringLiteral("Löschen"), QString(),
