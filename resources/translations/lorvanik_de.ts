@@ -88,6 +88,11 @@
         <comment>LocMnuAbout</comment>
         <translation>Über Lorvanik …</translation>
     </message>
+    <message>
+        <source>Open Recent</source>
+        <comment>LocMnuOpenRecent</comment>
+        <translation>Zuletzt geöffnet</translation>
+    </message>
 </context>
 <context>
     <name>CountGrid</name>
@@ -1052,6 +1057,31 @@ werden.
         <source>Please select a gpx file</source>
         <comment>LocSelectGPX</comment>
         <translation>Bitte wählen Sie eine GPX-Datei</translation>
+    </message>
+    <message>
+        <source>No pocket query imported yet.</source>
+        <comment>LocNothingImported</comment>
+        <translation>Noch keine Pocket Query importiert.</translation>
+    </message>
+    <message>
+        <source>1 cache</source>
+        <comment>LocOneCache</comment>
+        <translation>1 Cache</translation>
+    </message>
+    <message>
+        <source>%1 caches</source>
+        <comment>LocCaches</comment>
+        <translation>%1 Caches</translation>
+    </message>
+    <message>
+        <source>newest from %1</source>
+        <comment>LocNewestFrom</comment>
+        <translation>neueste vom %1</translation>
+    </message>
+    <message>
+        <source>Pocket queries imported</source>
+        <comment>LocWhatIsLoaded</comment>
+        <translation>Importierte Pocket Queries</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,13 @@ inline constexpr char ProxyPort[] = "ProxyPort";
 inline constexpr char ProxyAuthentification[] = "ProxyAuthentification";
 inline constexpr char ProxyUsername[] = "ProxyUsername";
 inline constexpr char ProxyPassword[] = "ProxyPassword";
+// Keys added later, written after the 19 above.
+inline constexpr char ChallengesHome[] = "ChallengesHome";
+inline constexpr char ChallengesFillFiles[] = "ChallengesFillFiles";
+inline constexpr char ChallengesPerCell[] = "ChallengesPerCell";
+inline constexpr char ChallengesFill[] = "ChallengesFill";
+inline constexpr char InitialDirFill[] = "InitialDirFill";
+inline constexpr char RecentGPX[] = "RecentGPX";
 } // namespace PrefKey
 
 // Each key with the kind of its value and its default. The kind says how the
@@ -66,6 +73,25 @@ inline constexpr FlagKey ProxyAuthentification { PrefKey::ProxyAuthentification,
 inline constexpr TextKey ProxyUsername { PrefKey::ProxyUsername, "" };
 // Scrambled (Tools::ScramblePassword); the clear password is never stored.
 inline constexpr TextKey ProxyPassword { PrefKey::ProxyPassword, "" };
+
+// Keys added later. The defaults step does not set them, so a file without
+// them reads as before and lists the 19 keys alone; each is written once the
+// user has something to keep, and a missing one reads as the empty text or 0.
+//
+// The home of the gap fillers as the user typed it; empty: the default home.
+inline constexpr TextKey ChallengesHome { PrefKey::ChallengesHome, "" };
+// The pocket queries of the gap fillers, absolute paths, one per line.
+inline constexpr TextKey ChallengesFillFiles { PrefKey::ChallengesFillFiles, "" };
+// Gap fillers per cell, 1 to 50; anything else reads as 3.
+inline constexpr NumberKey ChallengesPerCell { PrefKey::ChallengesPerCell, "3" };
+// What the gap fillers fill: "Combinations" or "Months".
+inline constexpr TextKey ChallengesFill { PrefKey::ChallengesFill, "Combinations" };
+// Absolute path of the folder of the gap fillers' file chosen last; where
+// their dialog opens (the home folder when empty).
+inline constexpr TextKey InitialDirFill { PrefKey::InitialDirFill, "" };
+// The pocket queries imported last, newest first, at most 5: absolute paths,
+// one per line (File > Open Recent).
+inline constexpr TextKey RecentGPX { PrefKey::RecentGPX, "" };
 
 } // namespace Prefs
 

@@ -105,9 +105,10 @@ QString DiffTerrLine(const GridReport::Facts& facts)
 
 QString NeededLine(const GridReport::Facts& facts)
 {
+    // A line breaks only after a comma, never inside "D4/T2.5".
     QStringList labels;
     for (const GridReport::Combination& c : facts.missing)
-        labels << GridReport::Label(c);
+        labels << GridReport::Label(c).replace(QLatin1Char('/'), QStringLiteral("\u2060/\u2060"));
     return Loc(LocNeededLine).arg(facts.rounds + 1).arg(labels.join(QStringLiteral(", ")));
 }
 
@@ -171,7 +172,8 @@ CountGrid::Content Calendar(const Challenges::Facts& facts)
                 content.cells.push_back(n > 0 ? CountGrid::Cell::Filled : CountGrid::Cell::Missing);
         }
     }
-    content.cellSize = QSize(24, 22);
+    // As narrow as the day numbers: 31 days fit the window.
+    content.cellSize = QSize(0, 22);
     content.name = [](int row, int column) {
         return QStringLiteral("%1-%2").arg(row + 1, 2, 10, QLatin1Char('0')).arg(column + 1, 2, 10, QLatin1Char('0'));
     };

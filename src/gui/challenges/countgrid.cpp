@@ -127,6 +127,13 @@ void CountGrid::Measure()
     for (const QString& row : content_.rows)
         width = std::max(width, metrics.horizontalAdvance(row));
     labelWidth_ = width + 2 * Margin;
+    cellSize_ = content_.cellSize;
+    if (cellSize_.width() <= 0) {
+        int widest = 0;
+        for (const QString& column : content_.columns)
+            widest = std::max(widest, metrics.horizontalAdvance(column));
+        cellSize_.setWidth(widest + 4);
+    }
 }
 
 void CountGrid::changeEvent(QEvent* event)
@@ -146,14 +153,14 @@ int CountGrid::HeaderHeight() const
 
 QRect CountGrid::CellRect(int row, int column) const
 {
-    const QSize cell = content_.cellSize;
+    const QSize cell = CellSize();
     return QRect(LabelWidth() + column * (cell.width() + Gap), HeaderHeight() + row * (cell.height() + Gap),
         cell.width(), cell.height());
 }
 
 QSize CountGrid::sizeHint() const
 {
-    const QSize cell = content_.cellSize;
+    const QSize cell = CellSize();
     return QSize(LabelWidth() + ColumnCount() * (cell.width() + Gap) + Margin,
         HeaderHeight() + RowCount() * (cell.height() + Gap) + Margin);
 }
@@ -162,8 +169,8 @@ bool CountGrid::CellAt(const QPoint& point, int* row, int* column) const
 {
     const int x = point.x() - LabelWidth();
     const int y = point.y() - HeaderHeight();
-    const int stepX = content_.cellSize.width() + Gap;
-    const int stepY = content_.cellSize.height() + Gap;
+    const int stepX = CellSize().width() + Gap;
+    const int stepY = CellSize().height() + Gap;
     if (x < 0 || y < 0 || stepX <= 0 || stepY <= 0)
         return false;
     const int r = y / stepY;
@@ -186,8 +193,8 @@ void CountGrid::Draw(QPainter& painter, const QRect& area, bool withFocus) const
         return;
     painter.setFont(font());
     const QFontMetrics metrics = fontMetrics();
-    const int stepX = content_.cellSize.width() + Gap;
-    const int stepY = content_.cellSize.height() + Gap;
+    const int stepX = CellSize().width() + Gap;
+    const int stepY = CellSize().height() + Gap;
     // Only the rows and columns that meet the area: a grid may have
     // thousands of rows, of which a window shows a few dozen.
     const int firstRow = std::clamp((area.top() - HeaderHeight()) / stepY - 1, 0, RowCount() - 1);

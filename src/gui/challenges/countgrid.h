@@ -30,6 +30,8 @@ public:
         // Row by row, rows.size() * columns.size() of each.
         std::vector<quint64> counts;
         std::vector<Cell> cells;
+        // A width of 0: as wide as the widest column label needs, so that
+        // many columns (31 days) fit the window.
         QSize cellSize { 46, 30 };
         // The name of a cell for the description ("D1.5/T4", "2003-04").
         std::function<QString(int row, int column)> name;
@@ -71,17 +73,19 @@ protected:
 
 private:
     int LabelWidth() const { return labelWidth_; }
+    QSize CellSize() const { return cellSize_; }
     int HeaderHeight() const;
     QRect CellRect(int row, int column) const;
     // The cell at `point`: false between cells and outside the grid.
     bool CellAt(const QPoint& point, int* row, int* column) const;
     // Draws the part of the grid that meets `area`.
     void Draw(QPainter& painter, const QRect& area, bool withFocus) const;
-    // Measures the row labels, once per content and font.
+    // Measures the row labels and the cells, once per content and font.
     void Measure();
 
     Content content_;
     int labelWidth_ = 0;
+    QSize cellSize_;
     int row_ = 0;
     int column_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/import.h"
+#include "core/prefs/prefs.h"
 #include "core/report/gapfillers.h"
 #include "core/report/geography.h"
 #include "core/report/gridtext.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QUrl>
@@ -203,11 +205,24 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     LstFillers->setSortingEnabled(true);
     box->addWidget(LstFillers, 1);
 
+    RestoreKept();
+
     connect(BtnChooseFill, &QPushButton::clicked, this, &GapFillersPage::BtnChooseFill_Action);
-    connect(PumFillFor, &QComboBox::currentIndexChanged, this, [this] { UpdateFillers(); });
-    connect(EdfPerCell, &QSpinBox::valueChanged, this, [this] { UpdateFillers(); });
-    connect(EdfHome, &QLineEdit::textEdited, this, [this] { homeTyped_ = true; });
-    connect(EdfHome, &QLineEdit::editingFinished, this, [this] { UpdateFillers(); });
+    connect(PumFillFor, &QComboBox::currentIndexChanged, this, [this](int index) {
+        Prefs::Set(
+            Prefs::ChallengesFill, index == FillMonths ? QStringLiteral("Months") : QStringLiteral("Combinations"));
+        UpdateFillers();
+    });
+    connect(EdfPerCell, &QSpinBox::valueChanged, this, [this](int value) {
+        Prefs::Set(Prefs::ChallengesPerCell, QString::number(value));
+        UpdateFillers();
+    });
+    connect(EdfHome, &QLineEdit::textEdited, this, [this](const QString& text) {
+        homeTyped_ = true;
+        Prefs::Set(Prefs::ChallengesHome, text);
+    });
+    // Applied as typed: a text that reads as a position measures at once.
+    connect(EdfHome, &QLineEdit::textChanged, this, [this] { UpdateFillers(); });
     connect(LstFillers, &QAbstractItemView::activated, this,
         [this](const QModelIndex& index) { LstFillers_Open(index.row()); });
 }
@@ -226,6 +241,8 @@ void GapFillersPage::ShowList(const CacheList& found, const GridReport::Facts& g
     grid_ = grid;
     if (!homeTyped_) {
         GridReport::Position home;
+        // Measured once below, not once more for the text.
+        const QSignalBlocker quiet(EdfHome);
         EdfHome->setText(GridReport::DefaultHome(found, &home) ? ChallengeViews::HomeText(home) : QString());
     }
     UpdateFillers();
@@ -246,8 +263,57 @@ bool GapFillersPage::LoadFillFiles(const QStringList& paths)
     }
     fill_ = std::move(list);
     fillFiles_ = paths;
+    KeepFillFiles();
     UpdateFillers();
     return true;
+}
+
+void GapFillersPage::KeepFillFiles()
+{
+    QStringList absolute;
+    for (const QString& path : fillFiles_)
+        absolute << QFileInfo(path).absoluteFilePath();
+    Prefs::Set(Prefs::ChallengesFillFiles, absolute.join(QLatin1Char('\n')));
+}
+
+void GapFillersPage::RestoreKept()
+{
+    const QString home = Prefs::Get(Prefs::ChallengesHome);
+    if (!home.isEmpty()) {
+        EdfHome->setText(home);
+        homeTyped_ = true;
+    }
+    const qint32 perCell = Prefs::Get(Prefs::ChallengesPerCell);
+    if (perCell >= EdfPerCell->minimum() && perCell <= EdfPerCell->maximum())
+        EdfPerCell->setValue(perCell);
+    if (Prefs::Get(Prefs::ChallengesFill).compare(QLatin1String("Months"), Qt::CaseInsensitive) == 0)
+        PumFillFor->setCurrentIndex(FillMonths);
+
+    // A kept file that is gone or no longer read is left out without a word:
+    // the user did not ask for it now.
+    const QString kept = Prefs::Get(Prefs::ChallengesFillFiles);
+    if (kept.isEmpty())
+        return;
+    auto list = std::make_unique<CacheList>();
+    const GpxImporter importer;
+    QStringList read;
+    for (const QString& path : kept.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        if (importer.Import(path, *list).Result == ImportResult::Accepted) {
+            read << path;
+            continue;
+        }
+        // A refused file leaves its waypoints in the list: read the others again.
+        list = std::make_unique<CacheList>();
+        for (const QString& good : std::as_const(read))
+            importer.Import(good, *list);
+    }
+    if (!read.isEmpty()) {
+        fill_ = std::move(list);
+        fillFiles_ = read;
+    }
+    KeepFillFiles();
 }
 
 void GapFillersPage::UpdateFillers()
@@ -338,9 +404,13 @@ void GapFillersPage::BtnChooseFill_Action()
 {
     Dialogs::FileRequest request;
     request.Title = Loc(LocPocketQueriesOfCaches);
-    request.Directory = fillFiles_.isEmpty() ? QDir::homePath() : QFileInfo(fillFiles_.first()).absolutePath();
+    const QString folder = Prefs::Get(Prefs::InitialDirFill);
+    request.Directory = folder.isEmpty() ? QDir::homePath() : folder;
     request.Filters << myFileType::CombinedFilter({ &myFileType::GPX(), &myFileType::ZIP() });
-    LoadFillFiles(Dialogs::OpenFiles(this, request));
+    const QStringList chosen = Dialogs::OpenFiles(this, request);
+    if (!chosen.isEmpty())
+        Prefs::Set(Prefs::InitialDirFill, QFileInfo(chosen.last()).absolutePath());
+    LoadFillFiles(chosen);
 }
 
 void GapFillersPage::LstFillers_Open(int row)

@@ -67,6 +67,9 @@ public:
     QByteArray SummaryText(const Challenges::Facts& challenges) const;
 
 private:
+    // The home, fill files, number per cell and fill mode the preferences keep.
+    void RestoreKept();
+    void KeepFillFiles();
     // Finds the gap fillers again from the fill files, the home and the
     // number per cell.
     void UpdateFillers();

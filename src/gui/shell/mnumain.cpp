@@ -25,6 +25,7 @@ constexpr Translations::Text EditSelectAll = QT_TRANSLATE_NOOP3("App", "Select A
 constexpr Translations::Text LocMnuChallenges = QT_TRANSLATE_NOOP3("App", "Challenges...", "LocMnuChallenges");
 constexpr Translations::Text LocMnuShowStatistics
     = QT_TRANSLATE_NOOP3("App", "Show statistics page", "LocMnuShowStatistics");
+constexpr Translations::Text LocMnuOpenRecent = QT_TRANSLATE_NOOP3("App", "Open Recent", "LocMnuOpenRecent");
 constexpr Translations::Text LocMnuAbout = QT_TRANSLATE_NOOP3("App", "About Lorvanik...", "LocMnuAbout");
 
 QString Text(const Translations::Text& text)
@@ -61,7 +62,7 @@ MnuMain::MnuMain(QWidget* parent, const MnuMain* actionsOf)
 
     FileMenu = addMenu(Text(MnuFile));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    FileMenu->addActions({ AppMnuGenerateStats, AppMnuAddStats, UntitledSeparator, FileQuit });
+    FileMenu->addActions({ AppMnuGenerateStats, AppMnuAddStats, UntitledSeparator, FileQuit, FileOpenRecent });
 
     EditMenu = addMenu(Text(MnuEdit));
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
@@ -89,6 +90,12 @@ void MnuMain::CreateActions()
     FileQuit = Item(this, "FileQuit", Text(::FileQuit), QKeySequence(Qt::CTRL | Qt::Key_Q));
     FileQuit->setMenuRole(QAction::QuitRole);
     FileQuit->setShortcutContext(Qt::ApplicationShortcut);
+    MnuOpenRecent = new QMenu(Text(LocMnuOpenRecent), this);
+    MnuOpenRecent->setObjectName(QStringLiteral("MnuOpenRecent"));
+    FileOpenRecent = MnuOpenRecent->menuAction();
+    FileOpenRecent->setObjectName(QStringLiteral("FileOpenRecent"));
+    // Off while nothing was imported.
+    FileOpenRecent->setEnabled(false);
 
     EditUndo = AddEditItem("EditUndo", Text(::EditUndo), QKeySequence::Undo, EditCommand::Undo);
     UntitledMenu1 = Separator(this, "UntitledMenu1");
@@ -116,6 +123,8 @@ void MnuMain::ShareActions(const MnuMain& other)
     AppMnuAddStats = other.AppMnuAddStats;
     UntitledSeparator = other.UntitledSeparator;
     FileQuit = other.FileQuit;
+    MnuOpenRecent = other.MnuOpenRecent;
+    FileOpenRecent = other.FileOpenRecent;
     EditUndo = other.EditUndo;
     UntitledMenu1 = other.UntitledMenu1;
     EditCut = other.EditCut;

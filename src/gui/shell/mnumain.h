@@ -5,7 +5,7 @@
 class QAction;
 class QMenu;
 
-// The menu bar: File (the two imports, Quit), Edit (the editing commands of
+// The menu bar: File (the two imports, Quit, Open Recent), Edit (the editing commands of
 // the focused text field), Statistics (the challenges window, the statistics
 // page again) and Help (About). Items carry the names the rest
 // of the program looks them up by. The program has one set of commands:
@@ -22,6 +22,9 @@ public:
     QAction* AppMnuAddStats;
     QAction* UntitledSeparator;
     QAction* FileQuit;
+    // After the items of old: the pocket queries imported last.
+    QMenu* MnuOpenRecent;
+    QAction* FileOpenRecent;
 
     QMenu* EditMenu;
     QAction* EditUndo;

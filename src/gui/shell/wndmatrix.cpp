@@ -22,12 +22,16 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -39,6 +43,13 @@ namespace {
 constexpr Translations::Text LocWndTitle
     = QT_TRANSLATE_NOOP3("WndMatrix", "Difficulty/Terrain Matrix Tool (Lorvnik)", "LocWndTitle");
 constexpr Translations::Text LocSelectGPX = QT_TRANSLATE_NOOP3("WndMatrix", "Please select a gpx file", "LocSelectGPX");
+constexpr Translations::Text LocNothingImported
+    = QT_TRANSLATE_NOOP3("WndMatrix", "No pocket query imported yet.", "LocNothingImported");
+constexpr Translations::Text LocOneCache = QT_TRANSLATE_NOOP3("WndMatrix", "1 cache", "LocOneCache");
+constexpr Translations::Text LocCaches = QT_TRANSLATE_NOOP3("WndMatrix", "%1 caches", "LocCaches");
+constexpr Translations::Text LocNewestFrom = QT_TRANSLATE_NOOP3("WndMatrix", "newest from %1", "LocNewestFrom");
+constexpr Translations::Text LocWhatIsLoaded
+    = QT_TRANSLATE_NOOP3("WndMatrix", "Pocket queries imported", "LocWhatIsLoaded");
 
 QString Loc(const Translations::Text& text)
 {
@@ -151,6 +162,19 @@ void WndMatrix::CreateControls()
         button->setAutoDefault(false);
     }
 
+    // Under the content area, outside its coordinates. Its text must not
+    // widen the window, whose size is fixed.
+    SttLoaded = new QLabel;
+    SttLoaded->setObjectName(QStringLiteral("SttLoaded"));
+    SttLoaded->setAccessibleName(Loc(LocWhatIsLoaded));
+    SttLoaded->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* status = new QStatusBar;
+    status->setObjectName(QStringLiteral("StatusLine"));
+    status->setSizeGripEnabled(false);
+    status->addWidget(SttLoaded, 1);
+    setStatusBar(status);
+    ShowLoaded();
+
     // The panel orders its own controls.
     setTabOrder(Preferences->EdfProxyPassword, BtnCreateMatrix);
     setTabOrder(BtnCreateMatrix, BtnCreateMatrix1);
@@ -160,6 +184,7 @@ void WndMatrix::CreateControls()
     connect(TmrUpdate, &QTimer::timeout, this, &WndMatrix::TmrUpdate_Action);
     connect(BtnCreateMatrix, &QPushButton::clicked, this, &WndMatrix::BtnCreateMatrix_Action);
     connect(BtnCreateMatrix1, &QPushButton::clicked, this, &WndMatrix::BtnCreateMatrix1_Action);
+    connect(this, &WndMatrix::ListChanged, this, &WndMatrix::ShowLoaded);
 }
 
 void WndMatrix::AddMenuHandlers()
@@ -167,6 +192,7 @@ void WndMatrix::AddMenuHandlers()
     connect(Menu->AppMnuGenerateStats, &QAction::triggered, this, [this] { _AppMnuGenerateStats_Action(); });
     connect(Menu->AppMnuAddStats, &QAction::triggered, this, [this] { _AppMnuAddStats_Action(); });
     connect(Menu->FileQuit, &QAction::triggered, this, &WndMatrix::QuitRequested);
+    ShowRecent();
     connect(Menu->MnuAbout, &QAction::triggered, this, &WndMatrix::AboutRequested);
     connect(Menu->MnuChallenges, &QAction::triggered, this, [this] { _MnuChallenges_Action(); });
     connect(Menu->MnuShowStatistics, &QAction::triggered, this, [this] { _MnuShowStatistics_Action(); });
@@ -221,7 +247,7 @@ bool WndMatrix::eventFilter(QObject* watched, QEvent* event)
 
 bool WndMatrix::_AppMnuGenerateStats_Action()
 {
-    Caches.StartNewList();
+    StartNewList();
     GPX_Import();
     return true;
 }
@@ -234,7 +260,7 @@ bool WndMatrix::_AppMnuAddStats_Action()
 
 void WndMatrix::BtnCreateMatrix_Action()
 {
-    Caches.StartNewList();
+    StartNewList();
     GPX_Import();
 }
 
@@ -264,7 +290,7 @@ void WndMatrix::ImportFiles(const QStringList& paths, bool startNew)
     BtnCreateMatrix->setEnabled(false);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (startNew && i == 0)
-            Caches.StartNewList();
+            StartNewList();
         ImportChosen(paths[i]);
     }
     BtnCreateMatrix->setEnabled(true);
@@ -293,9 +319,12 @@ void WndMatrix::ImportChosen(const QString& path)
         }
         GenerationStart = outcome.GenerationStart;
         emit GPXFileChanged(outcome.GPXFile);
-        if (outcome.Result == ImportResult::Accepted)
+        if (outcome.Result == ImportResult::Accepted) {
+            if (!importedFiles_.contains(outcome.FileName))
+                importedFiles_ << outcome.FileName;
+            RememberRecent(outcome.GPXFile);
             Import_Done();
-        else
+        } else
             Dialogs::Message(this, outcome.Message, outcome.WhatToDo);
     } catch (const std::bad_alloc&) {
         // Out of memory anywhere on the way: this import ends like a file
@@ -305,6 +334,61 @@ void WndMatrix::ImportChosen(const QString& path)
         Dialogs::Message(this, noMemory.Message, noMemory.WhatToDo);
     }
     WndGenerateStatus::CloseIfOpen();
+}
+
+void WndMatrix::StartNewList()
+{
+    Caches.StartNewList();
+    importedFiles_.clear();
+}
+
+void WndMatrix::RememberRecent(const QString& path)
+{
+    QStringList recent = Prefs::Get(Prefs::RecentGPX).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    recent.removeAll(path);
+    recent.prepend(path);
+    Prefs::Set(Prefs::RecentGPX, recent.mid(0, RecentCount).join(QLatin1Char('\n')));
+    ShowRecent();
+}
+
+void WndMatrix::ShowRecent()
+{
+    QMenu* menu = Menu->MnuOpenRecent;
+    menu->clear();
+    const QStringList recent
+        = Prefs::Get(Prefs::RecentGPX).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(0, RecentCount);
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        item->setObjectName(QStringLiteral("FileOpenRecent%1").arg(i + 1));
+        item->setToolTip(path);
+        item->setData(path);
+        // Opened as a new list, as "Import new gpx file..." would; after the
+        // menu has closed, since the import shows dialogs.
+        connect(item, &QAction::triggered, this,
+            [this, path] { QTimer::singleShot(0, this, [this, path] { ImportFiles({ path }, true); }); });
+    }
+    Menu->FileOpenRecent->setEnabled(!recent.isEmpty());
+}
+
+void WndMatrix::ShowLoaded()
+{
+    if (Caches.CountCaches == 0) {
+        SttLoaded->setText(Loc(LocNothingImported));
+        SttLoaded->setToolTip(QString());
+        return;
+    }
+    QStringList parts;
+    if (!importedFiles_.isEmpty())
+        parts << importedFiles_.join(QStringLiteral(", "));
+    parts << (Caches.CountCaches == 1 ? Loc(LocOneCache) : Loc(LocCaches).arg(Caches.CountCaches));
+    if (Caches.NewestDay != CacheList::NoDay)
+        parts << Loc(LocNewestFrom).arg(QDate::fromJulianDay(Caches.NewestDay).toString(Qt::ISODate));
+    const QString line = parts.join(QStringLiteral(" \u00B7 "));
+    // Many names are cut in the middle; the tool tip has them all.
+    SttLoaded->setText(SttLoaded->fontMetrics().elidedText(line, Qt::ElideMiddle, Client->width()));
+    SttLoaded->setToolTip(line);
 }
 
 void WndMatrix::Import_Done()

@@ -6,10 +6,12 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QStringList>
 
 class MnuMain;
 class PnlPreferences;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -46,7 +48,12 @@ public:
     QPushButton* BtnCreateMatrix;
     QPushButton* BtnCreateMatrix1;
     MnuMain* Menu;
+    // The status line under the content area: the files imported into the
+    // list, its caches and the newest header date.
+    QLabel* SttLoaded;
 
+    // Pocket queries File > Open Recent lists.
+    static constexpr qsizetype RecentCount = 5;
     // The timer's single shot after opening.
     static constexpr int UpdateTimerDelayMs = 500;
 
@@ -120,4 +127,13 @@ private:
     void ImportChosen(const QString& path);
     void ShowPage();
     void SetPage(const QByteArray& page);
+    void StartNewList();
+    void ShowLoaded();
+    // Puts `path` first among the recent pocket queries and lists them in
+    // File > Open Recent.
+    void RememberRecent(const QString& path);
+    void ShowRecent();
+
+    // Names of the files imported into the list, in their order.
+    QStringList importedFiles_;
 };

@@ -82,7 +82,8 @@ TEST(ChallengeViews, DiffTerrLineCountsCombinationsRoundsAndTheNextRound)
     };
     for (const GridLineCase& c : cases) {
         EXPECT_EQ(ChallengeViews::DiffTerrLine(c.facts), c.line) << c.name;
-        EXPECT_TRUE(ChallengeViews::NeededLine(c.facts).startsWith(c.neededStart))
+        // Word joiners keep each combination on one line.
+        EXPECT_TRUE(ChallengeViews::NeededLine(c.facts).remove(QChar(0x2060)).startsWith(c.neededStart))
             << c.name << ": " << ChallengeViews::NeededLine(c.facts).toStdString();
     }
 }

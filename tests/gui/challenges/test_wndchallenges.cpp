@@ -9,12 +9,16 @@
 #include "gui/shell/wndmatrix.h"
 
 #include "cli/exporter.h"
+#include "core/prefs/defaults.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -24,11 +28,14 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -118,7 +125,8 @@ TEST_F(Window, StatisticsMenuStandsBeforeHelpAndTheOtherMenusKeepTheirItems)
         items << a->text();
     EXPECT_EQ(items, (QStringList { QStringLiteral("Challenges..."), QStringLiteral("Show statistics page") }));
     EXPECT_EQ(m->MnuChallenges->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
-    EXPECT_EQ(m->FileMenu->actions().size(), 4);
+    EXPECT_EQ(m->FileMenu->actions().size(), 5);
+    EXPECT_EQ(m->FileMenu->actions().last(), m->FileOpenRecent);
     EXPECT_EQ(m->HelpMenu->actions(), QList<QAction*> { m->MnuAbout });
 }
 
@@ -173,8 +181,10 @@ TEST_F(Window, GridPageShowsCountsRoundsAndTheNeededCombinations)
     EXPECT_EQ(w->PnlChallenges->currentIndex(), WndChallenges::PageDiffTerr);
     EXPECT_EQ(w->SttDiffTerr->text(),
         QStringLiteral("3 of 81 combinations \u00B7 0 complete rounds \u00B7 78 needed for round 1"));
-    EXPECT_TRUE(w->SttNeeded->text().startsWith(QStringLiteral("Needed for round 1: D1/T1.5, D1/T2, D1/T2.5,")));
-    EXPECT_FALSE(w->SttNeeded->text().contains(QStringLiteral("D1.5/T2,")));
+    // The line holds word joiners around each "/" (see below).
+    const QString needed = w->SttNeeded->text().remove(QChar(0x2060));
+    EXPECT_TRUE(needed.startsWith(QStringLiteral("Needed for round 1: D1/T1.5, D1/T2, D1/T2.5,")));
+    EXPECT_FALSE(needed.contains(QStringLiteral("D1.5/T2,")));
     CountGrid* grid = w->GrdDiffTerr;
     EXPECT_EQ(grid->Count(0, 0), 2u);
     EXPECT_EQ(grid->Count(1, 2), 1u);
@@ -313,6 +323,78 @@ TEST_F(Window, AFillFileThatIsNoPocketQueryIsToldAndTheEarlierFilesStay)
     EXPECT_FALSE(w->PgGapFillers->LoadFillFiles({ dir.filePath(QStringLiteral("pq/none.gpx")) }));
     ASSERT_EQ(dialogs->messages.size(), 2);
     EXPECT_EQ(dialogs->messages[1].text, QStringLiteral("Error: can't open the gpx file."));
+}
+
+// The page keeps what the user set over a restart of the program: the home
+// typed, the files, the number per cell and what is filled.
+TEST_F(Window, GapFillersPageKeepsItsSettingsOverARestart)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PgGapFillers->EdfHome->setFocus();
+    w->PgGapFillers->EdfHome->selectAll();
+    QTest::keyClicks(w->PgGapFillers->EdfHome, QStringLiteral("52.6, 13.4"));
+    QTest::keyClick(w->PgGapFillers->EdfHome, Qt::Key_Return);
+    w->PgGapFillers->EdfPerCell->setValue(2);
+    w->PgGapFillers->PumFillFor->setCurrentIndex(GapFillersPage::FillMonths);
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill, moreFill }));
+    app->Quit();
+    Stop();
+    EXPECT_EQ(PrefValue("ChallengesHome"), QStringLiteral("52.6, 13.4"));
+    EXPECT_EQ(PrefValue("ChallengesPerCell"), QStringLiteral("2"));
+    EXPECT_EQ(PrefValue("ChallengesFill"), QStringLiteral("Months"));
+    // The new keys follow the 19 of old, which keep their order.
+    const QList<QByteArray> lines = PrefFile().split('\n');
+    ASSERT_GT(lines.size(), 21);
+    for (size_t i = 0; i < PreferenceDefaults.size(); ++i)
+        EXPECT_TRUE(lines[int(i) + 2].startsWith(QByteArray(PreferenceDefaults[i].key) + ": ")) << i;
+
+    // A kept file that is gone is left out without a word.
+    ASSERT_TRUE(QFile::remove(moreFill));
+    Start();
+    ImportNew(found);
+    dialogs->messages.clear();
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->PgGapFillers->EdfHome->text(), QStringLiteral("52.6, 13.4"));
+    EXPECT_EQ(w->PgGapFillers->EdfPerCell->value(), 2);
+    EXPECT_EQ(w->PgGapFillers->PumFillFor->currentIndex(), int(GapFillersPage::FillMonths));
+    EXPECT_TRUE(w->PgGapFillers->SttFillFiles->text().contains(QStringLiteral("fill.gpx")));
+    EXPECT_FALSE(w->PgGapFillers->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
+    EXPECT_TRUE(w->PgGapFillers->SttHomeProblem->isHidden());
+    EXPECT_EQ(
+        w->PgGapFillers->LstFillers->horizontalHeaderItem(GapFillersPage::ColumnCell)->text(), QStringLiteral("Month"));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    app->Quit();
+    Stop();
+    EXPECT_EQ(PrefValue("ChallengesFillFiles"), QFileInfo(fill).absoluteFilePath());
+}
+
+// A home the page found by itself is not kept: the next list gets its own.
+// A preference file of before, without the page's keys, gives the defaults.
+TEST_F(Window, GapFillersPageWithAnOldPreferenceFileStartsAsBefore)
+{
+    ImportNew(found);
+    ASSERT_NE(Open(), nullptr);
+    app->Quit();
+    Stop();
+    EXPECT_FALSE(PrefFile().contains("ChallengesHome"));
+
+    QByteArray old = "Version: Lorvanik01\r\n[PREFERENCES]\r\n";
+    for (const PrefDefault& entry : PreferenceDefaults)
+        old += QByteArray(entry.key) + ": " + (entry.kind == PrefDefault::Kind::Flag ? "NO" : entry.text) + "\r\n";
+    Write(QStringLiteral("config/Lorvanik.pref"), old);
+    Start();
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->PgGapFillers->EdfHome->text(), QStringLiteral("52.50000, 13.40000"));
+    EXPECT_EQ(w->PgGapFillers->EdfPerCell->value(), 3);
+    EXPECT_EQ(w->PgGapFillers->PumFillFor->currentIndex(), int(GapFillersPage::FillCombinations));
+    EXPECT_EQ(w->PgGapFillers->SttFillFiles->text(),
+        QStringLiteral("Choose or drop pocket queries of caches you have not found yet."));
+    EXPECT_EQ(w->PgGapFillers->LstFillers->rowCount(), 0);
 }
 
 struct HomeCase {
@@ -606,6 +688,119 @@ TEST_F(Window, CalendarWithoutFindsSaysWhereFoundDatesComeFrom)
     EXPECT_TRUE(w->SttCalendar->text().contains(QStringLiteral("\"My Finds\" pocket query")));
     EXPECT_EQ(w->GrdCalendar->State(0, 0), CountGrid::Cell::Blank);
     EXPECT_EQ(w->GrdCalendar->State(1, 29), CountGrid::Cell::Absent);
+}
+
+// The home applies as it is typed, without Enter: a text that reads as a
+// position measures at once, one that does not is named in red at once.
+TEST_F(Window, HomeAppliesAsItIsTyped)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fill }));
+    GapFillersPage* p = w->PgGapFillers;
+    p->EdfHome->setFocus();
+    p->EdfHome->selectAll();
+    QTest::keyClicks(p->EdfHome, QStringLiteral("52.6, 13.4"));
+    EXPECT_TRUE(p->SttHomeProblem->isHidden()) << p->SttHomeProblem->text().toStdString();
+    const QList<QTableWidgetItem*> first = p->LstFillers->findItems(QStringLiteral("GCN001"), Qt::MatchExactly);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(p->LstFillers->item(first[0]->row(), GapFillersPage::ColumnDistance)->text(), QStringLiteral("0.0 km"));
+
+    QTest::keyClicks(p->EdfHome, QStringLiteral("x"));
+    EXPECT_FALSE(p->SttHomeProblem->isHidden());
+    EXPECT_TRUE(p->SttHomeProblem->text().contains(QStringLiteral("\"52.6, 13.4x\" is no position")))
+        << p->SttHomeProblem->text().toStdString();
+    EXPECT_EQ(p->LstFillers->rowCount(), 0);
+
+    QTest::keyClick(p->EdfHome, Qt::Key_Backspace);
+    EXPECT_TRUE(p->SttHomeProblem->isHidden());
+    EXPECT_GT(p->LstFillers->rowCount(), 0);
+}
+
+// The dialog of the gap fillers opens in the folder of the file chosen last,
+// also after a restart; the first time in the home folder.
+TEST_F(Window, FillDialogOpensInTheFolderOfTheFileChosenLast)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    dialogs->openManyAnswers << QStringList { fill };
+    w->PgGapFillers->BtnChooseFill_Action();
+    ASSERT_EQ(dialogs->openRequests.size(), 2);
+    EXPECT_EQ(dialogs->openRequests.last().Directory, QDir::homePath());
+
+    const QString other = Write(QStringLiteral("elsewhere/other.gpx"), PocketQuery(MoreFill));
+    dialogs->openManyAnswers << QStringList { fill, other };
+    w->PgGapFillers->BtnChooseFill_Action();
+    EXPECT_EQ(dialogs->openRequests.last().Directory, QFileInfo(fill).absolutePath());
+    app->Quit();
+    Stop();
+    EXPECT_EQ(PrefValue("InitialDirFill"), QFileInfo(other).absolutePath());
+
+    Start();
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    const qsizetype before = dialogs->openRequests.size();
+    w->PgGapFillers->BtnChooseFill_Action();
+    ASSERT_EQ(dialogs->openRequests.size(), before + 1);
+    EXPECT_EQ(dialogs->openRequests.last().Directory, QFileInfo(other).absolutePath());
+}
+
+// The calendar's 31 days fit the window at its first size: nothing to scroll
+// sideways.
+TEST_F(Window, CalendarFitsTheWindowWithoutScrollingSideways)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->size(), QSize(760, 620));
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageCalendar);
+    auto* area = w->findChild<QScrollArea*>(QStringLiteral("ScrCalendar"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([area] { return area->isVisible() && area->viewport()->width() > 0; }));
+    EXPECT_EQ(w->GrdCalendar->ColumnCount(), 31);
+    EXPECT_LE(w->GrdCalendar->width(), area->viewport()->width());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    // Each day is still a cell of its own, wide enough for its number.
+    EXPECT_GE(w->GrdCalendar->width(), 31 * w->GrdCalendar->fontMetrics().horizontalAdvance(QStringLiteral("31")));
+}
+
+// Lines of `label`'s text laid out as the label does at `width`.
+QStringList LaidOutLines(const QLabel* label, int width)
+{
+    const QString text = label->text();
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A narrow window breaks the needed combinations only after a comma, never
+// inside one ("D4/" at the end of a line and "T2.5" on the next).
+TEST_F(Window, NeededCombinationsBreakOnlyBetweenThem)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (const int width : { 70, 110, 160, 333 }) {
+        SCOPED_TRACE(width);
+        const QStringList lines = LaidOutLines(w->SttNeeded, width);
+        ASSERT_GT(lines.size(), 2);
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.endsWith(QLatin1Char('/'))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QLatin1Char('/'))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QLatin1Char('T'))) << line.toStdString();
+        }
+    }
 }
 
 // ---- Hostile lists and closing -------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/document.h"
+#include "gui/challenges/countgrid.h"
 #include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/prefs/pnlpreferences.h"
@@ -180,7 +181,7 @@ TEST_F(German, MainWindowAndMenusSpeakGermanButTheFixedTextsStayEnglish)
             QStringLiteral("Hilfe") }));
     EXPECT_EQ(Texts(menu->FileMenu->actions()),
         (QStringList { QStringLiteral("Import new gpx file..."), QStringLiteral("Add other gpx file..."), QString(),
-            QStringLiteral("Beenden") }));
+            QStringLiteral("Beenden"), QStringLiteral("Zuletzt geöffnet") }));
     EXPECT_EQ(Texts(menu->EditMenu->actions()),
         (QStringList { QStringLiteral("Rückgängig"), QString(), QStringLiteral("Ausschneiden"),
             QStringLiteral("Kopieren"), QStringLiteral("Einfügen"), QStringLiteral("Löschen"), QString(),
@@ -286,6 +287,10 @@ TEST_F(German, ChallengesWindowSpeaksGermanAndFitsItsSize)
                 ExpectFits(b);
         }
     }
+    // The calendar's 31 days fit too, with the German month names.
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageCalendar);
+    QApplication::processEvents();
+    EXPECT_LE(w->GrdCalendar->width(), w->GrdCalendar->parentWidget()->width());
     w->close();
 }
 

@@ -457,7 +457,7 @@ TEST_F(Startup, MenusListTheirItemsInOrderWithStandardShortcuts)
     };
     EXPECT_EQ(texts(m->FileMenu),
         (QStringList { QStringLiteral("Import new gpx file..."), QStringLiteral("Add other gpx file..."),
-            QStringLiteral("-"), QStringLiteral("Quit") }));
+            QStringLiteral("-"), QStringLiteral("Quit"), QStringLiteral("Open Recent") }));
     EXPECT_EQ(texts(m->EditMenu),
         (QStringList { QStringLiteral("Undo"), QStringLiteral("-"), QStringLiteral("Cut"), QStringLiteral("Copy"),
             QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Select All") }));
