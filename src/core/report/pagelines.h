@@ -106,11 +106,13 @@ inline constexpr QByteArrayView RowEnd = "</tr>";
 // The cells in the palette's colours; their text is fixed all the same.
 inline constexpr auto EmptyCellText
     = Concat("<td style='background: ", Palette::Hash(Palette::Missing), ";' width='60' align='center'>&nbsp;</td>");
-inline constexpr QByteArrayView EmptyCell = EmptyCellText.View();
+// Views made when the program starts: an assertion build cannot check a
+// pointer into a compile-time array while compiling.
+inline const QByteArrayView EmptyCell = EmptyCellText.View();
 // CountCellStart, the list's anchor, TagEnd, the count, CountCellEnd.
 inline constexpr auto CountCellStartText = Concat("<td style='background: ", Palette::Hash(Palette::Found),
     "; color: #000000;' width='60' align='center'><a href='#");
-inline constexpr QByteArrayView CountCellStart = CountCellStartText.View();
+inline const QByteArrayView CountCellStart = CountCellStartText.View();
 inline constexpr QByteArrayView CountCellEnd = "</a></td>";
 
 inline QByteArray TerrainLine(QByteArrayView phrase)
