@@ -359,7 +359,9 @@ TEST_F(Startup, SignalWatcherTurnsSignalsIntoARequestToEnd)
     EXPECT_TRUE(watcher.IsWatchingSignals());
     std::raise(SIGHUP);
     EXPECT_TRUE(end.isEmpty()); // not inside the handler
-    ASSERT_TRUE(end.wait(10000));
+    // Waited for by processing events: an earlier test in this binary may have
+    // ended the application's event loop, after which nested loops return at once.
+    ASSERT_TRUE(QTest::qWaitFor([&end] { return !end.isEmpty(); }));
     EXPECT_EQ(end.count(), 1);
     EXPECT_TRUE(session.isEmpty());
 }
