@@ -25,6 +25,19 @@ pqgen_run() { # ARGUMENT...
   python3 "$pqgen" "$@"
 }
 
+# Best wall time of $runs runs of COMMAND, in seconds.
+best_time() { # COMMAND...
+  local best="" start end t
+  for _ in $(seq "$runs"); do
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  done
+  printf '%.3f' "$best"
+}
+
 build_release() { # TARGET...
   "$root/scripts/install-deps.sh"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLORVANIK_BUILD_TESTS=OFF >/dev/null

@@ -48,17 +48,6 @@ write(sys.argv[3], 100, 'GCF', 52.6, 13.5)
 PY
 fi
 
-best_time() {
-  local best="" start end t
-  for _ in $(seq "$runs"); do
-    start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  printf '%.3f' "$best"
-}
 
 measure() { # WHAT FILE
   cat "$2" "$fill" >/dev/null

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QLabel>
 
 namespace ChallengeViews {
 
@@ -196,6 +197,16 @@ QString TypesLine(const Challenges::Facts& facts)
     if (facts.types.empty())
         return Loc(LocNoTypes);
     return Loc(LocTypesLine).arg(caches).arg(facts.types.size());
+}
+
+QLabel* WrappedLabel(const char* name, const QString& accessible)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setAccessibleName(accessible);
+    return label;
 }
 
 QString HomeText(const GridReport::Position& home)

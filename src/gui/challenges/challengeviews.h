@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QLabel;
+
 // What the pages of the challenges window show, made from the facts: the
 // cells of the three grids and their lines of text.
 namespace ChallengeViews {
@@ -32,6 +34,10 @@ QString CalendarLine(const Challenges::Facts& facts);
 
 // "N caches of M types"
 QString TypesLine(const Challenges::Facts& facts);
+
+// A label of the challenge pages: wrapped, selectable, named `name` for the
+// tests and `accessible` for screen readers.
+QLabel* WrappedLabel(const char* name, const QString& accessible);
 
 // The home as the field shows it: "52.52000, 13.40500".
 QString HomeText(const GridReport::Position& home);

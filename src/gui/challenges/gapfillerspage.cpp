@@ -13,6 +13,7 @@
 #include "gui/challenges/challengeviews.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
+#include "gui/common/teardown.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -123,16 +124,6 @@ public:
     }
 };
 
-QLabel* WrappedLabel(const char* name, const QString& accessible)
-{
-    auto* label = new QLabel;
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setAccessibleName(accessible);
-    return label;
-}
-
 } // namespace
 
 GapFillersPage::GapFillersPage(QWidget* parent)
@@ -147,7 +138,7 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     BtnChooseFill->setObjectName(QStringLiteral("BtnChooseFill"));
     BtnChooseFill->setAccessibleName(Loc(LocChoosePocketQueriesOf));
     BtnChooseFill->setAutoDefault(false);
-    SttFillFiles = WrappedLabel("SttFillFiles", Loc(LocPocketQueriesTheGap));
+    SttFillFiles = ChallengeViews::WrappedLabel("SttFillFiles", Loc(LocPocketQueriesTheGap));
     files->addWidget(BtnChooseFill);
     files->addWidget(SttFillFiles, 1);
     box->addLayout(files);
@@ -182,12 +173,12 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     settings->addWidget(EdfPerCell);
     box->addLayout(settings);
 
-    SttHomeProblem = WrappedLabel("SttHomeProblem", Loc(LocWhatIsWrongWith));
+    SttHomeProblem = ChallengeViews::WrappedLabel("SttHomeProblem", Loc(LocWhatIsWrongWith));
     SttHomeProblem->setStyleSheet(QStringLiteral("color: ") + Palette::Name(Palette::Missing));
     SttHomeProblem->hide();
     box->addWidget(SttHomeProblem);
 
-    SttLeftOut = WrappedLabel("SttLeftOut", Loc(LocCachesLeftOut));
+    SttLeftOut = ChallengeViews::WrappedLabel("SttLeftOut", Loc(LocCachesLeftOut));
     SttLeftOut->hide();
     box->addWidget(SttLeftOut);
 
@@ -229,10 +220,7 @@ GapFillersPage::GapFillersPage(QWidget* parent)
 
 GapFillersPage::~GapFillersPage()
 {
-    // The children outlive this part of the page: a field losing the focus
-    // as it goes must not call back into it.
-    for (QObject* child : findChildren<QObject*>())
-        disconnect(child, nullptr, this, nullptr);
+    DisconnectChildren(this);
 }
 
 void GapFillersPage::ShowList(const CacheList& found, const GridReport::Facts& grid)

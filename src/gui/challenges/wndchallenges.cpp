@@ -10,6 +10,7 @@
 #include "gui/challenges/typebars.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
+#include "gui/common/teardown.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -95,16 +96,6 @@ QString& PictureFolder()
     return folder;
 }
 
-QLabel* WrappedLabel(const char* name, const QString& accessible)
-{
-    auto* label = new QLabel;
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setAccessibleName(accessible);
-    return label;
-}
-
 QScrollArea* Scrolled(QWidget* inside, const char* name)
 {
     auto* area = new QScrollArea;
@@ -178,10 +169,7 @@ WndChallenges::WndChallenges(QWidget* parent)
 
 WndChallenges::~WndChallenges()
 {
-    // The children outlive this part of the window: a field losing the focus
-    // as it goes must not call back into it.
-    for (QObject* child : findChildren<QObject*>())
-        disconnect(child, nullptr, this, nullptr);
+    DisconnectChildren(this);
 }
 
 QWidget* WndChallenges::CreateDiffTerrPage()
@@ -189,11 +177,11 @@ QWidget* WndChallenges::CreateDiffTerrPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PgDiffTerr"));
     auto* box = new QVBoxLayout(page);
-    SttDiffTerr = WrappedLabel("SttDiffTerr", Loc(LocCombinationsAndRounds));
+    SttDiffTerr = ChallengeViews::WrappedLabel("SttDiffTerr", Loc(LocCombinationsAndRounds));
     GrdDiffTerr = new CountGrid;
     GrdDiffTerr->setObjectName(QStringLiteral("GrdDiffTerr"));
     GrdDiffTerr->setAccessibleName(Loc(LocDifficultyTerrainGridDifficulty));
-    SttNeeded = WrappedLabel("SttNeeded", Loc(LocCombinationsNeededForThe));
+    SttNeeded = ChallengeViews::WrappedLabel("SttNeeded", Loc(LocCombinationsNeededForThe));
     auto* axis = new QLabel(Loc(LocDifficultyDownTerrainAcross));
     axis->setObjectName(QStringLiteral("SttDiffTerrAxes"));
     box->addWidget(SttDiffTerr);
@@ -209,7 +197,7 @@ QWidget* WndChallenges::CreateJasmerPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PgJasmer"));
     auto* box = new QVBoxLayout(page);
-    SttJasmer = WrappedLabel("SttJasmer", Loc(LocMonthsWithCachesPlaced));
+    SttJasmer = ChallengeViews::WrappedLabel("SttJasmer", Loc(LocMonthsWithCachesPlaced));
     GrdJasmer = new CountGrid;
     GrdJasmer->setObjectName(QStringLiteral("GrdJasmer"));
     GrdJasmer->setAccessibleName(Loc(LocJasmerGridCachesPer));
@@ -223,7 +211,7 @@ QWidget* WndChallenges::CreateCalendarPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PgCalendar"));
     auto* box = new QVBoxLayout(page);
-    SttCalendar = WrappedLabel("SttCalendar", Loc(LocDaysOfTheYear));
+    SttCalendar = ChallengeViews::WrappedLabel("SttCalendar", Loc(LocDaysOfTheYear));
     GrdCalendar = new CountGrid;
     GrdCalendar->setObjectName(QStringLiteral("GrdCalendar"));
     GrdCalendar->setAccessibleName(Loc(LocFindCalendarFindsPer));
@@ -237,7 +225,7 @@ QWidget* WndChallenges::CreateTypesPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PgTypes"));
     auto* box = new QVBoxLayout(page);
-    SttTypes = WrappedLabel("SttTypes", Loc(LocCachesAndTypes));
+    SttTypes = ChallengeViews::WrappedLabel("SttTypes", Loc(LocCachesAndTypes));
     GrdTypes = new TypeBars;
     GrdTypes->setObjectName(QStringLiteral("GrdTypes"));
     GrdTypes->setAccessibleName(Loc(LocCachesPerTypeLargest));
