@@ -498,16 +498,24 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         facts = GridReport::Summarize(found);
         const Challenges::Facts challenges = Challenges::Summarize(found);
         std::vector<GridReport::MonthCandidate> monthCandidates;
-        if (!options.fillFrom.isEmpty()) {
-            GridReport::Position home = options.home;
-            if (!options.homeGiven && !GridReport::DefaultHome(found, &home)) {
-                output.err(Line(Loc(LocNoHome)));
-                return Usage;
-            }
-            GridReport::AddCandidates(facts, found, { &fill }, home, options.perCell);
-            monthCandidates = GridReport::JasmerCandidates(found, { &fill }, home, options.perCell);
+        // Gap fillers come from the fill files and from the caches of the
+        // list that are not yours; without fill files a list that offers
+        // none, or no home to measure from, makes the reports as before.
+        bool filling = !options.fillFrom.isEmpty();
+        GridReport::Position home = options.home;
+        if (filling && !options.homeGiven && !GridReport::DefaultHome(found, &home)) {
+            output.err(Line(Loc(LocNoHome)));
+            return Usage;
         }
-        const bool filling = !options.fillFrom.isEmpty();
+        if (!filling && facts.open > 0)
+            filling = options.homeGiven || GridReport::DefaultHome(found, &home);
+        if (filling) {
+            const std::vector<const CacheList*> fills = options.fillFrom.isEmpty()
+                ? std::vector<const CacheList*> {}
+                : std::vector<const CacheList*> { &fill };
+            GridReport::AddCandidates(facts, found, fills, home, options.perCell);
+            monthCandidates = GridReport::JasmerCandidates(found, fills, home, options.perCell);
+        }
         if (options.summary)
             summary = GridReport::SummaryText(facts, challenges, filling ? &monthCandidates : nullptr);
         if (options.jsonGiven)

@@ -493,3 +493,59 @@ TEST_F(Reports, AMyFindsPocketQueryGivesJasmerCalendarAndTypes)
         + QByteArray::number(jasmer[QStringLiteral("months")].toInt()) + " months."));
     EXPECT_TRUE(summary.out.contains(QByteArray::number(days.size()) + " of 366 days."));
 }
+
+// "My Finds" and a regional query together: the reports count the finds and
+// take their gap fillers from the rest of the regional query; the page counts
+// every cache of the files.
+TEST_F(Reports, MyFindsWithARegionalQueryCountsTheFindsAndFillsFromTheRest)
+{
+    using TestSupport::PqCache;
+    const auto find = [](const char* code, const char* d, const char* t, double lat) {
+        PqCache c { code, code, d, t, lat, 10.0 };
+        c.sym = "Geocache Found";
+        c.logs = { { "2020-02-02T10:00:00Z", "Found it", "77" } };
+        return c;
+    };
+    const auto listed = [](const char* code, const char* d, const char* t, double lat, bool marked = false) {
+        PqCache c { code, code, d, t, lat, 10.0 };
+        if (marked)
+            c.sym = "Geocache Found";
+        c.logs = { { "2021-01-01T10:00:00Z", "Found it", "1" }, { "2021-01-02T10:00:00Z", "Found it", "2" } };
+        return c;
+    };
+    TestSupport::WriteAll(Path("myfinds.gpx"),
+        PocketQuery({ find("GCF1", "1", "1", 50.0), find("GCF2", "1", "1", 50.01), find("GCF3", "1.5", "1", 50.02) }));
+    PqCache archived = listed("GCR4", "1", "2", 50.0);
+    archived.archived = "True";
+    TestSupport::WriteAll(Path("regional.gpx"),
+        PocketQuery({ listed("GCF2", "1", "1", 50.01, true), listed("GCR1", "1", "1.5", 50.3),
+            listed("GCR2", "1", "1.5", 50.1), listed("GCR3", "2", "1", 50.2, true), archived }));
+
+    for (const QStringList& files : { QStringList { Path("myfinds.gpx"), Path("regional.gpx") },
+             QStringList { Path("regional.gpx"), Path("myfinds.gpx") } }) {
+        const CliRun::Result r = Run(QStringList { QStringLiteral("--json"), QStringLiteral("-") } + files);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QJsonObject report = Json(r.out);
+        EXPECT_EQ(report[QStringLiteral("caches")].toInt(), 7);
+        EXPECT_EQ(report[QStringLiteral("finds")].toInt(), 4); // GCR3 is marked found by the regional query
+        EXPECT_EQ(report[QStringLiteral("combinations")].toInt(), 3);
+        const QJsonArray grid = report[QStringLiteral("grid")].toArray();
+        EXPECT_EQ(grid[0].toArray()[0].toInt(), 2);
+        EXPECT_EQ(grid[0].toArray()[1].toInt(), 0);
+        // The home is among the finds, the gap fillers from the regional
+        // query's open caches, nearest first; the archived one is left out.
+        EXPECT_NEAR(report[QStringLiteral("home")][QStringLiteral("latitude")].toDouble(), 50.0, 0.015);
+        EXPECT_EQ(Codes(report).mid(0, 2), (QStringList { QStringLiteral("GCR2"), QStringLiteral("GCR1") }));
+        EXPECT_FALSE(Codes(report).contains(QStringLiteral("GCR4")));
+        EXPECT_FALSE(r.out.contains("GCF")) << "a find offered as a gap filler";
+    }
+
+    const CliRun::Result summary = Run({ QStringLiteral("--summary"), Path("myfinds.gpx"), Path("regional.gpx") });
+    ASSERT_EQ(summary.exitCode, 0) << summary.err.constData();
+    EXPECT_TRUE(summary.out.startsWith("Difficulty/terrain grid of 4 finds among 7 caches")) << summary.out.constData();
+    // The page describes the files: all seven caches.
+    const CliRun::Result page
+        = Run({ QStringLiteral("-o"), Path("page.html"), Path("myfinds.gpx"), Path("regional.gpx") });
+    ASSERT_EQ(page.exitCode, 0) << page.err.constData();
+    EXPECT_TRUE(page.err.startsWith("7 caches, 5 of 81 difficulty/terrain combinations")) << page.err.constData();
+}

@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -142,6 +143,9 @@ void CacheList::StartNewList()
     codesHeld_ = 0;
     std::vector<Renewal>().swap(renewals_);
     lastMerged_ = false;
+    std::vector<FindsFile>().swap(findsFiles_);
+    notYours_ = 0;
+    NoFindsMarked = false;
 }
 
 CacheList::CodeSlot& CacheList::FindSlot(QByteArrayView code, quint32 hash)
@@ -232,12 +236,11 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
             const size_t k = slot->record1 - 1;
             ++Repeated;
             lastMerged_ = true;
+            lastRecord_ = quint32(k);
             if (fileDay != NoDay && slot->day != NoDay && fileDay < slot->day)
                 return Added::Kept;
-            if (noting_) {
-                renewals_.push_back(Renewal { quint32(k), slot->day, ArrayFoundName.RefAt(k), ArrayFoundLatitude[k],
-                    ArrayFoundLongitude[k], ArrayFoundDifficulty[k], ArrayFoundTerrain[k], ArrayFoundFacts[k] });
-            }
+            if (noting_)
+                NoteRenewal(quint32(k), slot->day);
             ArrayFoundName.Set(k, name);
             if (HasCount(ArrayFoundDifficulty[k], ArrayFoundTerrain[k]))
                 --ArrayDiffTerrCount[ArrayFoundDifficulty[k]][ArrayFoundTerrain[k]];
@@ -245,11 +248,16 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
             ArrayFoundLongitude[k] = lon;
             ArrayFoundDifficulty[k] = difficulty;
             ArrayFoundTerrain[k] = terrain;
-            ArrayFoundFacts[k] = facts;
+            // What the list works out from every file stays.
+            const CacheFacts held = ArrayFoundFacts[k];
+            CacheFacts renewed = facts;
+            renewed.state = quint8((facts.state & ~(CacheFacts::Kept | CacheFacts::NotYours | CacheFacts::Touched))
+                | (held.state & (CacheFacts::Kept | CacheFacts::NotYours)));
+            renewed.found = held.found;
+            ArrayFoundFacts[k] = renewed;
             if (HasCount(difficulty, terrain))
                 ++ArrayDiffTerrCount[difficulty][terrain];
             slot->day = fileDay;
-            lastRecord_ = quint32(k);
             return Added::Renewed;
         }
     }
@@ -308,7 +316,100 @@ CacheList::Mark CacheList::MarkList()
 {
     std::vector<Renewal>().swap(renewals_);
     noting_ = true;
-    return Mark { ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches), Repeated, NewestDay };
+    markSize_ = CountCaches;
+    return Mark { ArrayFoundCode.Position(), ArrayFoundName.Position(), size_t(CountCaches), Repeated, NewestDay,
+        findsFiles_.size() };
+}
+
+void CacheList::NoteRenewal(quint32 k, qint32 day)
+{
+    renewals_.push_back(Renewal { k, day, ArrayFoundName.RefAt(k), ArrayFoundLatitude[k], ArrayFoundLongitude[k],
+        ArrayFoundDifficulty[k], ArrayFoundTerrain[k], ArrayFoundFacts[k] });
+}
+
+void CacheList::NoteOrdinary(quint32 k, bool marked)
+{
+    const quint8 bits = CacheFacts::InOrdinary | (marked ? CacheFacts::OrdinaryMark : 0);
+    CacheFacts& facts = ArrayFoundFacts[k];
+    if ((facts.state & bits) == bits)
+        return;
+    if (noting_ && k < markSize_) {
+        qint32 day = NoDay;
+        const QByteArrayView code = ArrayFoundCode[k];
+        if (!code.isEmpty() && !codeSlots_.empty()) {
+            const CodeSlot& slot = FindSlot(code, CodeHash(code));
+            if (slot.record1 == k + 1)
+                day = slot.day;
+        }
+        NoteRenewal(k, day);
+    }
+    facts.state |= bits;
+}
+
+void CacheList::AddFindsFile(QByteArray finder, qint32 day, std::vector<FindEntry> entries)
+{
+    findsFiles_.reserve(findsFiles_.size() + 1);
+    findsFiles_.push_back(FindsFile { std::move(finder), day, std::move(entries) });
+}
+
+CacheList::ScanCount CacheList::SettleFinds(bool ordinary)
+{
+    // Of the finds files of one finder, the newest speaks; on a tie the later.
+    std::vector<bool> speaks(findsFiles_.size(), true);
+    for (size_t i = 0; i < findsFiles_.size(); ++i) {
+        for (size_t j = i + 1; j < findsFiles_.size() && speaks[i]; ++j) {
+            if (findsFiles_[i].finder != findsFiles_[j].finder)
+                continue;
+            if (findsFiles_[i].day <= findsFiles_[j].day)
+                speaks[i] = false;
+            else
+                speaks[j] = false;
+        }
+    }
+
+    quint64 yours = 0;
+    for (quint32 k = 0; k < CountCaches; ++k) {
+        CacheFacts& facts = ArrayFoundFacts[k];
+        if (ordinary && (facts.state & CacheFacts::Touched))
+            NoteOrdinary(k, false);
+        facts.found = 0;
+        facts.state |= CacheFacts::NotYours;
+        if (facts.state & CacheFacts::OrdinaryMark) {
+            facts.state &= quint8(~CacheFacts::NotYours);
+            ++yours;
+        }
+    }
+    for (size_t f = 0; f < findsFiles_.size(); ++f) {
+        if (!speaks[f])
+            continue;
+        for (const FindEntry& e : findsFiles_[f].entries) {
+            if (e.record >= CountCaches || e.flags == 0)
+                continue;
+            CacheFacts& facts = ArrayFoundFacts[e.record];
+            if (facts.state & CacheFacts::NotYours) {
+                facts.state &= quint8(~CacheFacts::NotYours);
+                ++yours;
+            }
+            if (e.found != 0 && (facts.found == 0 || e.found < facts.found))
+                facts.found = e.found;
+        }
+    }
+
+    NoFindsMarked = yours == 0 && CountCaches > 0;
+    notYours_ = NoFindsMarked ? 0 : CountCaches - quint32(yours);
+    ScanCount count;
+    for (quint32 k = 0; k < CountCaches; ++k) {
+        CacheFacts& facts = ArrayFoundFacts[k];
+        if (NoFindsMarked)
+            facts.state &= quint8(~CacheFacts::NotYours);
+        if (facts.state & CacheFacts::Touched) {
+            facts.state &= quint8(~CacheFacts::Touched);
+            ++count.caches;
+            if (facts.state & CacheFacts::NotYours)
+                ++count.notYours;
+        }
+    }
+    return count;
 }
 
 void CacheList::RollbackList(const Mark& mark)
@@ -332,6 +433,7 @@ void CacheList::RollbackList(const Mark& mark)
         }
     }
     CommitList();
+    findsFiles_.resize(std::min(findsFiles_.size(), mark.findsFiles));
     ForgetCodesFrom(mark.size);
     CountCaches = quint32(mark.size);
     Repeated = mark.repeated;
@@ -345,6 +447,7 @@ void CacheList::RollbackList(const Mark& mark)
     ArrayFoundFacts.truncate(mark.size);
     lastMerged_ = false;
     CountGrid();
+    SettleFinds(false);
 }
 
 void CacheList::CommitList()

@@ -18,15 +18,27 @@ struct CacheFacts {
     // Month placed: (year - PlacedBaseYear) * 12 + month; 0 when unknown.
     quint16 placed = 0;
     // Day found: days since 1999-12-31 (1 is 2000-01-01); 0 when the cache
-    // has no found date (only a finds file gives them).
+    // has no found date. Only finds files give them, and the list works it
+    // out from them (CacheList::SettleFinds), whatever record the cache
+    // keeps.
     quint16 found = 0;
     // The cache type: number + 1 in CacheList::Types; 0 without a type.
     quint16 type = 0;
-    quint8 state = 0; // Unavailable | Archived | MarkedFound
+    quint8 state = 0; // the bits below
 
+    // The record's own, from the newest file that lists the cache.
     static constexpr quint8 Unavailable = 1; // available="False"
     static constexpr quint8 Archived = 2; // archived="True"
     static constexpr quint8 MarkedFound = 4; // <sym>Geocache Found</sym>
+    // Kept from every file that listed the cache, whichever record wins:
+    // a file that is no finds file marks it found, or lists it.
+    static constexpr quint8 OrdinaryMark = 8;
+    static constexpr quint8 InOrdinary = 16;
+    // The cache is not one of the user's finds (CacheList::SettleFinds).
+    static constexpr quint8 NotYours = 32;
+    // Listed by the file being scanned; cleared when the scan settles.
+    static constexpr quint8 Touched = 64;
+    static constexpr quint8 Kept = OrdinaryMark | InOrdinary;
 
     static constexpr int PlacedBaseYear = 1900;
     static constexpr qint64 FoundBaseDay = 2451544; // the Julian day of 1999-12-31
@@ -129,8 +141,55 @@ public:
     // `facts` go with the ratings: they are the record's own, not inherited.
     Added AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat, double lon,
         quint8 difficulty, quint8 terrain, qint32 fileDay = NoDay, const CacheFacts& facts = {});
-    // The entry the last New or Renewed record gave its values to.
+    // The cache the last record was for: the entry it was added as or
+    // renewed, or the entry that Kept its values.
     quint32 LastRecord() const { return lastRecord_; }
+
+    // Which caches are the user's finds. A cache is yours when a file that
+    // is no finds file marks it found (<sym>Geocache Found</sym>), or a finds
+    // file that speaks marks it or holds a find log for it. Of the finds
+    // files of one finder id only the one with the newest header date speaks
+    // (on a tie the one scanned later): a find it no longer holds was
+    // deleted. When no cache is yours by these rules (files written without
+    // marks), every cache is; so is every cache added since the last scan
+    // ended.
+    bool IsYours(quint32 k) const { return (ArrayFoundFacts[k].state & CacheFacts::NotYours) == 0; }
+    // The list's caches that are yours.
+    quint32 Finds() const { return CountCaches - notYours_; }
+    // True when no rule made a cache yours and every cache counts as one.
+    bool NoFindsMarked = false;
+    // A cache that is not yours and that some file other than a finds file
+    // lists: a cache the user may still go for.
+    bool IsOpen(quint32 k) const
+    {
+        constexpr quint8 open = CacheFacts::NotYours | CacheFacts::InOrdinary;
+        return (ArrayFoundFacts[k].state & open) == open;
+    }
+
+    // What a finds file says of one cache.
+    struct FindEntry {
+        quint32 record = 0;
+        quint16 found = 0; // the earliest find log's day (CacheFacts::found); 0 for none
+        quint8 flags = 0; // EntryMarked | EntryFindLog
+    };
+    static constexpr quint8 EntryMarked = 1;
+    static constexpr quint8 EntryFindLog = 2;
+    // Notes the file just scanned as a finds file of `finder`, dated `day`
+    // (NoDay without a date), with what it says of its caches.
+    void AddFindsFile(QByteArray finder, qint32 day, std::vector<FindEntry> entries);
+    // Notes that a file that is no finds file lists cache k, and whether it
+    // marks it found. A rollback takes it back.
+    void NoteOrdinary(quint32 k, bool marked);
+    // Counts of the last settled scan: caches it listed, and how many of
+    // them are not yours.
+    struct ScanCount {
+        quint64 caches = 0;
+        quint64 notYours = 0;
+    };
+    // Works out which caches are yours and their found dates from the files
+    // scanned so far, once a scan ends. `ordinary`: the scan was no finds
+    // file, so every cache it listed (Touched) is noted as such.
+    ScanCount SettleFinds(bool ordinary);
 
     // Recounts ArrayDiffTerrCount from the whole list. Ratings out of range
     // have no cell and are not counted.
@@ -147,6 +206,7 @@ public:
         size_t size = 0;
         quint64 repeated = 0;
         qint32 newestDay = NoDay;
+        size_t findsFiles = 0;
     };
     Mark MarkList();
     // Forgets every cache appended after `mark`, gives the caches renewed
@@ -181,6 +241,16 @@ private:
     };
     std::vector<Renewal> renewals_;
     bool noting_ = false;
+    size_t markSize_ = 0; // caches at the mark: only they need notes
+    void NoteRenewal(quint32 k, qint32 day);
+
+    struct FindsFile {
+        QByteArray finder;
+        qint32 day = NoDay;
+        std::vector<FindEntry> entries;
+    };
+    std::vector<FindsFile> findsFiles_;
+    quint32 notYours_ = 0;
     // The last waypoint renewed or was dropped: the last entry is not its own
     // and cannot lend its texts to the next.
     bool lastMerged_ = false;

@@ -264,6 +264,8 @@ ImportOutcome GpxImporter::ReadAndScan(
         list.CommitList();
         if (scan.GPX_ImportOK) {
             outcome.Result = ImportResult::Accepted;
+            outcome.Caches = scan.Caches;
+            outcome.NotYours = scan.NotYours;
             return outcome;
         }
 

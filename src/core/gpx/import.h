@@ -36,6 +36,10 @@ struct ImportOutcome {
     QString GPXFile;
     QString Folder;
     QString FileName;
+    // Accepted: the caches the file lists, and how many of them are not the
+    // user's finds (CacheList::IsYours) with the file read.
+    quint64 Caches = 0;
+    quint64 NotYours = 0;
     // Reading of the clock just before the scan; the page's footer counts
     // from it.
     double GenerationStart = 0;

@@ -111,7 +111,7 @@ public:
     void StartWaypoint()
     {
         facts_ = CacheFacts();
-        placedSeen_ = typeSeen_ = inLog_ = false;
+        placedSeen_ = typeSeen_ = inLog_ = findLog_ = false;
         foundDay_ = CacheList::NoDay;
     }
 
@@ -186,12 +186,19 @@ public:
     [[gnu::noinline]] void CloseLog()
     {
         inLog_ = false;
-        // Once two finders are seen the file gives no found dates: its logs
-        // need no more reading.
+        // Once two finders are seen the file is no finds file: its logs need
+        // no more reading.
         if (!logs_.oneFinder)
             return;
         logs_.Add(logHasFinder_, logFinder_);
-        const qint32 day = logIsFind_ && logs_.oneFinder ? CacheList::DayOf(logDate_) : CacheList::NoDay;
+        if (!logs_.oneFinder) {
+            ForgetFinds();
+            return;
+        }
+        if (!logIsFind_)
+            return;
+        findLog_ = true;
+        const qint32 day = CacheList::DayOf(logDate_);
         if (day != CacheList::NoDay && (foundDay_ == CacheList::NoDay || day < foundDay_))
             foundDay_ = day;
     }
@@ -199,24 +206,40 @@ public:
     // The facts of the waypoint ending.
     const CacheFacts& Facts()
     {
-        facts_.found = foundDay_ == CacheList::NoDay || !logs_.oneFinder ? 0 : CacheFacts::FoundOf(foundDay_);
         inLog_ = false;
         return facts_;
     }
-    // The list took the facts (New or Renewed) into its LastRecord().
+    // The list took the record for its LastRecord() (New, Renewed or Kept).
     void Taken()
     {
-        // Entries that took a found date from this file: it gives none unless
-        // it turns out to be a finds file.
-        if (facts_.found != 0 && logs_.oneFinder)
-            foundEntries_.push_back(list_.LastRecord());
-    }
-    void EndFile()
-    {
-        if (logs_.FindsFile())
+        const quint32 k = list_.LastRecord();
+        list_.ArrayFoundFacts[k].state |= CacheFacts::Touched;
+        const bool marked = (facts_.state & CacheFacts::MarkedFound) != 0;
+        if (!logs_.oneFinder) {
+            if (marked)
+                list_.NoteOrdinary(k, true);
             return;
-        for (const quint32 k : foundEntries_)
-            list_.ArrayFoundFacts[k].found = 0;
+        }
+        // Until the file shows whether it is a finds file, what it says of
+        // its caches waits.
+        if (marked || findLog_) {
+            CacheList::FindEntry entry;
+            entry.record = k;
+            entry.found = foundDay_ == CacheList::NoDay ? 0 : CacheFacts::FoundOf(foundDay_);
+            entry.flags = quint8((marked ? CacheList::EntryMarked : 0) | (findLog_ ? CacheList::EntryFindLog : 0));
+            entries_.push_back(entry);
+        }
+    }
+    // Ends the file dated `fileDay`: how many caches it listed, and how many
+    // of them are not yours.
+    CacheList::ScanCount EndFile(qint32 fileDay)
+    {
+        const bool findsFile = logs_.FindsFile();
+        if (findsFile)
+            list_.AddFindsFile(logs_.finder.toByteArray(), fileDay, std::move(entries_));
+        else
+            ForgetFinds();
+        return list_.SettleFinds(!findsFile);
     }
 
 private:
@@ -224,6 +247,7 @@ private:
     CacheFacts facts_;
     bool placedSeen_ = false;
     bool typeSeen_ = false;
+    bool findLog_ = false; // the cache has a find log in this file
     qint32 foundDay_ = CacheList::NoDay; // earliest find log of the cache
     // The log being read.
     bool inLog_ = false;
@@ -232,7 +256,18 @@ private:
     QByteArrayView logDate_;
     QByteArrayView logFinder_;
     LogsSeen logs_;
-    std::vector<quint32> foundEntries_;
+    // What the file says of its caches while it may be a finds file.
+    std::vector<CacheList::FindEntry> entries_;
+
+    // The file is no finds file: its marks are an ordinary file's.
+    void ForgetFinds()
+    {
+        for (const CacheList::FindEntry& e : entries_) {
+            if (e.flags & CacheList::EntryMarked)
+                list_.NoteOrdinary(e.record, true);
+        }
+        std::vector<CacheList::FindEntry>().swap(entries_);
+    }
 };
 
 } // namespace
@@ -363,7 +398,7 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
                     freshCode = false;
                     freshName = false;
                 }
-                if (added == CacheList::Added::New || added == CacheList::Added::Renewed)
+                if (added != CacheList::Added::Full)
                     facts.Taken();
                 inside = false;
                 inTravelBug = false;
@@ -376,7 +411,9 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
         }
     }
 
-    facts.EndFile();
+    const CacheList::ScanCount count = facts.EndFile(fileDay);
+    scan.Caches = count.caches;
+    scan.NotYours = count.notYours;
 
     scan.GPX_ImportOK = !scan.GPX_FileType.isEmpty();
     return scan;

@@ -17,6 +17,10 @@ struct GpxScan {
     // bytes of it), to tell what kind of file one that is refused is.
     QByteArray Author;
     static constexpr qsizetype AuthorKept = 256;
+    // The caches the file lists, and how many of them are not the user's
+    // finds (CacheList::IsYours) once it is read.
+    quint64 Caches = 0;
+    quint64 NotYours = 0;
 };
 
 // Reads `text` from its cursor to its end and appends its waypoints to

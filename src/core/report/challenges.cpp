@@ -101,6 +101,8 @@ Facts Summarize(const CacheList& list, const QDate& today)
     std::vector<quint64> perType(list.Types.size() + 1, 0);
     for (quint32 k = 0; k < list.CountCaches; ++k) {
         const CacheFacts& cache = list.ArrayFoundFacts[k];
+        if (cache.state & CacheFacts::NotYours)
+            continue;
         const int month = MonthIndex(cache.placed);
         if (month >= 0 && month < months)
             ++facts.jasmer.counts[size_t(month)];

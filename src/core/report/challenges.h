@@ -62,7 +62,8 @@ QString MonthLabel(int index);
 // "MM-DD" of the calendar day `index` (0 is "01-01", 59 is "02-29").
 QString DayLabel(int index);
 
-// The facts of the list held by `list`, as of Today().
+// The facts of the finds among the list held by `list` (CacheList::IsYours),
+// as of Today().
 Facts Summarize(const CacheList& list);
 // The same, with `today` standing for the current date.
 Facts Summarize(const CacheList& list, const QDate& today);

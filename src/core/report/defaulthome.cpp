@@ -175,7 +175,7 @@ bool DefaultHome(const CacheList& found, Position* home)
     for (quint32 k = 0; k < found.CountCaches; ++k) {
         const double lat = found.ArrayFoundLatitude[k];
         const double lon = found.ArrayFoundLongitude[k];
-        if (!IsValidPosition(lat, lon))
+        if (!found.IsYours(k) || !IsValidPosition(lat, lon))
             continue;
         const Unit u { std::cos(lat * radians) * std::cos(lon * radians),
             std::cos(lat * radians) * std::sin(lon * radians), std::sin(lat * radians) };

@@ -31,16 +31,19 @@ quint64 CodeHash(QByteArrayView code)
     return h;
 }
 
-// The codes of a found list, by a hash of their capitals, each checked
-// against the code itself: no copy of the codes, however many.
+// The codes of the list's caches that no fill list speaks for: the finds,
+// and the caches the list offers itself (CacheList::IsOpen). By a hash of
+// their capitals, each checked against the code itself: no copy of the
+// codes, however many.
 class FoundCodes {
 public:
     explicit FoundCodes(const CacheList& found)
         : found_(found)
     {
-        codes_.reserve(found.CountCaches);
-        for (quint32 k = 0; k < found.CountCaches; ++k)
-            codes_.emplace_back(CodeHash(found.ArrayFoundCode[k]), k);
+        for (quint32 k = 0; k < found.CountCaches; ++k) {
+            if (found.IsYours(k) || found.IsOpen(k))
+                codes_.emplace_back(CodeHash(found.ArrayFoundCode[k]), k);
+        }
         std::sort(codes_.begin(), codes_.end());
     }
 
@@ -61,12 +64,29 @@ private:
 };
 
 // A cache of a fill list that cannot be a candidate whatever its cell or
-// month: no code, unavailable, archived or marked found in its file.
-bool PassedOver(const CacheList& fill, quint32 k)
+// month: no code, unavailable, archived or marked found in its file. Of the
+// found list itself, the caches that are not open (CacheList::IsOpen).
+bool PassedOver(const CacheList& fill, quint32 k, const CacheList& found)
 {
     const quint8 state = fill.ArrayFoundFacts[k].state;
+    if (&fill == &found) {
+        return !found.IsOpen(k) || fill.ArrayFoundCode[k].isEmpty()
+            || (state & (CacheFacts::Unavailable | CacheFacts::Archived)) != 0;
+    }
     return fill.ArrayFoundCode[k].isEmpty()
         || (state & (CacheFacts::Unavailable | CacheFacts::Archived | CacheFacts::MarkedFound)) != 0;
+}
+
+// The lists candidates come from: the found list's open caches first, then
+// the fill lists.
+std::vector<const CacheList*> Sources(const CacheList& found, const std::vector<const CacheList*>& fills)
+{
+    std::vector<const CacheList*> sources { &found };
+    for (const CacheList* fill : fills) {
+        if (fill != &found)
+            sources.push_back(fill);
+    }
+    return sources;
 }
 
 // A fill list's cache that would be weighed as a candidate, were its
@@ -105,10 +125,12 @@ void SortPicks(std::vector<Pick>& picks)
 }
 
 // Of each group's picks, nearest first, up to `perGroup` that are neither
-// found nor listed before in any group (letter case ignored); `take(group,
-// pick)` gets each in that order.
+// found (nor, from a fill list, one the found list offers itself) nor listed
+// before in any group (letter case ignored); `take(group, pick)` gets each
+// in that order.
 template <typename Take>
-void TakeNearest(std::vector<std::vector<Pick>>& groups, int perGroup, const FoundCodes& foundCodes, Take take)
+void TakeNearest(std::vector<std::vector<Pick>>& groups, int perGroup, const FoundCodes& foundCodes,
+    const CacheList& found, Take take)
 {
     QSet<QByteArray> listed;
     const size_t keep = size_t(std::max(perGroup, 0));
@@ -120,7 +142,7 @@ void TakeNearest(std::vector<std::vector<Pick>>& groups, int perGroup, const Fou
             if (taken == keep)
                 break;
             const QByteArray key = UpperCode(p.code);
-            if (listed.contains(key) || foundCodes.Contains(p.code))
+            if (listed.contains(key) || (p.list != &found && foundCodes.Contains(p.code)))
                 continue;
             listed.insert(key);
             take(i, p);
@@ -159,11 +181,11 @@ void AddCandidates(
     for (size_t i = 0; i < facts.missing.size(); ++i)
         slot[facts.missing[i].difficulty2][facts.missing[i].terrain2] = int(i);
     std::vector<std::vector<Pick>> perCombination(facts.missing.size());
-    for (const CacheList* fill : fills) {
+    for (const CacheList* fill : Sources(found, fills)) {
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int d = fill->ArrayFoundDifficulty[k];
             const int t = fill->ArrayFoundTerrain[k];
-            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0 || PassedOver(*fill, k)
+            if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0 || PassedOver(*fill, k, found)
                 || WithoutPosition(*fill, k))
                 continue;
             const QByteArrayView code = fill->ArrayFoundCode[k];
@@ -172,7 +194,7 @@ void AddCandidates(
         }
     }
 
-    TakeNearest(perCombination, perCell, foundCodes, [&](size_t i, const Pick& p) {
+    TakeNearest(perCombination, perCell, foundCodes, found, [&](size_t i, const Pick& p) {
         Candidate c = MakeCandidate(*p.list, p.k, p.distanceKm);
         c.combination = facts.missing[i];
         facts.candidates.push_back(std::move(c));
@@ -184,14 +206,14 @@ quint64 FillsWithoutPosition(const CacheList& found, const std::vector<const Cac
 {
     std::unique_ptr<FoundCodes> foundCodes;
     QSet<QByteArray> counted;
-    for (const CacheList* fill : fills) {
+    for (const CacheList* fill : Sources(found, fills)) {
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
-            if (!WithoutPosition(*fill, k) || PassedOver(*fill, k))
+            if (!WithoutPosition(*fill, k) || PassedOver(*fill, k, found))
                 continue;
             // Rare: the found codes are sorted only once one is met.
             if (!foundCodes)
                 foundCodes = std::make_unique<FoundCodes>(found);
-            if (!foundCodes->Contains(fill->ArrayFoundCode[k]))
+            if (fill == &found || !foundCodes->Contains(fill->ArrayFoundCode[k]))
                 counted.insert(UpperCode(fill->ArrayFoundCode[k]));
         }
     }
@@ -209,10 +231,10 @@ std::vector<MonthCandidate> JasmerCandidates(
         slot[size_t(missing[i])] = int(i);
     }
     std::vector<std::vector<Pick>> perMissing(missing.size());
-    for (const CacheList* fill : fills) {
+    for (const CacheList* fill : Sources(found, fills)) {
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int month = Challenges::MonthIndex(fill->ArrayFoundFacts[k].placed);
-            if (month < 0 || size_t(month) >= slot.size() || slot[size_t(month)] < 0 || PassedOver(*fill, k)
+            if (month < 0 || size_t(month) >= slot.size() || slot[size_t(month)] < 0 || PassedOver(*fill, k, found)
                 || WithoutPosition(*fill, k))
                 continue;
             const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
@@ -222,7 +244,7 @@ std::vector<MonthCandidate> JasmerCandidates(
     }
 
     std::vector<MonthCandidate> candidates;
-    TakeNearest(perMissing, perMonth, FoundCodes(found), [&](size_t i, const Pick& p) {
+    TakeNearest(perMissing, perMonth, FoundCodes(found), found, [&](size_t i, const Pick& p) {
         candidates.push_back(MonthCandidate { missing[i], MakeCandidate(*p.list, p.k, p.distanceKm) });
     });
     return candidates;

@@ -6,25 +6,28 @@
 
 class CacheList;
 
-// The not yet found caches of other pocket queries (the fill lists) that
-// would fill what the grids miss, nearest to home first.
+// The not yet found caches that would fill what the grids of the finds miss,
+// nearest to home first: the caches of the found list itself that are not
+// yours and that a file other than a finds file lists (CacheList::IsOpen),
+// and those of other pocket queries (the fill lists).
 namespace GridReport {
 
-// Adds up to `perCell` candidates per missing combination from the lists of
-// `fills`, leaving out every code of `found` (letter case ignored), caches
-// without a valid position (counted in `fillBadPositions`), and listing a
-// code met in several lists once.
+// Adds up to `perCell` candidates per missing combination from the open
+// caches of `found` and the lists of `fills`, leaving out every cache of
+// yours (letter case ignored), caches without a valid position (counted in
+// `fillBadPositions`), and listing a code met in several lists once (the
+// found list's record first).
 void AddCandidates(Facts& facts, const CacheList& found, const std::vector<const CacheList*>& fills,
     const Position& home, int perCell);
 
-// The caches of `fills` that could fill a gap but for their position, which
-// is no valid one: each code once (letter case ignored), leaving out codes
-// of `found` and what AddCandidates leaves out anyway (no code, unavailable,
-// archived, marked found). What the gap-filler lists say they left out.
+// The caches that could fill a gap but for their position, which is no
+// valid one: each code once (letter case ignored), of the same lists and
+// with the same exclusions as AddCandidates (no code, unavailable, archived,
+// marked found, yours). What the gap-filler lists say they left out.
 quint64 FillsWithoutPosition(const CacheList& found, const std::vector<const CacheList*>& fills);
 
 // For every month the Jasmer grid of `found` misses (in month order), up to
-// `perMonth` caches of `fills` placed in that month, nearest first; the same
+// `perMonth` caches of the same lists placed in that month, nearest first; the same
 // exclusions as AddCandidates (FillsWithoutPosition counts those without a
 // valid position).
 std::vector<MonthCandidate> JasmerCandidates(

@@ -32,9 +32,9 @@ bool ParseHome(const QString& text, Position* home, QString* problem);
 bool MeanPosition(const CacheList& found, Position* mean);
 
 // Where distances are measured from when no home is given: the position of
-// the found cache with the most found caches within 10 km (the first such in
-// list order); caches without a valid position neither count nor are
-// chosen. False when the list holds no cache with a valid position.
+// the cache of yours (CacheList::IsYours) with the most of yours within 10 km
+// (the first such in list order); caches without a valid position neither
+// count nor are chosen. False when no cache of yours has a valid position.
 bool DefaultHome(const CacheList& found, Position* home);
 
 } // namespace GridReport

@@ -22,10 +22,26 @@ Facts Summarize(const CacheList& found)
     Facts facts;
     facts.caches = found.CountCaches;
     facts.repeated = found.Repeated;
+    facts.finds = found.Finds();
+    facts.noFindsMarked = found.NoFindsMarked;
+    // The list counts every cache; the finds alone are counted here unless
+    // they are every cache.
+    CacheList::Grid yours = found.ArrayDiffTerrCount;
+    if (facts.finds != facts.caches) {
+        yours = {};
+        for (quint32 k = 0; k < found.CountCaches; ++k) {
+            if (found.IsOpen(k))
+                ++facts.open;
+            const quint8 d = found.ArrayFoundDifficulty[k];
+            const quint8 t = found.ArrayFoundTerrain[k];
+            if (found.IsYours(k) && d <= Last && t <= Last)
+                ++yours[d][t];
+        }
+    }
     quint64 smallest = std::numeric_limits<quint64>::max();
     for (int d = First; d <= Last; ++d) {
         for (int t = First; t <= Last; ++t) {
-            const quint64 n = found.ArrayDiffTerrCount[d][t];
+            const quint64 n = yours[d][t];
             facts.grid[d - First][t - First] = n;
             if (n > 0)
                 ++facts.combinations;

@@ -38,9 +38,17 @@ struct MonthCandidate {
     Candidate cache;
 };
 
+// Everything but `caches`, `repeated` and `open` counts the user's finds
+// alone (CacheList::IsYours).
 struct Facts {
     quint64 caches = 0; // every cache read, each once
     quint64 repeated = 0; // waypoints that met a cache already held
+    quint64 finds = 0; // the caches that are yours
+    // No file marks a find: every cache counts as yours.
+    bool noFindsMarked = false;
+    // Caches of the list the user may still go for (CacheList::IsOpen): the
+    // list's own gap fillers.
+    quint64 open = 0;
     int combinations = 0; // of the 81, those with at least one cache
     quint64 rounds = 0; // complete passes: the smallest count of the 81
     // Counts per [difficulty][terrain], both from 1 to 5 in half steps.
@@ -59,7 +67,7 @@ struct Facts {
     quint64 fillBadPositions = 0;
 };
 
-// The grid facts of the list held by `found`.
+// The grid facts of the finds among the list held by `found`.
 Facts Summarize(const CacheList& found);
 
 // "1.5" for the doubled rating 3, as the page writes it.

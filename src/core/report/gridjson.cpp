@@ -41,6 +41,7 @@ QJsonObject JsonObject(const Facts& facts)
 {
     QJsonObject root;
     root.insert(QStringLiteral("caches"), qint64(facts.caches));
+    root.insert(QStringLiteral("finds"), qint64(facts.finds));
     root.insert(QStringLiteral("combinations"), facts.combinations);
     root.insert(QStringLiteral("rounds"), qint64(facts.rounds));
     root.insert(QStringLiteral("repeated"), qint64(facts.repeated));

@@ -24,8 +24,15 @@ QByteArray SummaryText(const Facts& facts)
     auto cell = [width](const QString& text) { return text.rightJustified(width); };
 
     QString out;
-    out += QStringLiteral("Difficulty/terrain grid of %1 caches (difficulty down, terrain across; - = none)\n\n")
-               .arg(facts.caches);
+    if (facts.finds == facts.caches) {
+        out += QStringLiteral("Difficulty/terrain grid of %1 caches (difficulty down, terrain across; - = none)\n\n")
+                   .arg(facts.caches);
+    } else {
+        out += QStringLiteral("Difficulty/terrain grid of %1 finds among %2 caches (difficulty down, terrain across; "
+                              "- = none)\n\n")
+                   .arg(facts.finds)
+                   .arg(facts.caches);
+    }
     out += QStringLiteral("D \\ T").leftJustified(6);
     for (int t = First; t <= Last; ++t)
         out += cell(RatingText(t));

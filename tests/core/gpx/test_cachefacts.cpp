@@ -24,6 +24,12 @@ void Scan(CacheList& list, const QList<PqCache>& caches, const QByteArray& time 
     TestSupport::ScanText(list, TestSupport::PocketQuery(caches, PqFile { "Groundspeak", time }));
 }
 
+// The record's own state bits, without what the list works out from every file.
+quint8 Own(const CacheFacts& facts)
+{
+    return facts.state & (CacheFacts::Unavailable | CacheFacts::Archived | CacheFacts::MarkedFound);
+}
+
 PqCache Cache(const char* code, QList<PqLog> logs = {})
 {
     PqCache c { code, "Name", "2", "3" };
@@ -54,14 +60,16 @@ TEST(CacheFacts, ReadFromTheCachesOwnWaypoint)
     EXPECT_EQ(a.PlacedYear(), 2004);
     EXPECT_EQ(a.PlacedMonth(), 8);
     EXPECT_EQ(list.TypeOf(0), "Traditional Cache"); // the log's type is not the cache's
-    EXPECT_EQ(a.state, CacheFacts::MarkedFound);
+    EXPECT_EQ(Own(a), CacheFacts::MarkedFound);
     const CacheFacts& b = list.ArrayFoundFacts[1];
     EXPECT_EQ(b.PlacedYear(), 2000);
     EXPECT_EQ(b.PlacedMonth(), 5);
     EXPECT_EQ(list.TypeOf(1), "Multi-cache");
-    EXPECT_EQ(b.state, CacheFacts::Unavailable | CacheFacts::Archived);
+    EXPECT_EQ(Own(b), CacheFacts::Unavailable | CacheFacts::Archived);
     // Nothing is inherited from the waypoint before.
-    EXPECT_EQ(list.ArrayFoundFacts[2], CacheFacts());
+    CacheFacts bare3 = list.ArrayFoundFacts[2];
+    bare3.state = Own(bare3);
+    EXPECT_EQ(bare3, CacheFacts());
     EXPECT_EQ(list.TypeOf(2), "");
     EXPECT_EQ(list.Types.size(), 2u);
 }
@@ -146,7 +154,7 @@ TEST(CacheFacts, ARepeatedCacheTakesItsFactsFromTheNewerFile)
     renewed.archived = "True";
     renewed.logs = { { "2010-01-01T00:00:00Z", "Found it", "1" }, { "2011-01-01T00:00:00Z", "Found it", "2" } };
 
-    // Newer file second: its facts, and its found date (none: not a finds file).
+    // Newer file second: its facts; the found date of the finds file stays.
     CacheList list;
     Scan(list, { old }, "2015-01-01T00:00:00Z");
     EXPECT_EQ(list.ArrayFoundFacts[0].FoundDate(), Day("2010-01-01"));
@@ -154,8 +162,8 @@ TEST(CacheFacts, ARepeatedCacheTakesItsFactsFromTheNewerFile)
     ASSERT_EQ(list.CountCaches, 1u);
     EXPECT_EQ(list.ArrayFoundFacts[0].PlacedYear(), 2001);
     EXPECT_EQ(list.TypeOf(0), "Multi-cache");
-    EXPECT_EQ(list.ArrayFoundFacts[0].state, CacheFacts::Archived);
-    EXPECT_EQ(list.ArrayFoundFacts[0].found, 0);
+    EXPECT_EQ(Own(list.ArrayFoundFacts[0]), CacheFacts::Archived);
+    EXPECT_EQ(list.ArrayFoundFacts[0].FoundDate(), Day("2010-01-01"));
 
     // An older file second changes nothing.
     CacheList kept;
@@ -241,6 +249,6 @@ TEST(CacheFacts, StateAttributesInAnyOrder)
         CacheList list;
         TestSupport::ScanText(list, TestSupport::PocketQueryAround(waypoint));
         ASSERT_EQ(list.CountCaches, 1u) << c.tag;
-        EXPECT_EQ(list.ArrayFoundFacts[0].state, c.state) << c.tag;
+        EXPECT_EQ(Own(list.ArrayFoundFacts[0]), c.state) << c.tag;
     }
 }

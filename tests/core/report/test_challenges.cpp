@@ -44,6 +44,13 @@ PqCache Found(const char* code, const char* date, double lat = 52.5, double lon 
     return c;
 }
 
+// A cache a "My Finds" query lists without a log, marked as found.
+PqCache Marked(PqCache c)
+{
+    c.sym = "Geocache Found";
+    return c;
+}
+
 void Scan(CacheList& list, const QList<PqCache>& caches, const QByteArray& time = "2001-03-10T00:00:00Z")
 {
     TestSupport::ScanText(list, TestSupport::PocketQuery(caches, PqFile { "Groundspeak", time }));
@@ -201,7 +208,7 @@ TEST(Challenges, TypesLargestFirstThenByName)
 TEST(Challenges, SummaryTextAndPictures)
 {
     CacheList list;
-    Scan(list, { Found("GC1", "2011-02-03T00:00:00Z"), Placed("GC2", "2000-06-01T00:00:00", "Multi-cache") });
+    Scan(list, { Found("GC1", "2011-02-03T00:00:00Z"), Marked(Placed("GC2", "2000-06-01T00:00:00", "Multi-cache")) });
     const Challenges::Facts facts = Challenges::Summarize(list);
     const QString text = QString::fromUtf8(Challenges::SummaryText(facts));
     EXPECT_TRUE(text.contains(QStringLiteral("Jasmer grid: caches per month placed, 2000-05 to 2001-03")));
@@ -561,7 +568,7 @@ TEST(GapFillers, CandidatesLeaveOutWhatCannotBeFound)
 TEST(ChallengeJson, AddsExactlyTheChallengeKeys)
 {
     CacheList found;
-    Scan(found, { Found("GCF1", "2011-02-03T00:00:00Z"), Placed("GCF2", "2000-06-01", "Multi-cache") },
+    Scan(found, { Found("GCF1", "2011-02-03T00:00:00Z"), Marked(Placed("GCF2", "2000-06-01", "Multi-cache")) },
         "2000-08-01T00:00:00Z");
     CacheList fill;
     PqCache near = Placed("GCN", "2000-07-01", "Wherigo Cache");
@@ -576,10 +583,10 @@ TEST(ChallengeJson, AddsExactlyTheChallengeKeys)
     const QJsonObject root = QJsonDocument::fromJson(GridReport::Json(facts, challenges, &months)).object();
     EXPECT_EQ(root.keys(),
         QStringList({ QStringLiteral("caches"), QStringLiteral("calendar"), QStringLiteral("candidates"),
-            QStringLiteral("combinations"), QStringLiteral("fill_bad_positions"), QStringLiteral("grid"),
-            QStringLiteral("home"), QStringLiteral("jasmer"), QStringLiteral("jasmer_candidates"),
-            QStringLiteral("missing"), QStringLiteral("repeated"), QStringLiteral("rounds"),
-            QStringLiteral("types") }));
+            QStringLiteral("combinations"), QStringLiteral("fill_bad_positions"), QStringLiteral("finds"),
+            QStringLiteral("grid"), QStringLiteral("home"), QStringLiteral("jasmer"),
+            QStringLiteral("jasmer_candidates"), QStringLiteral("missing"), QStringLiteral("repeated"),
+            QStringLiteral("rounds"), QStringLiteral("types") }));
     const QJsonObject jasmer = root[QStringLiteral("jasmer")].toObject();
     EXPECT_EQ(jasmer,
         QJsonDocument::fromJson(R"({"first": "2000-05", "last": "2000-08", "months": 4, "filled": 1,

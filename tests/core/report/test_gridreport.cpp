@@ -124,6 +124,7 @@ TEST(GridFacts, JsonReadsBackInFull)
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     QJsonObject expected;
     expected.insert(QStringLiteral("caches"), 3);
+    expected.insert(QStringLiteral("finds"), 3);
     expected.insert(QStringLiteral("combinations"), 2);
     expected.insert(QStringLiteral("rounds"), 0);
     expected.insert(QStringLiteral("repeated"), 0);
