@@ -977,6 +977,31 @@ werden.
         <comment>LocOneLeftOutNoPosition</comment>
         <translation>1 Cache dieser Dateien bleibt außen vor: Seine Position ist kein Ort auf der Erde (Breite -90 bis 90, Länge -180 bis 180).</translation>
     </message>
+    <message>
+        <source>Counted over your %1 finds among the %2 caches loaded; the others are gap fillers.</source>
+        <comment>LocFindsLine</comment>
+        <translation>Gezählt über deine %1 Funde unter den %2 geladenen Caches; die übrigen sind Lückenfüller.</translation>
+    </message>
+    <message>
+        <source>No loaded file marks a cache as found, so every cache counts as one of your finds.</source>
+        <comment>LocNoFindsMarked</comment>
+        <translation>Keine geladene Datei markiert einen Cache als gefunden, daher zählt jeder Cache als einer deiner Funde.</translation>
+    </message>
+    <message>
+        <source>%1 caches of the loaded files are not your finds; choose or drop pocket queries for more.</source>
+        <comment>LocListOffers</comment>
+        <translation>%1 Caches der geladenen Dateien sind nicht deine Funde; wähle oder ziehe Pocket Queries für weitere hierher.</translation>
+    </message>
+    <message>
+        <source>%1 caches of the loaded files that are not your finds, and %2 caches from %3</source>
+        <comment>LocListOffersAndFiles</comment>
+        <translation>%1 Caches der geladenen Dateien, die nicht deine Funde sind, und %2 Caches aus %3</translation>
+    </message>
+    <message>
+        <source>What the pages count</source>
+        <comment>LocWhatIsCounted</comment>
+        <translation>Was die Seiten zählen</translation>
+    </message>
 </context>
 <context>
     <name>WndGenerateStatus</name>
@@ -1082,6 +1107,26 @@ werden.
         <source>Pocket queries imported</source>
         <comment>LocWhatIsLoaded</comment>
         <translation>Importierte Pocket Queries</translation>
+    </message>
+    <message>
+        <source>%1 yours</source>
+        <comment>LocYours</comment>
+        <translation>%1 deine</translation>
+    </message>
+    <message>
+        <source>%1 of %2 caches in %3 are not your finds: the statistics page counts them, the challenges use them as gap fillers.</source>
+        <comment>LocFileNotYours</comment>
+        <translation>%1 von %2 Caches in %3 sind nicht deine Funde: Die Statistikseite zählt sie, die Challenges nutzen sie als Lückenfüller.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 caches loaded are not your finds: the statistics page counts them, the challenges use them as gap fillers.</source>
+        <comment>LocListNotYours</comment>
+        <translation>%1 der %2 geladenen Caches sind nicht deine Funde: Die Statistikseite zählt sie, die Challenges nutzen sie als Lückenfüller.</translation>
+    </message>
+    <message>
+        <source>Caches that are not your finds</source>
+        <comment>LocWhatIsNotYours</comment>
+        <translation>Caches, die nicht deine Funde sind</translation>
     </message>
 </context>
 <context>

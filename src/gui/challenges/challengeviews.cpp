@@ -10,6 +10,10 @@ namespace ChallengeViews {
 
 namespace {
 
+constexpr Translations::Text LocFindsLine = QT_TRANSLATE_NOOP3("WndChallenges",
+    "Counted over your %1 finds among the %2 caches loaded; the others are gap fillers.", "LocFindsLine");
+constexpr Translations::Text LocNoFindsMarked = QT_TRANSLATE_NOOP3("WndChallenges",
+    "No loaded file marks a cache as found, so every cache counts as one of your finds.", "LocNoFindsMarked");
 constexpr Translations::Text LocUnitCaches = QT_TRANSLATE_NOOP3("WndChallenges", "caches", "LocUnitCaches");
 constexpr Translations::Text LocCompleteRound
     = QT_TRANSLATE_NOOP3("WndChallenges", "%1 complete round", "LocCompleteRound");
@@ -92,6 +96,15 @@ CountGrid::Content DiffTerr(const GridReport::Facts& facts)
     content.name = [](int row, int column) { return GridReport::Label({ row + 2, column + 2 }); };
     content.unit = Loc(LocUnitCaches);
     return content;
+}
+
+QString FindsLine(const GridReport::Facts& facts)
+{
+    if (facts.noFindsMarked)
+        return Loc(LocNoFindsMarked);
+    if (facts.finds == facts.caches)
+        return QString();
+    return Loc(LocFindsLine).arg(facts.finds).arg(facts.caches);
 }
 
 QString DiffTerrLine(const GridReport::Facts& facts)

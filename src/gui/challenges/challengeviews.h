@@ -16,6 +16,9 @@ namespace ChallengeViews {
 // Missing (no cache yet) or Needed (as many as the complete rounds).
 CountGrid::Content DiffTerr(const GridReport::Facts& facts);
 // "57 of 81 combinations · 0 complete rounds · 24 needed for round 1"
+// What the pages count: the finds among the caches loaded, or every cache
+// when no file marks a find; empty when the finds are every cache anyway.
+QString FindsLine(const GridReport::Facts& facts);
 QString DiffTerrLine(const GridReport::Facts& facts);
 // "Needed for round 1: D1/T1, D1/T2.5, …"
 QString NeededLine(const GridReport::Facts& facts);

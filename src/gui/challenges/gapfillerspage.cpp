@@ -83,6 +83,12 @@ constexpr Translations::Text LocChooseOrDropPocket = QT_TRANSLATE_NOOP3(
 
 constexpr Translations::Text LocFillFiles = QT_TRANSLATE_NOOP3("WndChallenges", "%1 caches from %2", "LocFillFiles");
 
+constexpr Translations::Text LocListOffers = QT_TRANSLATE_NOOP3("WndChallenges",
+    "%1 caches of the loaded files are not your finds; choose or drop pocket queries for more.", "LocListOffers");
+
+constexpr Translations::Text LocListOffersAndFiles = QT_TRANSLATE_NOOP3("WndChallenges",
+    "%1 caches of the loaded files that are not your finds, and %2 caches from %3", "LocListOffersAndFiles");
+
 constexpr Translations::Text LocGiveYourHomeTo
     = QT_TRANSLATE_NOOP3("WndChallenges", "Give your home to measure distances from.", "LocGiveYourHomeTo");
 
@@ -315,12 +321,17 @@ void GapFillersPage::UpdateFillers()
     const bool months = PumFillFor->currentIndex() == FillMonths;
     LstFillers->horizontalHeaderItem(ColumnCell)->setText(months ? Loc(LocColumnMonth) : Loc(LocColumnCombination));
 
+    // The list's own caches that are not yours fill gaps as well.
+    const quint64 open = found_ ? grid_.open : 0;
+    QStringList names;
+    for (const QString& path : fillFiles_)
+        names << QFileInfo(path).fileName();
     if (fillFiles_.isEmpty()) {
-        SttFillFiles->setText(Loc(LocChooseOrDropPocket));
+        SttFillFiles->setText(open > 0 ? Loc(LocListOffers).arg(open) : Loc(LocChooseOrDropPocket));
+    } else if (open > 0) {
+        SttFillFiles->setText(
+            Loc(LocListOffersAndFiles).arg(open).arg(fill_->CountCaches).arg(names.join(QStringLiteral(", "))));
     } else {
-        QStringList names;
-        for (const QString& path : fillFiles_)
-            names << QFileInfo(path).fileName();
         SttFillFiles->setText(Loc(LocFillFiles).arg(fill_->CountCaches).arg(names.join(QStringLiteral(", "))));
     }
 
@@ -328,7 +339,7 @@ void GapFillersPage::UpdateFillers()
     GridReport::Position home;
     QString problem;
     const QString homeText = EdfHome->text().trimmed();
-    if (homeText.isEmpty() && fillFiles_.isEmpty()) {
+    if (homeText.isEmpty() && !HasSources()) {
         SttHomeProblem->hide();
         return;
     }
@@ -341,10 +352,10 @@ void GapFillersPage::UpdateFillers()
     SttHomeProblem->hide();
     hasHome_ = true;
     home_ = home;
-    if (!found_ || fillFiles_.isEmpty())
+    if (!found_ || !HasSources())
         return;
 
-    const std::vector<const CacheList*> fills { fill_.get() };
+    const std::vector<const CacheList*> fills = Fills();
     struct Row {
         QString cell;
         double cellKey;
@@ -388,6 +399,17 @@ void GapFillersPage::UpdateFillers()
     LstFillers->sortByColumn(ColumnCell, Qt::AscendingOrder);
 }
 
+bool GapFillersPage::HasSources() const
+{
+    return !fillFiles_.isEmpty() || (found_ && grid_.open > 0);
+}
+
+std::vector<const CacheList*> GapFillersPage::Fills() const
+{
+    return fill_ && !fillFiles_.isEmpty() ? std::vector<const CacheList*> { fill_.get() }
+                                          : std::vector<const CacheList*> {};
+}
+
 void GapFillersPage::BtnChooseFill_Action()
 {
     Dialogs::FileRequest request;
@@ -417,9 +439,9 @@ QByteArray GapFillersPage::SummaryText(const Challenges::Facts& challenges) cons
     GridReport::Facts facts = grid_;
     facts.candidates.clear();
     facts.hasHome = false;
-    if (!found_ || fillFiles_.isEmpty() || !hasHome_)
+    if (!found_ || !HasSources() || !hasHome_)
         return GridReport::SummaryText(facts, challenges, nullptr);
-    const std::vector<const CacheList*> fills { fill_.get() };
+    const std::vector<const CacheList*> fills = Fills();
     GridReport::AddCandidates(facts, *found_, fills, home_, EdfPerCell->value());
     const std::vector<GridReport::MonthCandidate> months
         = GridReport::JasmerCandidates(*found_, fills, home_, EdfPerCell->value());

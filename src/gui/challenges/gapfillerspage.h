@@ -20,7 +20,8 @@ class QTableWidget;
 
 // The gap fillers page of the challenges window: the pocket queries of caches
 // not yet found, the home, and per combination the next round needs (or per
-// Jasmer month still missing) the nearest of those caches.
+// Jasmer month still missing) the nearest of those caches and of the loaded
+// caches that are not yours.
 class GapFillersPage : public QWidget {
     Q_OBJECT
 
@@ -73,6 +74,10 @@ private:
     // Finds the gap fillers again from the fill files, the home and the
     // number per cell.
     void UpdateFillers();
+    // Gap fillers can come from somewhere: fill files, or caches of the list
+    // that are not yours.
+    bool HasSources() const;
+    std::vector<const CacheList*> Fills() const;
 
     const CacheList* found_ = nullptr;
     GridReport::Facts grid_;

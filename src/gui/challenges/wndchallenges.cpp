@@ -35,6 +35,9 @@ namespace {
 constexpr Translations::Text LocTitle = QT_TRANSLATE_NOOP3("WndChallenges", "Challenges", "LocTitle");
 constexpr Translations::Text LocChallengePages
     = QT_TRANSLATE_NOOP3("WndChallenges", "Challenge pages", "LocChallengePages");
+
+constexpr Translations::Text LocWhatIsCounted
+    = QT_TRANSLATE_NOOP3("WndChallenges", "What the pages count", "LocWhatIsCounted");
 constexpr Translations::Text LocPageDiffTerr = QT_TRANSLATE_NOOP3("WndChallenges", "D/T grid", "LocPageDiffTerr");
 constexpr Translations::Text LocPageGapFillers
     = QT_TRANSLATE_NOOP3("WndChallenges", "Gap fillers", "LocPageGapFillers");
@@ -128,6 +131,9 @@ WndChallenges::WndChallenges(QWidget* parent)
     setAcceptDrops(true);
 
     layout_ = new QVBoxLayout(this);
+    SttFinds = ChallengeViews::WrappedLabel("SttFinds", Loc(LocWhatIsCounted));
+    SttFinds->hide();
+    layout_->addWidget(SttFinds);
     PnlChallenges = new QTabWidget;
     PnlChallenges->setObjectName(QStringLiteral("PnlChallenges"));
     PnlChallenges->setAccessibleName(Loc(LocChallengePages));
@@ -257,6 +263,10 @@ void WndChallenges::ShowList(const CacheList& found)
 
 void WndChallenges::ShowFacts()
 {
+    const QString finds = ChallengeViews::FindsLine(grid_);
+    SttFinds->setText(finds);
+    SttFinds->setVisible(!finds.isEmpty());
+
     GrdDiffTerr->SetContent(ChallengeViews::DiffTerr(grid_));
     SttDiffTerr->setText(ChallengeViews::DiffTerrLine(grid_));
     SttNeeded->setText(ChallengeViews::NeededLine(grid_));

@@ -37,6 +37,8 @@ public:
     // The pages, in the order of the tabs.
     enum Page { PageDiffTerr, PageGapFillers, PageJasmer, PageCalendar, PageTypes };
 
+    // What the pages count over: the finds, or every cache.
+    QLabel* SttFinds;
     QTabWidget* PnlChallenges;
 
     CountGrid* GrdDiffTerr;

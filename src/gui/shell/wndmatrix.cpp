@@ -34,6 +34,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <new>
 #include <utility>
@@ -50,6 +51,17 @@ constexpr Translations::Text LocCaches = QT_TRANSLATE_NOOP3("WndMatrix", "%1 cac
 constexpr Translations::Text LocNewestFrom = QT_TRANSLATE_NOOP3("WndMatrix", "newest from %1", "LocNewestFrom");
 constexpr Translations::Text LocWhatIsLoaded
     = QT_TRANSLATE_NOOP3("WndMatrix", "Pocket queries imported", "LocWhatIsLoaded");
+constexpr Translations::Text LocYours = QT_TRANSLATE_NOOP3("WndMatrix", "%1 yours", "LocYours");
+constexpr Translations::Text LocFileNotYours = QT_TRANSLATE_NOOP3("WndMatrix",
+    "%1 of %2 caches in %3 are not your finds: the statistics page counts them, the challenges use them as gap "
+    "fillers.",
+    "LocFileNotYours");
+constexpr Translations::Text LocListNotYours = QT_TRANSLATE_NOOP3("WndMatrix",
+    "%1 of the %2 caches loaded are not your finds: the statistics page counts them, the challenges use them as "
+    "gap fillers.",
+    "LocListNotYours");
+constexpr Translations::Text LocWhatIsNotYours
+    = QT_TRANSLATE_NOOP3("WndMatrix", "Caches that are not your finds", "LocWhatIsNotYours");
 
 QString Loc(const Translations::Text& text)
 {
@@ -168,10 +180,22 @@ void WndMatrix::CreateControls()
     SttLoaded->setObjectName(QStringLiteral("SttLoaded"));
     SttLoaded->setAccessibleName(Loc(LocWhatIsLoaded));
     SttLoaded->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    SttNotYours = new QLabel;
+    SttNotYours->setObjectName(QStringLiteral("SttNotYours"));
+    SttNotYours->setAccessibleName(Loc(LocWhatIsNotYours));
+    SttNotYours->setWordWrap(true);
+    SttNotYours->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    SttNotYours->hide();
+    auto* lines = new QWidget;
+    auto* linesLayout = new QVBoxLayout(lines);
+    linesLayout->setContentsMargins(0, 0, 0, 0);
+    linesLayout->setSpacing(2);
+    linesLayout->addWidget(SttNotYours);
+    linesLayout->addWidget(SttLoaded);
     auto* status = new QStatusBar;
     status->setObjectName(QStringLiteral("StatusLine"));
     status->setSizeGripEnabled(false);
-    status->addWidget(SttLoaded, 1);
+    status->addWidget(lines, 1);
     setStatusBar(status);
     ShowLoaded();
 
@@ -322,6 +346,7 @@ void WndMatrix::ImportChosen(const QString& path)
         if (outcome.Result == ImportResult::Accepted) {
             if (!importedFiles_.contains(outcome.FileName))
                 importedFiles_ << outcome.FileName;
+            lastImport_ = outcome;
             RememberRecent(outcome.GPXFile);
             Import_Done();
         } else
@@ -340,6 +365,7 @@ void WndMatrix::StartNewList()
 {
     Caches.StartNewList();
     importedFiles_.clear();
+    lastImport_ = ImportOutcome();
 }
 
 void WndMatrix::RememberRecent(const QString& path)
@@ -374,6 +400,17 @@ void WndMatrix::ShowRecent()
 
 void WndMatrix::ShowLoaded()
 {
+    // The file imported last tells of its own caches; otherwise the list
+    // tells of all it holds (a "My Finds" added after a regional query).
+    QString notYours;
+    if (lastImport_.NotYours > 0) {
+        notYours = Loc(LocFileNotYours).arg(lastImport_.NotYours).arg(lastImport_.Caches).arg(lastImport_.FileName);
+    } else if (Caches.Finds() < Caches.CountCaches) {
+        notYours = Loc(LocListNotYours).arg(Caches.CountCaches - Caches.Finds()).arg(Caches.CountCaches);
+    }
+    SttNotYours->setText(notYours);
+    SttNotYours->setVisible(!notYours.isEmpty());
+
     if (Caches.CountCaches == 0) {
         SttLoaded->setText(Loc(LocNothingImported));
         SttLoaded->setToolTip(QString());
@@ -383,6 +420,7 @@ void WndMatrix::ShowLoaded()
     if (!importedFiles_.isEmpty())
         parts << importedFiles_.join(QStringLiteral(", "));
     parts << (Caches.CountCaches == 1 ? Loc(LocOneCache) : Loc(LocCaches).arg(Caches.CountCaches));
+    parts << Loc(LocYours).arg(Caches.Finds());
     if (Caches.NewestDay != CacheList::NoDay)
         parts << Loc(LocNewestFrom).arg(QDate::fromJulianDay(Caches.NewestDay).toString(Qt::ISODate));
     const QString line = parts.join(QStringLiteral(" \u00B7 "));

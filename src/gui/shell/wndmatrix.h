@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/gpx/cachelist.h"
+#include "core/gpx/import.h"
 #include "core/prefs/proxysettings.h"
 #include "core/report/phrases.h"
 
@@ -49,8 +50,10 @@ public:
     QPushButton* BtnCreateMatrix1;
     MnuMain* Menu;
     // The status line under the content area: the files imported into the
-    // list, its caches and the newest header date.
+    // list, its caches, how many are yours and the newest header date; above
+    // it, when the list holds caches that are not yours, how many.
     QLabel* SttLoaded;
+    QLabel* SttNotYours;
 
     // Pocket queries File > Open Recent lists.
     static constexpr qsizetype RecentCount = 5;
@@ -136,4 +139,6 @@ private:
 
     // Names of the files imported into the list, in their order.
     QStringList importedFiles_;
+    // The last file imported into the list, for what it tells of its caches.
+    ImportOutcome lastImport_;
 };

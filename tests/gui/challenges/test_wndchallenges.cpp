@@ -216,6 +216,52 @@ TEST_F(Window, FollowsEveryImport)
     EXPECT_TRUE(w->SttDiffTerr->text().startsWith(QStringLiteral("1 of 81")));
 }
 
+// "My Finds" and a regional query added to it: the pages count the finds,
+// and the regional query's other caches fill the gaps without being chosen.
+TEST_F(Window, MyFindsWithARegionalQueryShowsTheFindsAndFillsFromTheRest)
+{
+    QList<Cache> myFinds = Found;
+    for (Cache& c : myFinds) {
+        c.sym = "Geocache Found";
+        c.logs = { { "2019-06-01T10:00:00Z", "Found it", "77" } };
+    }
+    QList<Cache> regional = Fill;
+    for (Cache& c : regional)
+        c.logs = { { "2020-01-01T10:00:00Z", "Found it", "1" }, { "2020-01-02T10:00:00Z", "Found it", "2" } };
+    // Found since the "My Finds" query: marked by the regional query.
+    regional[3] = { "GCN009", "Neu gefunden", "3", "3", 52.5, 13.4 };
+    regional[3].sym = "Geocache Found";
+    ImportNew(Write(QStringLiteral("pq/myfinds.gpx"), PocketQuery(myFinds)));
+    AddOther(Write(QStringLiteral("pq/regional.gpx"), PocketQuery(regional)));
+
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GridFacts().finds, 5u);
+    EXPECT_EQ(w->GrdDiffTerr->Count(0, 0), 2u); // GCN004 is no find
+    EXPECT_EQ(w->GrdDiffTerr->Count(0, 1), 0u);
+    EXPECT_EQ(w->GrdDiffTerr->Count(4, 4), 1u);
+    EXPECT_TRUE(w->SttFinds->isVisibleTo(w));
+    EXPECT_EQ(w->SttFinds->text(),
+        QStringLiteral("Counted over your 5 finds among the 10 caches loaded; the others are gap fillers."));
+
+    // No fill file chosen: the regional query's caches fill D1/T1.5 and D2/T2.
+    EXPECT_EQ(w->PgGapFillers->EdfHome->text(), QStringLiteral("52.50000, 13.40000"));
+    EXPECT_TRUE(w->PgGapFillers->SttFillFiles->text().startsWith(QStringLiteral("5 caches of the loaded files")))
+        << w->PgGapFillers->SttFillFiles->text().toStdString();
+    const QStringList codes = Column(w->PgGapFillers->LstFillers, GapFillersPage::ColumnCode);
+    EXPECT_EQ(codes.mid(0, 3),
+        (QStringList { QStringLiteral("GCN001"), QStringLiteral("GCN002"), QStringLiteral("GCN003") }));
+    EXPECT_TRUE(codes.contains(QStringLiteral("GCN005")));
+    EXPECT_FALSE(codes.contains(QStringLiteral("GCN004"))); // D1/T1 is no gap
+    EXPECT_FALSE(codes.contains(QStringLiteral("GCN009")));
+
+    // Without any mark every cache is a find, and the window says so.
+    ImportNew(found);
+    EXPECT_EQ(w->SttFinds->text(),
+        QStringLiteral("No loaded file marks a cache as found, so every cache counts as one of your finds."));
+    EXPECT_EQ(w->PgGapFillers->LstFillers->rowCount(), 0);
+}
+
 // ---- Gap fillers ---------------------------------------------------------------------
 
 TEST_F(Window, GapFillersFromChosenPocketQueriesNearestFirst)
