@@ -1002,6 +1002,56 @@ werden.
         <comment>LocWhatIsCounted</comment>
         <translation>Was die Seiten zählen</translation>
     </message>
+    <message>
+        <source>Caches of %1</source>
+        <comment>LocCellTitle</comment>
+        <translation>Caches von %1</translation>
+    </message>
+    <message>
+        <source>Your finds in %1: %2</source>
+        <comment>LocCellFinds</comment>
+        <translation>Deine Funde in %1: %2</translation>
+    </message>
+    <message>
+        <source>Your finds in %1: %2 (the first %3 are listed)</source>
+        <comment>LocCellFindsCut</comment>
+        <translation>Deine Funde in %1: %2 (die ersten %3 sind aufgelistet)</translation>
+    </message>
+    <message>
+        <source>No find of yours in %1 yet.</source>
+        <comment>LocCellNoFinds</comment>
+        <translation>Noch kein Fund von dir in %1.</translation>
+    </message>
+    <message>
+        <source>Nearest caches not yet found for %1:</source>
+        <comment>LocCellFillers</comment>
+        <translation>Nächste noch nicht gefundene Caches für %1:</translation>
+    </message>
+    <message>
+        <source>No cache not yet found for %1 in the loaded files or the gap fillers&apos; pocket queries.</source>
+        <comment>LocCellNoFillers</comment>
+        <translation>Kein noch nicht gefundener Cache für %1 in den geladenen Dateien oder den Pocket Queries der Lückenfüller.</translation>
+    </message>
+    <message>
+        <source>Gap fillers need a home and caches that are not yours: see the gap fillers page.</source>
+        <comment>LocCellFillersUnknown</comment>
+        <translation>Lückenfüller brauchen ein Zuhause und Caches, die nicht deine sind: siehe die Seite Lückenfüller.</translation>
+    </message>
+    <message>
+        <source>Your finds; Enter opens the cache&apos;s page</source>
+        <comment>LocCellFindsList</comment>
+        <translation>Deine Funde; Enter öffnet die Seite des Caches</translation>
+    </message>
+    <message>
+        <source>Gap fillers; Enter opens the cache&apos;s page</source>
+        <comment>LocCellFillersList</comment>
+        <translation>Lückenfüller; Enter öffnet die Seite des Caches</translation>
+    </message>
+    <message>
+        <source>Found</source>
+        <comment>LocColumnFound</comment>
+        <translation>Gefunden</translation>
+    </message>
 </context>
 <context>
     <name>WndGenerateStatus</name>

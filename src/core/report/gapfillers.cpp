@@ -223,9 +223,16 @@ quint64 FillsWithoutPosition(const CacheList& found, const std::vector<const Cac
 std::vector<MonthCandidate> JasmerCandidates(
     const CacheList& found, const std::vector<const CacheList*>& fills, const Position& home, int perMonth)
 {
-    const std::vector<int> missing = MissingMonths(found);
+    return MonthCandidates(found, fills, home, MissingMonths(found), perMonth);
+}
+
+std::vector<MonthCandidate> MonthCandidates(const CacheList& found, const std::vector<const CacheList*>& fills,
+    const Position& home, const std::vector<int>& missing, int perMonth)
+{
     std::vector<int> slot;
     for (size_t i = 0; i < missing.size(); ++i) {
+        if (missing[i] < 0)
+            continue;
         if (slot.size() <= size_t(missing[i]))
             slot.resize(size_t(missing[i]) + 1, -1);
         slot[size_t(missing[i])] = int(i);

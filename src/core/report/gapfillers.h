@@ -33,4 +33,10 @@ quint64 FillsWithoutPosition(const CacheList& found, const std::vector<const Cac
 std::vector<MonthCandidate> JasmerCandidates(
     const CacheList& found, const std::vector<const CacheList*>& fills, const Position& home, int perMonth);
 
+// For each of the Jasmer months `months` (indexes, in the order given), up to
+// `perMonth` caches placed in it, from the same lists and with the same
+// exclusions as JasmerCandidates, whether or not a find fills the month.
+std::vector<MonthCandidate> MonthCandidates(const CacheList& found, const std::vector<const CacheList*>& fills,
+    const Position& home, const std::vector<int>& months, int perMonth);
+
 } // namespace GridReport

@@ -282,11 +282,26 @@ void CountGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End:
         SetCurrent(event->modifiers() & Qt::ControlModifier ? RowCount() - 1 : row_, ColumnCount() - 1);
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (row_ >= 0 && row_ < RowCount() && column_ >= 0 && column_ < ColumnCount())
+            emit Activated(row_, column_);
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+void CountGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    int row = 0;
+    int column = 0;
+    if (CellAt(event->position().toPoint(), &row, &column)) {
+        SetCurrent(row, column);
+        emit Activated(row, column);
+    }
 }
 
 void CountGrid::mousePressEvent(QMouseEvent* event)

@@ -11,7 +11,7 @@
 // A grid of counts drawn cell by cell, with row and column labels: the
 // difficulty/terrain grid, the Jasmer grid and the find calendar. The arrow
 // keys (and Home, End) move the current cell, whose name and count are the
-// widget's accessible description.
+// widget's accessible description; Enter or a double click activates it.
 class CountGrid : public QWidget {
     Q_OBJECT
 
@@ -53,6 +53,8 @@ public:
     void SetCurrent(int row, int column);
     // "D1.5/T4: 3 caches" for the current cell.
     QString CurrentText() const;
+    // Where the cell is drawn, in the widget's coordinates.
+    QRect CellRect(int row, int column) const;
 
     // The grid drawn on white at its natural size.
     QImage Picture() const;
@@ -64,18 +66,20 @@ public:
 
 signals:
     void CurrentChanged(int row, int column);
+    // A cell was double-clicked, or Enter pressed on the current cell.
+    void Activated(int row, int column);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     int LabelWidth() const { return labelWidth_; }
     QSize CellSize() const { return cellSize_; }
     int HeaderHeight() const;
-    QRect CellRect(int row, int column) const;
     // The cell at `point`: false between cells and outside the grid.
     bool CellAt(const QPoint& point, int* row, int* column) const;
     // Draws the part of the grid that meets `area`.

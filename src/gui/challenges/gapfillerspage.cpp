@@ -404,6 +404,14 @@ bool GapFillersPage::HasSources() const
     return !fillFiles_.isEmpty() || (found_ && grid_.open > 0);
 }
 
+bool GapFillersPage::Home(GridReport::Position* home) const
+{
+    if (!hasHome_ || !HasSources())
+        return false;
+    *home = home_;
+    return true;
+}
+
 std::vector<const CacheList*> GapFillersPage::Fills() const
 {
     return fill_ && !fillFiles_.isEmpty() ? std::vector<const CacheList*> { fill_.get() }

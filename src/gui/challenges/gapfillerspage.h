@@ -63,6 +63,12 @@ public:
     const std::vector<GridReport::Candidate>& Candidates() const { return grid_.candidates; }
     const std::vector<GridReport::MonthCandidate>& MonthCandidates() const { return months_; }
 
+    // The lists of the chosen fill files (none, or one holding them all).
+    std::vector<const CacheList*> Fills() const;
+    // The home the gap fillers are measured from; false while there is none
+    // or nothing to take gap fillers from.
+    bool Home(GridReport::Position* home) const;
+
     // The summary of the list with `challenges`, with the gap fillers of
     // both kinds: what lorvanik-cli --summary writes for the same files.
     QByteArray SummaryText(const Challenges::Facts& challenges) const;
@@ -77,7 +83,6 @@ private:
     // Gap fillers can come from somewhere: fill files, or caches of the list
     // that are not yours.
     bool HasSources() const;
-    std::vector<const CacheList*> Fills() const;
 
     const CacheList* found_ = nullptr;
     GridReport::Facts grid_;

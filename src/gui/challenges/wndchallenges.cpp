@@ -3,11 +3,13 @@
 #include "core/base/outputfile.h"
 #include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
+#include "core/report/gapfillers.h"
 #include "core/report/gridsvg.h"
 #include "gui/challenges/challengeviews.h"
 #include "gui/challenges/countgrid.h"
 #include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/typebars.h"
+#include "gui/challenges/wndcellcaches.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
 #include "gui/common/teardown.h"
@@ -26,6 +28,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -167,6 +170,8 @@ WndChallenges::WndChallenges(QWidget* parent)
     connect(BtnSavePicture, &QPushButton::clicked, this, &WndChallenges::BtnSavePicture_Action);
     connect(BtnCopy, &QPushButton::clicked, this, &WndChallenges::BtnCopy_Action);
     connect(BtnClose, &QPushButton::clicked, this, &WndChallenges::BtnClose_Action);
+    connect(GrdDiffTerr, &CountGrid::Activated, this, &WndChallenges::GrdDiffTerr_Activated);
+    connect(GrdJasmer, &CountGrid::Activated, this, &WndChallenges::GrdJasmer_Activated);
 
     ShowFacts();
     PageChanged(PnlChallenges->currentIndex());
@@ -255,6 +260,9 @@ QMenuBar* WndChallenges::MenuBar() const
 
 void WndChallenges::ShowList(const CacheList& found)
 {
+    found_ = &found;
+    if (WndCell)
+        WndCell->close();
     grid_ = GridReport::Summarize(found);
     challenges_ = Challenges::Summarize(found);
     ShowFacts();
@@ -282,6 +290,55 @@ void WndChallenges::ShowFacts()
         lines.push_back({ t.type, t.caches });
     GrdTypes->SetLines(std::move(lines));
     SttTypes->setText(ChallengeViews::TypesLine(challenges_));
+}
+
+void WndChallenges::GrdDiffTerr_Activated(int row, int column)
+{
+    if (!found_)
+        return;
+    // Rows are difficulties and columns terrains, from 1 in half steps.
+    const GridReport::Combination cell { row + 2, column + 2 };
+    std::vector<GridReport::Candidate> fillers;
+    GridReport::Position home;
+    const bool fillersKnown = PgGapFillers->Home(&home);
+    if (fillersKnown) {
+        GridReport::Facts one;
+        one.missing = { cell };
+        GridReport::AddCandidates(one, *found_, PgGapFillers->Fills(), home, PgGapFillers->EdfPerCell->value());
+        fillers = std::move(one.candidates);
+    }
+    ShowCell(GridReport::Label(cell), GridReport::FindsOf(*found_, cell), fillers, fillersKnown);
+}
+
+void WndChallenges::GrdJasmer_Activated(int row, int column)
+{
+    if (!found_)
+        return;
+    // Rows are years from 2000, columns months; months before the first
+    // caches or after the grid's last month are no cells of it.
+    const int month = (row * 12 + column + 1) - Challenges::FirstMonth;
+    if (month < 0 || month >= challenges_.jasmer.Months())
+        return;
+    std::vector<GridReport::Candidate> fillers;
+    GridReport::Position home;
+    const bool fillersKnown = PgGapFillers->Home(&home);
+    if (fillersKnown) {
+        for (GridReport::MonthCandidate& m : GridReport::MonthCandidates(
+                 *found_, PgGapFillers->Fills(), home, { month }, PgGapFillers->EdfPerCell->value()))
+            fillers.push_back(std::move(m.cache));
+    }
+    ShowCell(Challenges::MonthLabel(month), GridReport::FindsPlacedIn(*found_, month), fillers, fillersKnown);
+}
+
+void WndChallenges::ShowCell(const QString& cell, const std::vector<GridReport::ListedFind>& finds,
+    const std::vector<GridReport::Candidate>& fillers, bool fillersKnown)
+{
+    if (!WndCell)
+        WndCell = new WndCellCaches(this);
+    WndCell->ShowCell(cell, finds, fillers, fillersKnown);
+    WndCell->show();
+    WndCell->raise();
+    WndCell->activateWindow();
 }
 
 void WndChallenges::PageChanged(int page)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/report/cellcaches.h"
 #include "core/report/challenges.h"
 #include "core/report/gridfacts.h"
 #include "gui/common/onewindow.h"
@@ -15,6 +16,7 @@ class CacheList;
 class CountGrid;
 class GapFillersPage;
 class QLabel;
+class WndCellCaches;
 class QMenuBar;
 class QPushButton;
 class QTabWidget;
@@ -66,6 +68,12 @@ public:
     void BtnSavePicture_Action();
     void BtnCopy_Action();
     void BtnClose_Action();
+    // Lists the finds and gap fillers of a cell of the grids (double click or
+    // Enter) in WndCell.
+    void GrdDiffTerr_Activated(int row, int column);
+    void GrdJasmer_Activated(int row, int column);
+    // The list of a cell's caches; null until a cell is first opened.
+    WndCellCaches* WndCell = nullptr;
 
     // The facts shown.
     const GridReport::Facts& GridFacts() const { return grid_; }
@@ -93,9 +101,12 @@ private:
     QWidget* CreateTypesPage();
     void ShowFacts();
     void PageChanged(int page);
+    void ShowCell(const QString& cell, const std::vector<GridReport::ListedFind>& finds,
+        const std::vector<GridReport::Candidate>& fillers, bool fillersKnown);
 
     QVBoxLayout* layout_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    const CacheList* found_ = nullptr;
     GridReport::Facts grid_;
     Challenges::Facts challenges_;
 };

@@ -1,5 +1,6 @@
 #include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
+#include "core/report/cellcaches.h"
 #include "core/report/challenges.h"
 #include "core/report/gapfillers.h"
 #include "core/report/geography.h"
@@ -621,4 +622,23 @@ TEST(ChallengeJson, AddsExactlyTheChallengeKeys)
     EXPECT_FALSE(bare.contains(QStringLiteral("calendar")));
     EXPECT_FALSE(bare.contains(QStringLiteral("jasmer_candidates")));
     EXPECT_TRUE(bare.contains(QStringLiteral("types")));
+}
+
+// A cell lists the finds in it, not the other caches of the list.
+TEST(CellCaches, ListOnlyTheFindsOfTheCell)
+{
+    CacheList list;
+    Scan(list,
+        { Found("GC1", "2011-02-03T00:00:00Z"), Marked(Placed("GC2", "2003-04-01T00:00:00")),
+            Placed("GC3", "2003-04-01T00:00:00") });
+    const std::vector<GridReport::ListedFind> finds = GridReport::FindsOf(list, { 4, 4 });
+    ASSERT_EQ(finds.size(), 2u);
+    EXPECT_EQ(finds[0].code, "GC1");
+    EXPECT_EQ(finds[0].found, QDate(2011, 2, 3));
+    EXPECT_EQ(finds[1].code, "GC2");
+    EXPECT_FALSE(finds[1].found.isValid());
+    const std::vector<GridReport::ListedFind> april
+        = GridReport::FindsPlacedIn(list, Challenges::MonthIndex(CacheFacts::MonthOf("2003-04")));
+    ASSERT_EQ(april.size(), 1u);
+    EXPECT_EQ(april[0].code, "GC2");
 }

@@ -3,6 +3,7 @@
 #include "gui/challenges/countgrid.h"
 #include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/typebars.h"
+#include "gui/challenges/wndcellcaches.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/mnumain.h"
@@ -722,6 +723,61 @@ TEST_F(Window, GapFillersForMissingJasmerMonths_NeedsEngine)
     EXPECT_EQ(w->PgGapFillers->LstFillers->item(0, GapFillersPage::ColumnCode)->text(), QStringLiteral("GCJ001"));
     EXPECT_EQ(
         w->PgGapFillers->LstFillers->item(0, GapFillersPage::ColumnType)->text(), QStringLiteral("Traditional Cache"));
+}
+
+// A double click or Enter on a cell of the D/T or the Jasmer grid lists its
+// finds and the nearest caches not yet found for it.
+TEST_F(Window, ACellListsItsFindsAndItsGapFillers)
+{
+    ImportNew(Write(QStringLiteral("pq/myfinds.gpx"), MyFinds()));
+    const QString fillPath = Write(QStringLiteral("pq/months.gpx"),
+        TestSupport::PocketQueryAround(FindsWaypoint("GCJ001", "2000-06-01", "Traditional Cache", {})
+            + FindsWaypoint("GCJ002", "2003-04-01", "Multi-cache", {}))
+            .replace("<sym>Geocache Found</sym>", "<sym>Geocache</sym>"));
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->PgGapFillers->LoadFillFiles({ fillPath }));
+
+    // D2/T2 by Enter: the four finds in list order, both fill caches.
+    w->GrdDiffTerr->SetCurrent(2, 2);
+    QTest::keyClick(w->GrdDiffTerr, Qt::Key_Return);
+    WndCellCaches* cell = w->WndCell;
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->isVisible());
+    EXPECT_EQ(cell->windowTitle(), QStringLiteral("Caches of D2/T2"));
+    EXPECT_EQ(cell->SttFinds->text(), QStringLiteral("Your finds in D2/T2: 4"));
+    EXPECT_EQ(Column(cell->LstFinds, WndCellCaches::FindCode),
+        (QStringList {
+            QStringLiteral("GCM001"), QStringLiteral("GCM002"), QStringLiteral("GCM003"), QStringLiteral("GCM004") }));
+    EXPECT_EQ(cell->LstFinds->item(1, WndCellCaches::FindFound)->text(), QStringLiteral("2012-03-15"));
+    EXPECT_EQ(cell->LstFinds->item(3, WndCellCaches::FindFound)->text(), QString()); // a note is no find
+    EXPECT_EQ(Column(cell->LstFillers, WndCellCaches::FillerCode),
+        (QStringList { QStringLiteral("GCJ001"), QStringLiteral("GCJ002") }));
+
+    // 2003-04 by a double click: two finds, and the fill cache placed then.
+    const QRect april2003 = w->GrdJasmer->CellRect(3, 3);
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageJasmer);
+    QTest::mouseDClick(w->GrdJasmer, Qt::LeftButton, {}, april2003.center());
+    EXPECT_EQ(cell->windowTitle(), QStringLiteral("Caches of 2003-04"));
+    EXPECT_EQ(Column(cell->LstFinds, WndCellCaches::FindCode),
+        (QStringList { QStringLiteral("GCM002"), QStringLiteral("GCM003") }));
+    EXPECT_EQ(Column(cell->LstFillers, WndCellCaches::FillerCode), QStringList { QStringLiteral("GCJ002") });
+    EXPECT_EQ(cell->LstFillers->item(0, WndCellCaches::FillerDistance)->text(), QStringLiteral("0.0 km"));
+
+    // A row opens the cache's page.
+    UrlCatcher catcher;
+    cell->Open(cell->LstFinds, 0);
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=GCM002")));
+
+    // A month outside the grid (before 2000-05) opens nothing new; an empty
+    // cell says so.
+    QTest::mouseDClick(w->GrdJasmer, Qt::LeftButton, {}, w->GrdJasmer->CellRect(0, 0).center());
+    EXPECT_EQ(cell->windowTitle(), QStringLiteral("Caches of 2003-04"));
+    w->GrdDiffTerr->SetCurrent(8, 8);
+    QTest::keyClick(w->GrdDiffTerr, Qt::Key_Enter);
+    EXPECT_EQ(cell->SttFinds->text(), QStringLiteral("No find of yours in D5/T5 yet."));
+    EXPECT_FALSE(cell->LstFinds->isVisibleTo(cell));
 }
 
 // Without a finds file there is no calendar, and the window says where found
