@@ -23,6 +23,13 @@ if [ ! -s "$fill" ]; then
   echo "Generating the 60,000-cache fill file ..."
   pqgen_run --caches 60000 --logs 5 --seed 2 --out "$fill"
 fi
+# Every cache of a "My Finds" is yours: the reports count the grid and the
+# challenges and need no gap fillers.
+finds="$data/challenges-finds60000.gpx"
+if [ ! -s "$finds" ]; then
+  echo "Generating the 60,000-cache \"My Finds\" ..."
+  pqgen_run --caches 60000 --seed 1 --finds --out "$finds"
+fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
@@ -32,7 +39,7 @@ peak_kb() {
   /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1
 }
 
-cat "$gpx" "$zip" "$fill" >/dev/null   # both files in the page cache for every run
+cat "$gpx" "$zip" "$fill" "$finds" >/dev/null   # the files in the page cache for every run
 size_gpx=$(stat -L -c %s "$gpx")
 wc_t=$(best_time wc -l "$gpx")
 plain_t=$(best_time "$cli" -o "$out/plain.html" "$gpx")
@@ -41,8 +48,10 @@ plain_kb=$(peak_kb "$cli" -o "$out/plain.html" "$gpx")
 zip_kb=$(peak_kb "$cli" -o "$out/zip.html" "$zip")
 limit_kb=$(( size_gpx / 1024 + 64 * 1024 ))
 summary=$("$cli" -o "$out/check.html" "$gpx" 2>&1 >/dev/null)
-json_t=$(best_time "$cli" -o "$out/plain.html" --json "$out/grid.json" "$gpx")
-summary_t=$(best_time "$cli" -o "$out/plain.html" --summary "$gpx")
+finds_t=$(best_time "$cli" -o "$out/finds.html" "$finds")
+json_t=$(best_time "$cli" -o "$out/finds.html" --json "$out/grid.json" "$finds")
+summary_t=$(best_time "$cli" -o "$out/finds.html" --summary "$finds")
+list_t=$(best_time "$cli" -o "$out/plain.html" --json "$out/grid.json" "$gpx")
 report_t=$(best_time "$cli" --json "$out/grid.json" "$gpx")
 fill_read_t=$(best_time "$cli" --json "$out/fill.json" "$fill")
 fill_t=$(best_time "$cli" --json "$out/grid.json" --fill-from "$fill" "$gpx")
@@ -56,10 +65,15 @@ printf '  export (zip)    %s s  = %s x wc -l\n' "$zip_t" "$(ratio "$zip_t" "$wc_
 echo "Peak memory:"
 printf '  export (plain)  %d MB  (goal: below %d MB = file + 64 MB)\n' $((plain_kb / 1024)) $((limit_kb / 1024))
 printf '  export (zip)    %d MB\n' $((zip_kb / 1024))
-echo "Grid reports (best of $runs runs):"
+echo "Grid reports (best of $runs runs), on a \"My Finds\" of 60,000 (every cache yours):"
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f %%", (a - b) * 100 / b }'; }
-printf '  export + --json     %s s  %s against the export  (goal: at most +10 %%)\n' "$json_t" "$(percent "$json_t" "$plain_t")"
-printf '  export + --summary  %s s  %s against the export  (goal: at most +10 %%)\n' "$summary_t" "$(percent "$summary_t" "$plain_t")"
+printf '  export              %s s\n' "$finds_t"
+printf '  export + --json     %s s  %s against the export  (goal: at most +10 %%)\n' "$json_t" "$(percent "$json_t" "$finds_t")"
+printf '  export + --summary  %s s  %s against the export  (goal: at most +10 %%)\n' "$summary_t" "$(percent "$summary_t" "$finds_t")"
+echo "On the query above (the caches it marks found are yours, the others gap fillers):"
+list_added=$(awk -v a="$list_t" -v b="$plain_t" 'BEGIN { printf "%.3f", a - b }')
+printf '  export + --json     %s s  adds %s s with the default home and the gap fillers; reading a fill file of its size takes %s s  (goal: adds at most that)\n' \
+  "$list_t" "$list_added" "$fill_read_t"
 printf '  --json alone        %s s  (no page)\n' "$report_t"
 added=$(awk -v a="$fill_t" -v b="$report_t" 'BEGIN { printf "%.3f", a - b }')
 printf '  --json --fill-from  %s s  adds %s s; reading the fill file takes %s s  (goal: adds at most that)\n' \

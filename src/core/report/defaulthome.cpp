@@ -61,8 +61,8 @@ Side Compare(double distance, double radii)
 // as the reach's chord hold all the points within reach of one in the 3 x 3 x
 // 3 around its own, and each is cut in Fine^3 cells, whose points are counted
 // together where they are surely all within or all beyond reach.
-constexpr int Fine = 8;
-constexpr int FineBits = 3;
+constexpr int Fine = 4;
+constexpr int FineBits = 2;
 static_assert(Fine == 1 << FineBits);
 constexpr qint64 Offset = 1024; // cube indexes lie within +-640
 const double CubeSide = ReachChord * (1 + 1e-6);
