@@ -10,6 +10,7 @@
 
 #include "core/base/translations.h"
 #include "gui/challenges/gapfillerspage.h"
+#include "gui/challenges/wndcellcaches.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/preview/previewdocument.h"
 #include "gui/preview/wndpreview.h"
@@ -87,12 +88,16 @@ int main(int argc, char** argv)
     ok = Save(bwWndAbout::Existing(), out.filePath(QStringLiteral("about-window.png"))) && ok;
 
     if (args.size() == 5) {
+        // "My Finds", then a regional query added to it: its caches that are
+        // not yours fill the gaps.
         main->ImportFiles({ args[3] }, true);
+        main->ImportFiles({ args[4] }, false);
+        Settle();
+        ok = Save(main, out.filePath(QStringLiteral("main-window-loaded.png"))) && ok;
         main->_MnuChallenges_Action();
         WndChallenges* challenges = WndChallenges::Existing();
         challenges->resize(900, 720);
         challenges->move(60, 60);
-        ok = challenges->PgGapFillers->LoadFillFiles({ args[4] }) && ok;
         const struct {
             int page;
             const char* name;
@@ -107,6 +112,15 @@ int main(int argc, char** argv)
             challenges->PnlChallenges->setCurrentIndex(page.page);
             Settle();
             ok = Save(challenges, out.filePath(QString::fromLatin1(page.name))) && ok;
+        }
+        // The list of a cell: the first combination the next round needs.
+        challenges->PnlChallenges->setCurrentIndex(WndChallenges::PageDiffTerr);
+        if (!challenges->GridFacts().missing.empty()) {
+            const GridReport::Combination cell = challenges->GridFacts().missing.front();
+            challenges->GrdDiffTerr_Activated(cell.difficulty2 - 2, cell.terrain2 - 2);
+            challenges->WndCell->move(120, 120);
+            Settle();
+            ok = Save(challenges->WndCell, out.filePath(QStringLiteral("challenges-cell.png"))) && ok;
         }
         delete challenges;
     }
