@@ -67,6 +67,60 @@ private:
     size_t size_ = 0;
 };
 
+// A column whose values are mostly the default: a block of values is made
+// only when one of them is set to something else, so that a list whose
+// caches never set it costs a pointer per block.
+template <typename T> class SparseColumn {
+public:
+    static constexpr int BlockShift = 16;
+    static constexpr size_t BlockSize = size_t(1) << BlockShift;
+
+    // The value of entry k; the default for one never set.
+    T Get(size_t k) const
+    {
+        const size_t b = k >> BlockShift;
+        return b < blocks_.size() && blocks_[b] ? blocks_[b][k & (BlockSize - 1)] : T();
+    }
+
+    void Set(size_t k, const T& value)
+    {
+        const size_t b = k >> BlockShift;
+        if (b >= blocks_.size() || !blocks_[b]) {
+            if (value == T())
+                return;
+            // Room first, so that a failure changes nothing.
+            if (b >= blocks_.size())
+                blocks_.resize(b + 1);
+            blocks_[b].reset(new T[BlockSize]());
+        }
+        blocks_[b][k & (BlockSize - 1)] = value;
+    }
+
+    // Entries from `count` on go back to the default.
+    void truncate(size_t count)
+    {
+        const size_t keep = (count + BlockSize - 1) >> BlockShift;
+        if (blocks_.size() > keep)
+            blocks_.resize(keep);
+        if (count & (BlockSize - 1) && keep > 0 && keep <= blocks_.size() && blocks_[keep - 1]) {
+            for (size_t k = count & (BlockSize - 1); k < BlockSize; ++k)
+                blocks_[keep - 1][k] = T();
+        }
+    }
+
+    void clear() { std::vector<std::unique_ptr<T[]>>().swap(blocks_); }
+
+    // Whether any entry of the block holding k was ever set.
+    bool HasBlock(size_t k) const
+    {
+        const size_t b = k >> BlockShift;
+        return b < blocks_.size() && blocks_[b];
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+};
+
 // Texts of the list, appended one after the other into large blocks; each
 // is found again by a 64-bit reference: block number + 1 in the high half,
 // offset in the block in the low half, 0 for the empty text. The length

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Types looked up along the table rather than by hash, up to this many.
-constexpr size_t ShortTypeTable = 64;
-
 // Table size at the first code held; a power of two, as every size after it.
 constexpr size_t FirstCodeSlots = 1024;
 
@@ -90,36 +87,15 @@ quint16 CacheFacts::FoundOf(qint32 julianDay)
     return day >= 1 && day <= std::numeric_limits<quint16>::max() ? quint16(day) : 0;
 }
 
-quint16 CacheList::TypeNumber(QByteArrayView type)
+quint16 CacheDetails::PlacedDayOf(qint32 julianDay)
 {
-    if (type.isEmpty())
-        return 0;
-    // Caches of one type often follow each other, and files know a few
-    // dozen types: a look along the table costs less than a hash.
-    if (lastType_ != 0 && Types[lastType_ - 1] == type)
-        return lastType_;
-    if (Types.size() <= ShortTypeTable) {
-        for (size_t t = 0; t < Types.size(); ++t) {
-            if (Types[t] == type)
-                return lastType_ = quint16(t + 1);
-        }
-    }
-    const QByteArray key = type.toByteArray();
-    auto it = typeNumbers_.constFind(key);
-    if (it != typeNumbers_.constEnd())
-        return lastType_ = it.value();
-    if (Types.size() >= std::numeric_limits<quint16>::max())
-        return 0;
-    Types.push_back(key);
-    const quint16 number = quint16(Types.size());
-    typeNumbers_.insert(key, number);
-    return lastType_ = number;
+    const qint64 day = qint64(julianDay) - PlacedBaseDay;
+    return day >= 1 && day <= std::numeric_limits<quint16>::max() ? quint16(day) : 0;
 }
 
 QByteArrayView CacheList::TypeOf(quint32 k) const
 {
-    const quint16 type = ArrayFoundFacts[k].type;
-    return type == 0 || type > Types.size() ? QByteArrayView() : QByteArrayView(Types[type - 1]);
+    return Types.NameOf(ArrayFoundFacts[k].type);
 }
 
 void CacheList::StartNewList()
@@ -137,8 +113,11 @@ void CacheList::StartNewList()
     Repeated = 0;
     NewestDay = NoDay;
     Types.clear();
-    typeNumbers_.clear();
-    lastType_ = 0;
+    ArrayFoundDetails.clear();
+    Countries.clear();
+    States.clear();
+    Containers.clear();
+    Owners.clear();
     std::vector<CodeSlot>().swap(codeSlots_);
     codesHeld_ = 0;
     std::vector<Renewal>().swap(renewals_);
@@ -205,7 +184,8 @@ void CacheList::ForgetCodesFrom(size_t count)
 }
 
 CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName,
-    double lat, double lon, quint8 difficulty, quint8 terrain, qint32 fileDay, const CacheFacts& facts)
+    double lat, double lon, quint8 difficulty, quint8 terrain, qint32 fileDay, const CacheFacts& facts,
+    const CacheDetails& details)
 {
     const size_t i = CountCaches;
     // A record may lend its texts to the next only if it is the last entry.
@@ -221,6 +201,7 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
         ArrayFoundDifficulty.truncate(i);
         ArrayFoundTerrain.truncate(i);
         ArrayFoundFacts.truncate(i);
+        ArrayFoundDetails.truncate(i);
         shareCode = shareName = false;
     }
 
@@ -255,6 +236,11 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
                 | (held.state & (CacheFacts::Kept | CacheFacts::NotYours)));
             renewed.found = held.found;
             ArrayFoundFacts[k] = renewed;
+            if (details.Named() || ArrayFoundDetails.HasBlock(k)) {
+                CacheDetails renewedDetails = details;
+                renewedDetails.foundLog = ArrayFoundDetails.Get(k).foundLog;
+                ArrayFoundDetails.Set(k, renewedDetails);
+            }
             if (HasCount(difficulty, terrain))
                 ++ArrayDiffTerrCount[difficulty][terrain];
             slot->day = fileDay;
@@ -277,6 +263,8 @@ CacheList::Added CacheList::AppendRecord(QByteArrayView code, bool freshCode, QB
     ArrayFoundDifficulty.push_back(difficulty);
     ArrayFoundTerrain.push_back(terrain);
     ArrayFoundFacts.push_back(facts);
+    if (details.Named())
+        ArrayFoundDetails.Set(CountCaches, details);
     lastRecord_ = CountCaches;
     ++CountCaches;
     if (HasCount(difficulty, terrain))
@@ -324,7 +312,7 @@ CacheList::Mark CacheList::MarkList()
 void CacheList::NoteRenewal(quint32 k, qint32 day)
 {
     renewals_.push_back(Renewal { k, day, ArrayFoundName.RefAt(k), ArrayFoundLatitude[k], ArrayFoundLongitude[k],
-        ArrayFoundDifficulty[k], ArrayFoundTerrain[k], ArrayFoundFacts[k] });
+        ArrayFoundDifficulty[k], ArrayFoundTerrain[k], ArrayFoundFacts[k], ArrayFoundDetails.Get(k) });
 }
 
 void CacheList::NoteOrdinary(quint32 k, bool marked)
@@ -373,6 +361,13 @@ CacheList::ScanCount CacheList::SettleFinds(bool ordinary)
         if (ordinary && (facts.state & CacheFacts::Touched))
             NoteOrdinary(k, false);
         facts.found = 0;
+        if (ArrayFoundDetails.HasBlock(k)) {
+            CacheDetails details = ArrayFoundDetails.Get(k);
+            if (details.foundLog != 0) {
+                details.foundLog = 0;
+                ArrayFoundDetails.Set(k, details);
+            }
+        }
         facts.state |= CacheFacts::NotYours;
         if (facts.state & CacheFacts::OrdinaryMark) {
             facts.state &= quint8(~CacheFacts::NotYours);
@@ -390,8 +385,17 @@ CacheList::ScanCount CacheList::SettleFinds(bool ordinary)
                 facts.state &= quint8(~CacheFacts::NotYours);
                 ++yours;
             }
-            if (e.found != 0 && (facts.found == 0 || e.found < facts.found))
+            if (e.found == 0)
+                continue;
+            // The earliest find log gives the date; of one day's, the first logged.
+            CacheDetails details = ArrayFoundDetails.Get(e.record);
+            if (facts.found == 0 || e.found < facts.found || (e.found == facts.found && e.log < details.foundLog)) {
                 facts.found = e.found;
+                if (details.foundLog != e.log) {
+                    details.foundLog = e.log;
+                    ArrayFoundDetails.Set(e.record, details);
+                }
+            }
         }
     }
 
@@ -426,6 +430,7 @@ void CacheList::RollbackList(const Mark& mark)
         ArrayFoundDifficulty[k] = r->difficulty;
         ArrayFoundTerrain[k] = r->terrain;
         ArrayFoundFacts[k] = r->facts;
+        ArrayFoundDetails.Set(k, r->details);
         if (!codeSlots_.empty()) {
             CodeSlot& slot = FindSlot(ArrayFoundCode[k], CodeHash(ArrayFoundCode[k]));
             if (slot.record1 == k + 1)
@@ -445,6 +450,7 @@ void CacheList::RollbackList(const Mark& mark)
     ArrayFoundDifficulty.truncate(mark.size);
     ArrayFoundTerrain.truncate(mark.size);
     ArrayFoundFacts.truncate(mark.size);
+    ArrayFoundDetails.truncate(mark.size);
     lastMerged_ = false;
     CountGrid();
     SettleFinds(false);

@@ -55,6 +55,81 @@ struct CacheFacts {
     friend bool operator==(const CacheFacts&, const CacheFacts&) = default;
 };
 
+// What the profile needs of a cache beyond its facts: where it lies, its
+// container and owner (numbers in the list's tables, 0 for none), the day it
+// was placed and the find log that gives its found date.
+struct CacheDetails {
+    quint32 owner = 0;
+    quint16 country = 0;
+    quint16 state = 0;
+    // Days since 1899-12-31 (1 is 1900-01-01); 0 when unknown.
+    quint16 placedDay = 0;
+    quint8 container = 0;
+    // The id of the find log that gives the found date, from the finds file
+    // it comes from (CacheList::SettleFinds); 0 without one.
+    quint64 foundLog = 0;
+
+    static constexpr qint64 PlacedBaseDay = 2415020; // the Julian day of 1899-12-31
+    static quint16 PlacedDayOf(qint32 julianDay);
+    QDate PlacedDate() const { return placedDay == 0 ? QDate() : QDate::fromJulianDay(PlacedBaseDay + placedDay); }
+    // Everything but the found log, which the list works out itself.
+    bool Named() const { return owner != 0 || country != 0 || state != 0 || placedDay != 0 || container != 0; }
+
+    friend bool operator==(const CacheDetails&, const CacheDetails&) = default;
+};
+
+// Texts that many caches share (types, countries, owners), each held once and
+// known by its number from 1; 0 stands for no text.
+template <typename Number> class NameTable {
+public:
+    // The number of `text`, added when new; 0 for an empty text, or when the
+    // table cannot take another.
+    Number NumberOf(QByteArrayView text)
+    {
+        if (text.isEmpty())
+            return 0;
+        // Caches of one kind often follow each other, and a table of a few
+        // dozen texts is looked along faster than hashed.
+        if (last_ != 0 && names_[last_ - 1] == text)
+            return last_;
+        if (names_.size() <= ShortTable) {
+            for (size_t t = 0; t < names_.size(); ++t) {
+                if (names_[t] == text)
+                    return last_ = Number(t + 1);
+            }
+        }
+        const QByteArray key = text.toByteArray();
+        auto it = numbers_.constFind(key);
+        if (it != numbers_.constEnd())
+            return last_ = it.value();
+        if (names_.size() >= std::numeric_limits<Number>::max())
+            return 0;
+        names_.push_back(key);
+        const Number number = Number(names_.size());
+        numbers_.insert(key, number);
+        return last_ = number;
+    }
+    // The text of `number`; empty for 0 or a number the table does not hold.
+    QByteArrayView NameOf(Number number) const
+    {
+        return number == 0 || number > names_.size() ? QByteArrayView() : QByteArrayView(names_[number - 1]);
+    }
+    size_t size() const { return names_.size(); }
+    bool empty() const { return names_.empty(); }
+    void clear()
+    {
+        std::vector<QByteArray>().swap(names_);
+        numbers_.clear();
+        last_ = 0;
+    }
+
+private:
+    static constexpr size_t ShortTable = 64;
+    std::vector<QByteArray> names_;
+    QHash<QByteArray, Number> numbers_;
+    Number last_ = 0;
+};
+
 // The caches read so far and their difficulty/terrain grid. Entry k of every
 // column is cache k; the first CountCaches entries are the list. Codes and
 // names read as views (`ArrayFoundCode[k]`). A waypoint without a value of its
@@ -82,13 +157,18 @@ public:
     quint32 CountCaches = 0;
 
     // The cache types met, as the files write them ("Traditional Cache");
-    // CacheFacts::type counts from 1 in this table.
-    std::vector<QByteArray> Types;
-    // The number CacheFacts::type gives `type` (added to Types when new); 0
-    // for an empty text, or when the table cannot take another type.
-    quint16 TypeNumber(QByteArrayView type);
+    // CacheFacts::type is the number in this table.
+    NameTable<quint16> Types;
     // The type of cache k as the file writes it; empty without one.
     QByteArrayView TypeOf(quint32 k) const;
+
+    // What the profile needs beyond the facts, for the caches whose
+    // waypoints name any of it; the texts as the files write them.
+    SparseColumn<CacheDetails> ArrayFoundDetails;
+    NameTable<quint16> Countries;
+    NameTable<quint16> States;
+    NameTable<quint8> Containers;
+    NameTable<quint32> Owners;
 
     // Caches per [doubled difficulty][doubled terrain]; 2..10 are shown.
     using Grid = std::array<std::array<quint32, 11>, 11>;
@@ -138,9 +218,11 @@ public:
     // already holds, letter case ignored, keeps that cache's place and code.
     // It gives the cache its name, position and ratings unless both files
     // are dated and this one is older than the one the cache came from.
-    // `facts` go with the ratings: they are the record's own, not inherited.
+    // `facts` and `details` go with the ratings: they are the record's own,
+    // not inherited.
     Added AppendRecord(QByteArrayView code, bool freshCode, QByteArrayView name, bool freshName, double lat, double lon,
-        quint8 difficulty, quint8 terrain, qint32 fileDay = NoDay, const CacheFacts& facts = {});
+        quint8 difficulty, quint8 terrain, qint32 fileDay = NoDay, const CacheFacts& facts = {},
+        const CacheDetails& details = {});
     // The cache the last record was for: the entry it was added as or
     // renewed, or the entry that Kept its values.
     quint32 LastRecord() const { return lastRecord_; }
@@ -171,6 +253,7 @@ public:
         quint32 record = 0;
         quint16 found = 0; // the earliest find log's day (CacheFacts::found); 0 for none
         quint8 flags = 0; // EntryMarked | EntryFindLog
+        quint64 log = 0; // that log's id
     };
     static constexpr quint8 EntryMarked = 1;
     static constexpr quint8 EntryFindLog = 2;
@@ -238,6 +321,7 @@ private:
         quint8 difficulty;
         quint8 terrain;
         CacheFacts facts;
+        CacheDetails details;
     };
     std::vector<Renewal> renewals_;
     bool noting_ = false;
@@ -255,9 +339,6 @@ private:
     // and cannot lend its texts to the next.
     bool lastMerged_ = false;
     quint32 lastRecord_ = 0;
-    // Types by text, for TypeNumber.
-    QHash<QByteArray, quint16> typeNumbers_;
-    quint16 lastType_ = 0;
 
     // Slot holding `code` (whose hash is `hash`), or the free slot where it
     // would go.

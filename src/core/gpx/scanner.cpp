@@ -111,8 +111,10 @@ public:
     void StartWaypoint()
     {
         facts_ = CacheFacts();
+        details_ = CacheDetails();
         placedSeen_ = typeSeen_ = inLog_ = findLog_ = false;
         foundDay_ = CacheList::NoDay;
+        foundLogId_ = 0;
     }
 
     bool WantsPlaced() const { return !placedSeen_; }
@@ -120,7 +122,38 @@ public:
     void Placed(QByteArrayView piece)
     {
         placedSeen_ = true;
-        facts_.placed = CacheFacts::MonthOf(piece.sliced(6));
+        const QByteArrayView time = piece.sliced(6);
+        facts_.placed = CacheFacts::MonthOf(time);
+        const qint32 day = CacheList::DayOf(time);
+        details_.placedDay = day == CacheList::NoDay ? 0 : CacheDetails::PlacedDayOf(day);
+    }
+    // The cache's own country, state, container and owner, not a log's.
+    [[gnu::noinline]] void Country(QByteArrayView text)
+    {
+        if (!inLog_)
+            details_.country = list_.Countries.NumberOf(text);
+    }
+    [[gnu::noinline]] void State(QByteArrayView text)
+    {
+        if (!inLog_)
+            details_.state = list_.States.NumberOf(text);
+    }
+    [[gnu::noinline]] void Container(QByteArrayView text)
+    {
+        if (!inLog_)
+            details_.container = list_.Containers.NumberOf(text);
+    }
+    // "<groundspeak:owner id=\"…\">Name</groundspeak:owner>".
+    [[gnu::noinline]] void Owner(QByteArrayView piece)
+    {
+        static constexpr QByteArrayView endTag("</groundspeak:owner>");
+        const qsizetype open = piece.indexOf('>');
+        if (inLog_ || open < 0 || !piece.endsWith(endTag))
+            return;
+        const qsizetype from = open + 1;
+        const qsizetype to = piece.size() - endTag.size();
+        if (to > from)
+            details_.owner = list_.Owners.NumberOf(piece.sliced(from, to - from));
     }
     void MarkFound() { facts_.state |= CacheFacts::MarkedFound; }
     [[gnu::noinline]] void CacheTag(QByteArrayView piece)
@@ -159,18 +192,33 @@ public:
             logIsFind_ = logs_.oneFinder && IsFindLog(type);
         } else if (!typeSeen_ && !inTravelBug) {
             typeSeen_ = true;
-            facts_.type = list_.TypeNumber(type);
+            facts_.type = list_.Types.NumberOf(type);
         }
     }
 
     // Logs matter while the file can be a finds file, and to keep a log's
     // type from a cache that has none of its own.
     bool WantsLogs() const { return logs_.oneFinder || !typeSeen_; }
-    void OpenLog()
+    void OpenLog(QByteArrayView piece)
     {
         inLog_ = true;
         logDate_ = logFinder_ = QByteArrayView();
         logIsFind_ = logHasFinder_ = false;
+        logId_ = 0;
+        if (logs_.oneFinder) {
+            // The id orders one day's finds; a number that is none counts as 0.
+            const QByteArrayView id = Attribute(piece, "id=\"");
+            quint64 n = 0;
+            bool digits = !id.isEmpty() && id.size() <= 19;
+            for (const char c : id) {
+                if (c < '0' || c > '9') {
+                    digits = false;
+                    break;
+                }
+                n = n * 10 + quint64(c - '0');
+            }
+            logId_ = digits ? n : 0;
+        }
     }
     bool InLog() const { return inLog_; }
     bool ReadingLog() const { return inLog_ && logs_.oneFinder; }
@@ -199,8 +247,11 @@ public:
             return;
         findLog_ = true;
         const qint32 day = CacheList::DayOf(logDate_);
-        if (day != CacheList::NoDay && (foundDay_ == CacheList::NoDay || day < foundDay_))
+        if (day != CacheList::NoDay
+            && (foundDay_ == CacheList::NoDay || day < foundDay_ || (day == foundDay_ && logId_ < foundLogId_))) {
             foundDay_ = day;
+            foundLogId_ = logId_;
+        }
     }
 
     // The facts of the waypoint ending.
@@ -209,6 +260,7 @@ public:
         inLog_ = false;
         return facts_;
     }
+    const CacheDetails& Details() const { return details_; }
     // The list took the record for its LastRecord() (New, Renewed or Kept).
     void Taken()
     {
@@ -227,6 +279,7 @@ public:
             entry.record = k;
             entry.found = foundDay_ == CacheList::NoDay ? 0 : CacheFacts::FoundOf(foundDay_);
             entry.flags = quint8((marked ? CacheList::EntryMarked : 0) | (findLog_ ? CacheList::EntryFindLog : 0));
+            entry.log = foundLogId_;
             entries_.push_back(entry);
         }
     }
@@ -245,14 +298,17 @@ public:
 private:
     CacheList& list_;
     CacheFacts facts_;
+    CacheDetails details_;
     bool placedSeen_ = false;
     bool typeSeen_ = false;
     bool findLog_ = false; // the cache has a find log in this file
     qint32 foundDay_ = CacheList::NoDay; // earliest find log of the cache
+    quint64 foundLogId_ = 0; // and its id
     // The log being read.
     bool inLog_ = false;
     bool logIsFind_ = false;
     bool logHasFinder_ = false;
+    quint64 logId_ = 0;
     QByteArrayView logDate_;
     QByteArrayView logFinder_;
     LogsSeen logs_;
@@ -379,10 +435,22 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             case 'c':
                 if (StartsWithCI(t, "<groundspeak:cache "))
                     facts.CacheTag(t);
+                else if (StartsWithCI(t, "<groundspeak:country>"))
+                    facts.Country(Content(t, 21, 22));
+                else if (StartsWithCI(t, "<groundspeak:container>"))
+                    facts.Container(Content(t, 23, 24));
+                break;
+            case 's':
+                if (StartsWithCI(t, "<groundspeak:state>"))
+                    facts.State(Content(t, 19, 20));
+                break;
+            case 'o':
+                if (!inTravelBug && StartsWithCI(t, "<groundspeak:owner"))
+                    facts.Owner(t);
                 break;
             case 'l':
                 if (facts.WantsLogs() && OpensLog(t))
-                    facts.OpenLog();
+                    facts.OpenLog(t);
                 break;
             case 'f':
                 if (facts.ReadingLog() && StartsWithCI(t, "<groundspeak:finder id=\""))
@@ -392,8 +460,8 @@ GpxScan GPX_ScanContent(GpxText& text, CacheList& list)
             break;
         case '/' | 0x20:
             if (Text::EqualsCI(t, "</wpt>")) {
-                const CacheList::Added added = list.AppendRecord(
-                    code, freshCode, name, freshName, lat, lon, difficulty, terrain, fileDay, facts.Facts());
+                const CacheList::Added added = list.AppendRecord(code, freshCode, name, freshName, lat, lon, difficulty,
+                    terrain, fileDay, facts.Facts(), facts.Details());
                 if (added != CacheList::Added::Full) {
                     freshCode = false;
                     freshName = false;

@@ -120,7 +120,7 @@ Facts Summarize(const CacheList& list, const QDate& today)
 
     for (size_t t = 1; t < perType.size(); ++t) {
         if (perType[t] > 0)
-            facts.types.push_back({ GridReport::DecodeXmlText(list.Types[t - 1]), perType[t] });
+            facts.types.push_back({ GridReport::DecodeXmlText(list.Types.NameOf(quint16(t))), perType[t] });
     }
     // Types written alike but for their character references are one type.
     std::sort(
