@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/report/palette.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -11,15 +13,17 @@
 // A grid of counts drawn cell by cell, with row and column labels: the
 // difficulty/terrain grid, the Jasmer grid and the find calendar. The arrow
 // keys (and Home, End) move the current cell, whose name and count are the
-// widget's accessible description.
+// widget's accessible description. Cells take their state's colour from the
+// palette chosen, and a missing or needed cell its mark as well
+// (core/report/cellmarks.h).
 class CountGrid : public QWidget {
     Q_OBJECT
 
 public:
     enum class Cell : quint8 {
-        Filled, // green, with its count
-        Needed, // has caches, but the next round still needs it
-        Missing, // none yet
+        Filled, // has caches: its count
+        Needed, // has caches, but the next round still needs it: dotted
+        Missing, // none yet: hatched
         Blank, // nothing to tell (no found dates at all)
         Absent, // no such cell (a day February does not have)
     };
@@ -43,6 +47,8 @@ public:
 
     void SetContent(Content content);
     const Content& Shown() const { return content_; }
+    void SetPalette(Palette::Choice palette);
+    Palette::Choice PaletteShown() const { return palette_; }
     int RowCount() const { return int(content_.rows.size()); }
     int ColumnCount() const { return int(content_.columns.size()); }
     quint64 Count(int row, int column) const;
@@ -56,11 +62,13 @@ public:
 
     // The grid drawn on white at its natural size.
     QImage Picture() const;
+    // Where a cell is drawn, in the widget and in the picture.
+    QRect CellRect(int row, int column) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    static QColor Colour(Cell cell);
+    static QColor Colour(Cell cell, Palette::Choice palette = Palette::Choice::Normal);
 
 signals:
     void CurrentChanged(int row, int column);
@@ -75,7 +83,6 @@ private:
     int LabelWidth() const { return labelWidth_; }
     QSize CellSize() const { return cellSize_; }
     int HeaderHeight() const;
-    QRect CellRect(int row, int column) const;
     // The cell at `point`: false between cells and outside the grid.
     bool CellAt(const QPoint& point, int* row, int* column) const;
     // Draws the part of the grid that meets `area`.
@@ -84,6 +91,7 @@ private:
     void Measure();
 
     Content content_;
+    Palette::Choice palette_ = Palette::Choice::Normal;
     int labelWidth_ = 0;
     QSize cellSize_;
     int row_ = 0;
