@@ -768,9 +768,9 @@ werden.
         <translation>Für die nächste Runde nötige Kombinationen</translation>
     </message>
     <message>
-        <source>Difficulty down, terrain across; amber and red: needed for the next round.</source>
+        <source>Difficulty down, terrain across; hatched and dotted cells: needed for the next round.</source>
         <comment>LocDifficultyDownTerrainAcross</comment>
-        <translation>Schwierigkeit nach unten, Gelände nach rechts; gelb und rot: für die nächste Runde nötig.</translation>
+        <translation>Schwierigkeit nach unten, Gelände nach rechts; schraffierte Felder und Felder mit Punkt: für die nächste Runde nötig.</translation>
     </message>
     <message>
         <source>Choose pocket queries...</source>
@@ -1177,6 +1177,21 @@ werden.
         <source>Caches that are not your finds</source>
         <comment>LocWhatIsNotYours</comment>
         <translation>Caches, die nicht deine Funde sind</translation>
+    </message>
+    <message>
+        <source>Grids and pictures:</source>
+        <comment>LocGrids</comment>
+        <translation>Matrizen und Bilder:</translation>
+    </message>
+    <message>
+        <source>Colour-blind palette</source>
+        <comment>LocColorBlindPalette</comment>
+        <translation>Farbenblind-Palette</translation>
+    </message>
+    <message>
+        <source>Sky blue, yellow and vermilion for green, amber and red.</source>
+        <comment>LocColorBlindColours</comment>
+        <translation>Himmelblau, Gelb und Zinnoberrot statt Grün, Orange und Rot.</translation>
     </message>
 </context>
 <context>

@@ -521,11 +521,11 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         if (options.jsonGiven)
             json = GridReport::Json(facts, challenges, filling ? &monthCandidates : nullptr);
         if (options.svgGiven)
-            svg = GridReport::Svg(facts);
+            svg = GridReport::Svg(facts, Palette::FromPreferences());
         if (options.jasmerSvgGiven)
-            jasmerSvg = Challenges::JasmerSvg(challenges);
+            jasmerSvg = Challenges::JasmerSvg(challenges, Palette::FromPreferences());
         if (options.calendarSvgGiven)
-            calendarSvg = Challenges::CalendarSvg(challenges);
+            calendarSvg = Challenges::CalendarSvg(challenges, Palette::FromPreferences());
     }
     reading.clear();
 

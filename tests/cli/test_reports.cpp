@@ -1,3 +1,4 @@
+#include "core/report/palette.h"
 #include "support/clirun.h"
 #include "support/pocketquery.h"
 #include "support/testsupport.h"
@@ -364,6 +365,56 @@ TEST_F(Reports, ChallengeGridsAsPictures)
     EXPECT_TRUE(jasmer.contains("<title>Jasmer grid: 0 of 289 months</title>")) << jasmer.left(600).constData();
     const QByteArray calendar = TestSupport::ReadAll(Path("calendar.svg"));
     EXPECT_TRUE(calendar.contains("<title>Find calendar: no found dates")) << calendar.left(600).constData();
+}
+
+// The pictures come in the palette of the preference file, the statistics
+// page keeps its colours whatever the file says.
+TEST_F(Reports, PicturesFollowTheColourBlindPaletteAndThePageKeepsItsColours)
+{
+    const struct {
+        const char* name;
+        QByteArray prefs; // empty: no file
+        bool colourBlind;
+    } cases[] = {
+        { "no file", {}, false },
+        { "a file of before", "Version: Lorvanik01\n[PREFERENCES]\nUpdateCheck: YES\n", false },
+        { "off", "Version: Lorvanik01\n[PREFERENCES]\nColorBlindPalette: NO\n", false },
+        { "on", "Version: Lorvanik01\n[PREFERENCES]\nColorBlindPalette: YES\n", true },
+    };
+    const auto hash = [](Palette::Rgb colour) { return Palette::Hash(colour).View().toByteArray(); };
+    QByteArray firstPage;
+    for (const auto& c : cases) {
+        QFile::remove(Path("my.pref"));
+        if (!c.prefs.isEmpty())
+            TestSupport::WriteAll(Path("my.pref"), c.prefs);
+        CliRun::Launch launch;
+        launch.environment = { { QStringLiteral("LORVANIK_FREEZE_TIME"), QStringLiteral("2.4") } };
+        const CliRun::Result r
+            = CliRun::Run({ QStringLiteral("--prefs"), Path("my.pref"), QStringLiteral("--svg"), Path("grid.svg"),
+                              QStringLiteral("--jasmer-svg"), Path("jasmer.svg"), QStringLiteral("--calendar-svg"),
+                              Path("calendar.svg"), QStringLiteral("-o"), Path("page.html"),
+                              TestSupport::TestData(QStringLiteral("small-finds.gpx")) },
+                home.path(), launch);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err.constData();
+        const Palette::Colours& shown
+            = Palette::Of(c.colourBlind ? Palette::Choice::ColourBlind : Palette::Choice::Normal);
+        const Palette::Colours& other
+            = Palette::Of(c.colourBlind ? Palette::Choice::Normal : Palette::Choice::ColourBlind);
+        for (const char* picture : { "grid.svg", "jasmer.svg", "calendar.svg" }) {
+            const QByteArray svg = TestSupport::ReadAll(Path(picture));
+            for (const Palette::Rgb colour : { shown.found, shown.missing, shown.missingHatch })
+                EXPECT_TRUE(svg.contains(hash(colour)))
+                    << c.name << ", " << picture << ": " << hash(colour).constData();
+            for (const Palette::Rgb colour : { other.found, other.missing, other.missingHatch })
+                EXPECT_FALSE(svg.contains(hash(colour)))
+                    << c.name << ", " << picture << ": " << hash(colour).constData();
+        }
+        const QByteArray page = TestSupport::ReadAll(Path("page.html"));
+        EXPECT_TRUE(page.contains("background: #00CC00;")) << c.name;
+        if (firstPage.isEmpty())
+            firstPage = page;
+        EXPECT_EQ(page, firstPage) << c.name;
+    }
 }
 
 // A header date after today or before the first cache does not stretch the

@@ -1,7 +1,8 @@
 // Takes the README's screenshots: the main window, the preview of a real
 // pocket query's page, the about window and the pages of the challenges
 // window (on FINDS, a "My Finds" pocket query, with gap fillers from FILL),
-// each saved as a PNG.
+// the grid and the calendar also in the colour-blind palette, each saved as
+// a PNG.
 //
 //   lorvanik-screenshots OUT_FOLDER FILE.gpx|FILE.zip [FINDS FILL]
 //
@@ -12,6 +13,7 @@
 #include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/wndcellcaches.h"
 #include "gui/challenges/wndchallenges.h"
+#include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/previewdocument.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/app.h"
@@ -19,6 +21,7 @@
 #include "gui/shell/wndmatrix.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -121,6 +124,15 @@ int main(int argc, char** argv)
             challenges->WndCell->move(120, 120);
             Settle();
             ok = Save(challenges->WndCell, out.filePath(QStringLiteral("challenges-cell.png"))) && ok;
+        }
+        // The grids follow the main window's check box while they are open.
+        main->Preferences->Chk_00_ColorBlindPalette->setChecked(true);
+        for (const auto& page : { pages[0], pages[3] }) {
+            challenges->PnlChallenges->setCurrentIndex(page.page);
+            Settle();
+            const QString name
+                = QString::fromLatin1(page.name).replace(QStringLiteral(".png"), QStringLiteral("-colour-blind.png"));
+            ok = Save(challenges, out.filePath(name)) && ok;
         }
         delete challenges;
     }

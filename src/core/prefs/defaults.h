@@ -30,6 +30,7 @@ inline constexpr char ChallengesPerCell[] = "ChallengesPerCell";
 inline constexpr char ChallengesFill[] = "ChallengesFill";
 inline constexpr char InitialDirFill[] = "InitialDirFill";
 inline constexpr char RecentGPX[] = "RecentGPX";
+inline constexpr char ColorBlindPalette[] = "ColorBlindPalette";
 } // namespace PrefKey
 
 // Each key with the kind of its value and its default. The kind says how the
@@ -92,6 +93,9 @@ inline constexpr TextKey InitialDirFill { PrefKey::InitialDirFill, "" };
 // The pocket queries imported last, newest first, at most 5: absolute paths,
 // one per line (File > Open Recent).
 inline constexpr TextKey RecentGPX { PrefKey::RecentGPX, "" };
+// The grids of the challenges window and the SVG pictures (the window's and
+// the exporter's) in colours told apart without red/green vision.
+inline constexpr FlagKey ColorBlindPalette { PrefKey::ColorBlindPalette, false };
 
 } // namespace Prefs
 

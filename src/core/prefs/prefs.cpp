@@ -24,19 +24,28 @@ QString Typed(NumberKey key)
     return Settings_Get_String(0, QString::fromLatin1(key.key));
 }
 
+Notifier& Changes()
+{
+    static Notifier notifier;
+    return notifier;
+}
+
 void Set(TextKey key, const QString& value)
 {
     Settings_Set_String(0, QString::fromLatin1(key.key), value);
+    emit Changes().Changed(QString::fromLatin1(key.key));
 }
 
 void Set(FlagKey key, bool value)
 {
     Settings_Set_Boolean(0, QString::fromLatin1(key.key), value);
+    emit Changes().Changed(QString::fromLatin1(key.key));
 }
 
 void Set(NumberKey key, const QString& typed)
 {
     Settings_Set_String(0, QString::fromLatin1(key.key), typed);
+    emit Changes().Changed(QString::fromLatin1(key.key));
 }
 
 ProxySettings StoredProxy()

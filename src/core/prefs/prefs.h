@@ -3,6 +3,7 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/proxysettings.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -34,5 +35,23 @@ struct PageValues {
     QString ColorText;
 };
 PageValues StoredPageValues();
+
+// Tells of every change made through Set, so that an open window follows a
+// preference set in another one (the challenges window's grids follow the
+// colour-blind check box of the main window).
+class Notifier : public QObject {
+    Q_OBJECT
+
+signals:
+    // `key` as the preference file names it.
+    void Changed(const QString& key);
+
+private:
+    friend Notifier& Changes();
+    Notifier() = default;
+};
+
+// The one notifier of the preferences of section 0.
+Notifier& Changes();
 
 } // namespace Prefs

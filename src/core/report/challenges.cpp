@@ -2,7 +2,6 @@
 
 #include "core/base/clock.h"
 #include "core/gpx/cachelist.h"
-#include "core/report/palette.h"
 #include "core/report/svgwriter.h"
 #include "core/report/xmltext.h"
 
@@ -43,15 +42,6 @@ int Width(quint64 largest)
 QString Count(quint64 n, int width)
 {
     return (n == 0 ? QStringLiteral("-") : QString::number(n)).rightJustified(width);
-}
-
-// A cell of the Jasmer grid or the calendar: green with its count, red
-// when empty, grey when it does not exist.
-void Cell(SvgWriter& svg, int x, int y, int w, int h, bool exists, quint64 n)
-{
-    svg.Rect(x, y, w, h, Palette::Name(!exists ? Palette::AbsentInPicture : n > 0 ? Palette::Found : Palette::Missing));
-    if (exists && n > 0)
-        svg.Text(x + w / 2.0, y + h / 2.0 + 4, QString::number(n), 11, false, QStringLiteral("middle"));
 }
 
 } // namespace
@@ -208,7 +198,7 @@ QByteArray SummaryText(const Facts& facts)
     return out.toUtf8();
 }
 
-QByteArray JasmerSvg(const Facts& facts)
+QByteArray JasmerSvg(const Facts& facts, Palette::Choice palette)
 {
     const Jasmer& jasmer = facts.jasmer;
     constexpr int cellW = 38;
@@ -233,13 +223,14 @@ QByteArray JasmerSvg(const Facts& facts)
         for (int m = 0; m < 12; ++m) {
             const int index = ((FirstYear + y) * 12 + m + 1) - (FirstYear * 12 + FirstMonth);
             const bool exists = index >= 0 && index < jasmer.Months();
-            Cell(svg, left + m * (cellW + gap), rowY, cellW, cellH, exists, exists ? jasmer.counts[size_t(index)] : 0);
+            svg.CountCell(QRect(left + m * (cellW + gap), rowY, cellW, cellH), Palette::Of(palette), exists,
+                exists ? jasmer.counts[size_t(index)] : 0, 11);
         }
     }
     return svg.Finish();
 }
 
-QByteArray CalendarSvg(const Facts& facts)
+QByteArray CalendarSvg(const Facts& facts, Palette::Choice palette)
 {
     const Calendar& calendar = facts.calendar;
     constexpr int cellW = 26;
@@ -266,8 +257,8 @@ QByteArray CalendarSvg(const Facts& facts)
         for (int d = 0; d < 31; ++d) {
             // Without found dates no day is known to be missing: all grey.
             const bool shown = d < MonthDays[m] && calendar.hasFinds;
-            Cell(svg, left + d * (cellW + gap), rowY, cellW, cellH, shown,
-                shown ? calendar.counts[size_t(index + d)] : 0);
+            svg.CountCell(QRect(left + d * (cellW + gap), rowY, cellW, cellH), Palette::Of(palette), shown,
+                shown ? calendar.counts[size_t(index + d)] : 0, 11);
         }
         index += MonthDays[m];
     }

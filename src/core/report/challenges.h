@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/report/palette.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -77,10 +79,10 @@ int DayIndex(const QDate& date);
 // The lines --summary adds after the grid's: the Jasmer grid, the calendar
 // (when there are finds) and the types.
 QByteArray SummaryText(const Facts& facts);
-// The grids as SVG pictures: years down and months across with counts and
-// the missing months marked; months down and days across, days a month does
-// not have greyed.
-QByteArray JasmerSvg(const Facts& facts);
-QByteArray CalendarSvg(const Facts& facts);
+// The grids as SVG pictures in the colours of `palette`: years down and
+// months across with counts and the missing months hatched; months down and
+// days across likewise, days a month does not have greyed.
+QByteArray JasmerSvg(const Facts& facts, Palette::Choice palette = Palette::Choice::Normal);
+QByteArray CalendarSvg(const Facts& facts, Palette::Choice palette = Palette::Choice::Normal);
 
 } // namespace Challenges

@@ -1,7 +1,6 @@
 #include "core/report/gridsvg.h"
 
 #include "core/report/pagelines.h"
-#include "core/report/palette.h"
 #include "core/report/svgwriter.h"
 
 namespace GridReport {
@@ -12,7 +11,7 @@ constexpr int First = PageLines::FirstCell;
 
 } // namespace
 
-QByteArray Svg(const Facts& facts)
+QByteArray Svg(const Facts& facts, Palette::Choice palette)
 {
     constexpr int cellW = 46;
     constexpr int cellH = 30;
@@ -42,14 +41,11 @@ QByteArray Svg(const Facts& facts)
         svg.Text(left - 10, top + i * (cellH + gap) + cellH / 2.0 + 4, RatingText(First + i), 12, true,
             QStringLiteral("end"));
     }
+    const Palette::Colours& colours = Palette::Of(palette);
     for (int d = 0; d < 9; ++d) {
         for (int t = 0; t < 9; ++t) {
-            const quint64 n = facts.grid[d][t];
-            const int x = left + t * (cellW + gap);
-            const int y = top + d * (cellH + gap);
-            svg.Rect(x, y, cellW, cellH, Palette::Name(n > 0 ? Palette::Found : Palette::Missing));
-            if (n > 0)
-                svg.Text(x + cellW / 2.0, y + cellH / 2.0 + 4, QString::number(n), 12, false, QStringLiteral("middle"));
+            const QRect cell(left + t * (cellW + gap), top + d * (cellH + gap), cellW, cellH);
+            svg.CountCell(cell, colours, true, facts.grid[d][t], 12);
         }
     }
     return svg.Finish();

@@ -26,6 +26,71 @@ inline constexpr Rgb AbsentInPicture = 0xDDDDDD;
 inline constexpr Rgb Background = 0xFFFFFF;
 // The window's bars of caches per type.
 inline constexpr Rgb TypeBar = 0x00A000;
+// The window: the frame of a grid's current cell while the grid has no focus.
+inline constexpr Rgb CurrentCell = 0x303030;
+
+// The grids of the window and the pictures tell a cell's state by its colour
+// and by a mark (core/report/cellmarks.h), so that a grey print shows it too:
+// the lines across a cell with none, lighter than its red, and the dot of a
+// cell the next round still needs.
+inline constexpr Rgb MissingHatch = 0xE36B6B;
+inline constexpr Rgb NeededMark = 0x1A1A1A;
+
+// The same for eyes that do not tell red from green, from Okabe and Ito's
+// colours: sky blue, yellow and vermilion stay apart in each kind of
+// red/green blindness, and in lightness too.
+inline constexpr Rgb FoundForColourBlind = 0x56B4E9;
+inline constexpr Rgb NeededForColourBlind = 0xF0E442;
+inline constexpr Rgb MissingForColourBlind = 0xD55E00;
+inline constexpr Rgb MissingHatchForColourBlind = 0xF0A366;
+
+// Which colours the grids of the window and the SVG pictures are drawn in.
+// The statistics page keeps the usual ones whatever the choice.
+enum class Choice : quint8 {
+    Normal,
+    ColourBlind,
+};
+
+// The colours of a grid's cells under one choice.
+struct Colours {
+    Rgb found;
+    Rgb needed;
+    Rgb missing;
+    Rgb missingHatch;
+    Rgb neededMark;
+    Rgb blank;
+    Rgb absent;
+    Rgb absentInPicture;
+};
+
+inline constexpr Colours NormalColours {
+    Found,
+    Needed,
+    Missing,
+    MissingHatch,
+    NeededMark,
+    Blank,
+    Absent,
+    AbsentInPicture,
+};
+inline constexpr Colours ColourBlindColours {
+    FoundForColourBlind,
+    NeededForColourBlind,
+    MissingForColourBlind,
+    MissingHatchForColourBlind,
+    NeededMark,
+    Blank,
+    Absent,
+    AbsentInPicture,
+};
+
+constexpr const Colours& Of(Choice choice)
+{
+    return choice == Choice::ColourBlind ? ColourBlindColours : NormalColours;
+}
+
+// The choice the preferences hold (ColorBlindPalette).
+Choice FromPreferences();
 
 // "#RRGGBB" with capital hex digits, as the page and the pictures write it.
 constexpr FixedText<7> Hash(Rgb colour)

@@ -1,6 +1,6 @@
 #include "core/report/svgwriter.h"
 
-#include "core/report/palette.h"
+#include "core/report/cellmarks.h"
 
 #include <utility>
 
@@ -28,6 +28,39 @@ void SvgWriter::Rect(int x, int y, int w, int h, const QString& fill)
     xml_.writeAttribute(QStringLiteral("width"), QString::number(w));
     xml_.writeAttribute(QStringLiteral("height"), QString::number(h));
     xml_.writeAttribute(QStringLiteral("fill"), fill);
+}
+
+void SvgWriter::Lines(const QList<QLineF>& lines, const QString& stroke, double width)
+{
+    if (lines.isEmpty())
+        return;
+    QString path;
+    for (const QLineF& line : lines) {
+        path += QStringLiteral("M%1 %2L%3 %4")
+                    .arg(QString::number(line.x1()), QString::number(line.y1()), QString::number(line.x2()),
+                        QString::number(line.y2()));
+    }
+    xml_.writeEmptyElement(QStringLiteral("path"));
+    xml_.writeAttribute(QStringLiteral("d"), path);
+    xml_.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+    xml_.writeAttribute(QStringLiteral("stroke"), stroke);
+    xml_.writeAttribute(QStringLiteral("stroke-width"), QString::number(width));
+}
+
+void SvgWriter::CountCell(const QRect& cell, const Palette::Colours& colours, bool exists, quint64 count, int textSize)
+{
+    if (!exists) {
+        Rect(cell.x(), cell.y(), cell.width(), cell.height(), Palette::Name(colours.absentInPicture));
+        return;
+    }
+    if (count == 0) {
+        Rect(cell.x(), cell.y(), cell.width(), cell.height(), Palette::Name(colours.missing));
+        Lines(CellMarks::Hatch(QRectF(cell)), Palette::Name(colours.missingHatch), CellMarks::HatchWidth);
+        return;
+    }
+    Rect(cell.x(), cell.y(), cell.width(), cell.height(), Palette::Name(colours.found));
+    Text(cell.x() + cell.width() / 2.0, cell.y() + cell.height() / 2.0 + 4, QString::number(count), textSize, false,
+        QStringLiteral("middle"));
 }
 
 void SvgWriter::Text(

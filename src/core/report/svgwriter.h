@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/report/palette.h"
+
 #include <QByteArray>
+#include <QLineF>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -17,9 +22,16 @@ public:
     SvgWriter& operator=(const SvgWriter&) = delete;
 
     void Rect(int x, int y, int w, int h, const QString& fill);
+    // The lines as one path, `width` wide.
+    void Lines(const QList<QLineF>& lines, const QString& stroke, double width);
     // `anchor` is "start", "middle" or "end"; `transform` is left out when empty.
     void Text(double x, double y, const QString& content, int size, bool bold, const QString& anchor,
         const QString& transform = QString());
+
+    // A cell of a grid in `colours`: with its count when it has one, hatched
+    // when it has none (core/report/cellmarks.h), grey when it does not exist
+    // (a day February does not have).
+    void CountCell(const QRect& cell, const Palette::Colours& colours, bool exists, quint64 count, int textSize);
 
     // Ends the picture and hands it over.
     QByteArray Finish();

@@ -1,10 +1,13 @@
 #include "gui/challenges/challengeviews.h"
 
 #include "core/base/translations.h"
+#include "core/prefs/prefs.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
+
+#include <vector>
 
 namespace ChallengeViews {
 
@@ -220,6 +223,19 @@ QLabel* WrappedLabel(const char* name, const QString& accessible)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label->setAccessibleName(accessible);
     return label;
+}
+
+void FollowPalette(QObject* owner, std::initializer_list<CountGrid*> grids)
+{
+    const auto show = [list = std::vector<CountGrid*>(grids)] {
+        for (CountGrid* grid : list)
+            grid->SetPalette(Palette::FromPreferences());
+    };
+    show();
+    QObject::connect(&Prefs::Changes(), &Prefs::Notifier::Changed, owner, [show](const QString& key) {
+        if (key == QLatin1String(PrefKey::ColorBlindPalette))
+            show();
+    });
 }
 
 QString HomeText(const GridReport::Position& home)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QLabel;
 
 // What the pages of the challenges window show, made from the facts: the
@@ -41,6 +43,10 @@ QString TypesLine(const Challenges::Facts& facts);
 // A label of the challenge pages: wrapped, selectable, named `name` for the
 // tests and `accessible` for screen readers.
 QLabel* WrappedLabel(const char* name, const QString& accessible);
+
+// The grids in the palette the preferences hold (Palette::FromPreferences),
+// now and whenever it changes while `owner` lives.
+void FollowPalette(QObject* owner, std::initializer_list<CountGrid*> grids);
 
 // The home as the field shows it: "52.52000, 13.40500".
 QString HomeText(const GridReport::Position& home);

@@ -1,7 +1,7 @@
 #include "gui/challenges/countgrid.h"
 
 #include "core/base/translations.h"
-#include "core/report/palette.h"
+#include "core/report/cellmarks.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -103,21 +103,30 @@ QString CountGrid::CurrentText() const
     return Loc(LocFilled).arg(name).arg(Count(row_, column_)).arg(content_.unit);
 }
 
-QColor CountGrid::Colour(Cell cell)
+void CountGrid::SetPalette(Palette::Choice palette)
 {
+    if (palette == palette_)
+        return;
+    palette_ = palette;
+    update();
+}
+
+QColor CountGrid::Colour(Cell cell, Palette::Choice palette)
+{
+    const Palette::Colours& colours = Palette::Of(palette);
     switch (cell) {
     case Cell::Filled:
-        return QColor::fromRgb(Palette::Found);
+        return QColor::fromRgb(colours.found);
     case Cell::Needed:
-        return QColor::fromRgb(Palette::Needed);
+        return QColor::fromRgb(colours.needed);
     case Cell::Missing:
-        return QColor::fromRgb(Palette::Missing);
+        return QColor::fromRgb(colours.missing);
     case Cell::Blank:
-        return QColor::fromRgb(Palette::Blank);
+        return QColor::fromRgb(colours.blank);
     case Cell::Absent:
         break;
     }
-    return QColor::fromRgb(Palette::Absent);
+    return QColor::fromRgb(colours.absent);
 }
 
 void CountGrid::Measure()
@@ -219,11 +228,29 @@ void CountGrid::Draw(QPainter& painter, const QRect& area, bool withFocus) const
     }
     QFont small = font();
     small.setPointSizeF(std::max(5.0, small.pointSizeF() * 0.75));
+    const Palette::Colours& colours = Palette::Of(palette_);
+    const QPen hatch(QColor::fromRgb(colours.missingHatch), CellMarks::HatchWidth);
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstColumn; c <= lastColumn; ++c) {
             const QRect cell = CellRect(r, c);
             const Cell state = State(r, c);
-            painter.fillRect(cell, Colour(state));
+            painter.fillRect(cell, Colour(state, palette_));
+            if (state == Cell::Missing) {
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setClipRect(cell);
+                painter.setPen(hatch);
+                painter.drawLines(CellMarks::Hatch(QRectF(cell)));
+                painter.restore();
+            } else if (state == Cell::Needed) {
+                const CellMarks::Dot dot = CellMarks::NeededDot(QRectF(cell));
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromRgb(colours.neededMark));
+                painter.drawEllipse(dot.centre, dot.radius, dot.radius);
+                painter.restore();
+            }
             if (state == Cell::Filled || state == Cell::Needed) {
                 const QString text = QString::number(Count(r, c));
                 painter.setPen(Qt::black);
@@ -238,7 +265,7 @@ void CountGrid::Draw(QPainter& painter, const QRect& area, bool withFocus) const
         }
     }
     if (withFocus) {
-        QPen pen(hasFocus() ? palette().color(QPalette::Highlight) : QColor(0x30, 0x30, 0x30));
+        QPen pen(hasFocus() ? palette().color(QPalette::Highlight) : QColor::fromRgb(Palette::CurrentCell));
         pen.setWidth(hasFocus() ? 3 : 1);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/report/palette.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -12,14 +14,16 @@
 // difficulty/terrain grid, the Jasmer grid and the find calendar. The arrow
 // keys (and Home, End) move the current cell, whose name and count are the
 // widget's accessible description; Enter or a double click activates it.
+// Cells take their state's colour from the palette chosen, and a missing or
+// needed cell its mark as well (core/report/cellmarks.h).
 class CountGrid : public QWidget {
     Q_OBJECT
 
 public:
     enum class Cell : quint8 {
-        Filled, // green, with its count
-        Needed, // has caches, but the next round still needs it
-        Missing, // none yet
+        Filled, // has caches: its count
+        Needed, // has caches, but the next round still needs it: dotted
+        Missing, // none yet: hatched
         Blank, // nothing to tell (no found dates at all)
         Absent, // no such cell (a day February does not have)
     };
@@ -43,6 +47,8 @@ public:
 
     void SetContent(Content content);
     const Content& Shown() const { return content_; }
+    void SetPalette(Palette::Choice palette);
+    Palette::Choice PaletteShown() const { return palette_; }
     int RowCount() const { return int(content_.rows.size()); }
     int ColumnCount() const { return int(content_.columns.size()); }
     quint64 Count(int row, int column) const;
@@ -53,16 +59,16 @@ public:
     void SetCurrent(int row, int column);
     // "D1.5/T4: 3 caches" for the current cell.
     QString CurrentText() const;
-    // Where the cell is drawn, in the widget's coordinates.
-    QRect CellRect(int row, int column) const;
 
     // The grid drawn on white at its natural size.
     QImage Picture() const;
+    // Where a cell is drawn, in the widget and in the picture.
+    QRect CellRect(int row, int column) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    static QColor Colour(Cell cell);
+    static QColor Colour(Cell cell, Palette::Choice palette = Palette::Choice::Normal);
 
 signals:
     void CurrentChanged(int row, int column);
@@ -88,6 +94,7 @@ private:
     void Measure();
 
     Content content_;
+    Palette::Choice palette_ = Palette::Choice::Normal;
     int labelWidth_ = 0;
     QSize cellSize_;
     int row_ = 0;

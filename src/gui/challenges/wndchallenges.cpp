@@ -61,7 +61,8 @@ constexpr Translations::Text LocDifficultyTerrainGridDifficulty = QT_TRANSLATE_N
 constexpr Translations::Text LocCombinationsNeededForThe
     = QT_TRANSLATE_NOOP3("WndChallenges", "Combinations needed for the next round", "LocCombinationsNeededForThe");
 constexpr Translations::Text LocDifficultyDownTerrainAcross = QT_TRANSLATE_NOOP3("WndChallenges",
-    "Difficulty down, terrain across; amber and red: needed for the next round.", "LocDifficultyDownTerrainAcross");
+    "Difficulty down, terrain across; hatched and dotted cells: needed for the next round.",
+    "LocDifficultyDownTerrainAcross");
 constexpr Translations::Text LocMonthsWithCachesPlaced
     = QT_TRANSLATE_NOOP3("WndChallenges", "Months with caches placed in them", "LocMonthsWithCachesPlaced");
 constexpr Translations::Text LocJasmerGridCachesPer = QT_TRANSLATE_NOOP3(
@@ -174,6 +175,7 @@ WndChallenges::WndChallenges(QWidget* parent)
     connect(GrdJasmer, &CountGrid::Activated, this, &WndChallenges::GrdJasmer_Activated);
 
     ShowFacts();
+    ChallengeViews::FollowPalette(this, { GrdDiffTerr, GrdJasmer, GrdCalendar });
     PageChanged(PnlChallenges->currentIndex());
     resize(760, 620);
 }
@@ -386,11 +388,11 @@ void WndChallenges::BtnSavePicture_Action()
     QByteArray bytes;
     if (suffix == QLatin1String("svg")) {
         if (page == PageDiffTerr)
-            bytes = GridReport::Svg(grid_);
+            bytes = GridReport::Svg(grid_, GrdDiffTerr->PaletteShown());
         else if (page == PageJasmer)
-            bytes = Challenges::JasmerSvg(challenges_);
+            bytes = Challenges::JasmerSvg(challenges_, GrdJasmer->PaletteShown());
         else
-            bytes = Challenges::CalendarSvg(challenges_);
+            bytes = Challenges::CalendarSvg(challenges_, GrdCalendar->PaletteShown());
     } else if (suffix == QLatin1String("png")) {
         const CountGrid* grid = page == PageDiffTerr ? GrdDiffTerr : page == PageJasmer ? GrdJasmer : GrdCalendar;
         QBuffer buffer(&bytes);

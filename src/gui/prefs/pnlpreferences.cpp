@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegion>
 
 #include <cmath>
 
@@ -32,6 +33,11 @@ constexpr Translations::Text LocProxyNeedsAuth
     = QT_TRANSLATE_NOOP3("WndMatrix", "Proxy requires authentification", "LocProxyNeedsAuth");
 constexpr Translations::Text LocUsername = QT_TRANSLATE_NOOP3("WndMatrix", "Username:", "LocUsername");
 constexpr Translations::Text LocPassword = QT_TRANSLATE_NOOP3("WndMatrix", "Password:", "LocPassword");
+constexpr Translations::Text LocGrids = QT_TRANSLATE_NOOP3("WndMatrix", "Grids and pictures:", "LocGrids");
+constexpr Translations::Text LocColorBlindPalette
+    = QT_TRANSLATE_NOOP3("WndMatrix", "Colour-blind palette", "LocColorBlindPalette");
+constexpr Translations::Text LocColorBlindColours = QT_TRANSLATE_NOOP3(
+    "WndMatrix", "Sky blue, yellow and vermilion for green, amber and red.", "LocColorBlindColours");
 
 QString Loc(const Translations::Text& text)
 {
@@ -57,12 +63,21 @@ void PnlPreferences::CreateControls()
 {
     GroupBox7 = new QGroupBox(Loc(LocPreferences), this);
     GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
-    GroupBox7->setGeometry(QRect(QPoint(), Place.size()));
+    GroupBox7->setGeometry(GroupPlace.translated(-Place.topLeft()));
+    GroupBoxGrids = new QGroupBox(Loc(LocGrids), this);
+    GroupBoxGrids->setObjectName(QStringLiteral("GroupBoxGrids"));
+    GroupBoxGrids->setGeometry(GridsPlace.translated(-Place.topLeft()));
+    // Clicks and drops between the groups reach what lies under the panel.
+    setMask(QRegion(GroupBox7->geometry()) + QRegion(GroupBoxGrids->geometry()));
 
-    auto place = [this](QWidget* widget, const char* name, int left, int top, int width, int height) {
+    auto placeIn = [](QGroupBox* group, const QRect& groupPlace, QWidget* widget, const char* name, int left, int top,
+                       int width, int height) {
         widget->setObjectName(QString::fromLatin1(name));
-        widget->setParent(GroupBox7);
-        widget->setGeometry(left - Place.left(), top - Place.top(), width, height);
+        widget->setParent(group);
+        widget->setGeometry(left - groupPlace.left(), top - groupPlace.top(), width, height);
+    };
+    auto place = [this, placeIn](QWidget* widget, const char* name, int left, int top, int width, int height) {
+        placeIn(GroupBox7, GroupPlace, widget, name, left, top, width, height);
     };
 
     Chk_00_UpdateCheck = new QCheckBox(Loc(LocCheckUpdate));
@@ -97,6 +112,12 @@ void PnlPreferences::CreateControls()
     EdfProxyPassword = new QLineEdit;
     place(EdfProxyPassword, "EdfProxyPassword", 138, 211, 170, 24);
     EdfProxyPassword->setEchoMode(QLineEdit::Password);
+    Chk_00_ColorBlindPalette = new QCheckBox(Loc(LocColorBlindPalette));
+    placeIn(GroupBoxGrids, GridsPlace, Chk_00_ColorBlindPalette, "Chk_00_ColorBlindPalette", 338, 42, 165, 20);
+    SttColorBlindPalette = new QLabel(Loc(LocColorBlindColours));
+    placeIn(GroupBoxGrids, GridsPlace, SttColorBlindPalette, "SttColorBlindPalette", 360, 64, 143, 54);
+    SttColorBlindPalette->setWordWrap(true);
+    SttColorBlindPalette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Which preference each control holds, and how.
     bindings_ = {
@@ -110,6 +131,7 @@ void PnlPreferences::CreateControls()
             { EdfProxyUsername, EdfProxyPassword } },
         { EdfProxyUsername, Prefs::ProxyUsername, Kind::TextField, {} },
         { EdfProxyPassword, Prefs::ProxyPassword, Kind::Password, {} },
+        { Chk_00_ColorBlindPalette, Prefs::ColorBlindPalette, Kind::CheckBox, {} },
     };
 
     // The controls' Open handlers; user name and password wait for the
@@ -120,6 +142,7 @@ void PnlPreferences::CreateControls()
     Pum_00_UpdateInterval_Open();
     Edf_00_ProxyPort_Open();
     Chk_00_ProxyAuthentification_Open();
+    Chk_00_ColorBlindPalette_Open();
 
     setTabOrder(Chk_00_UpdateCheck, Chk_00_ProxyEnabled);
     setTabOrder(Chk_00_ProxyEnabled, Edf_00_ProxyURL);
@@ -129,6 +152,7 @@ void PnlPreferences::CreateControls()
     setTabOrder(Edf_00_ProxyPort, Chk_00_ProxyAuthentification);
     setTabOrder(Chk_00_ProxyAuthentification, EdfProxyUsername);
     setTabOrder(EdfProxyUsername, EdfProxyPassword);
+    setTabOrder(EdfProxyPassword, Chk_00_ColorBlindPalette);
 
     // Handlers are connected once the controls hold their stored values.
     connect(Chk_00_UpdateCheck, &QCheckBox::toggled, this, &PnlPreferences::Chk_00_UpdateCheck_Action);
@@ -139,6 +163,7 @@ void PnlPreferences::CreateControls()
     connect(Edf_00_ProxyPort, &QLineEdit::textChanged, this, &PnlPreferences::Edf_00_ProxyPort_TextChange);
     connect(
         Chk_00_ProxyAuthentification, &QCheckBox::toggled, this, &PnlPreferences::Chk_00_ProxyAuthentification_Action);
+    connect(Chk_00_ColorBlindPalette, &QCheckBox::toggled, this, &PnlPreferences::Chk_00_ColorBlindPalette_Action);
     connect(EdfProxyUsername, &QLineEdit::textChanged, this, &PnlPreferences::EdfProxyUsername_TextChange);
     connect(EdfProxyPassword, &QLineEdit::textChanged, this, &PnlPreferences::EdfProxyPassword_TextChange);
 
@@ -308,6 +333,16 @@ void PnlPreferences::Chk_00_ProxyAuthentification_Open()
 void PnlPreferences::Chk_00_ProxyAuthentification_Action()
 {
     Store(Chk_00_ProxyAuthentification);
+}
+
+void PnlPreferences::Chk_00_ColorBlindPalette_Open()
+{
+    Load(Chk_00_ColorBlindPalette);
+}
+
+void PnlPreferences::Chk_00_ColorBlindPalette_Action()
+{
+    Store(Chk_00_ColorBlindPalette);
 }
 
 void PnlPreferences::EdfProxyUsername_TextChange()

@@ -16,17 +16,23 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The preferences group of the main window: automatic update check and its
-// interval, "Check now", the HTTP proxy and its credentials. Every control
-// reads its preference when it is made and writes it back as soon as the
-// user changes it; the password goes to the store only at shut-down.
+// The preferences of the main window: in one group the automatic update
+// check and its interval, "Check now", the HTTP proxy and its credentials;
+// in a group beside it the grids' colour-blind palette. Every control reads
+// its preference when it is made and writes it back as soon as the user
+// changes it; the password goes to the store only at shut-down.
 class PnlPreferences : public QWidget {
     Q_OBJECT
 
 public:
-    // The group's place in the main window's content area. The places of
+    // Places in the main window's content area: the panel's, which holds
+    // the preferences group on its left and the grids' group at its top
+    // right, and the two groups'. The panel takes in no more than its groups:
+    // the window's import group lies under the grids' group. The places of
     // the controls are given in the window's coordinates as well.
-    static constexpr QRect Place { 18, 16, 300, 226 };
+    static constexpr QRect Place { 18, 16, 493, 226 };
+    static constexpr QRect GroupPlace { 18, 16, 300, 226 };
+    static constexpr QRect GridsPlace { 330, 16, 181, 109 };
 
     // The preference a control holds, of whichever kind.
     using Key = std::variant<Prefs::TextKey, Prefs::FlagKey, Prefs::NumberKey>;
@@ -47,6 +53,9 @@ public:
     QLabel* StaticText23;
     QLineEdit* EdfProxyUsername;
     QLineEdit* EdfProxyPassword;
+    QGroupBox* GroupBoxGrids;
+    QCheckBox* Chk_00_ColorBlindPalette;
+    QLabel* SttColorBlindPalette;
 
     // The window's opening: the user name and the unscrambled password fill
     // their fields, and both are reported.
@@ -68,6 +77,8 @@ public:
     bool Edf_00_ProxyPort_KeyDown(const QKeyEvent* key);
     void Chk_00_ProxyAuthentification_Open();
     void Chk_00_ProxyAuthentification_Action();
+    void Chk_00_ColorBlindPalette_Open();
+    void Chk_00_ColorBlindPalette_Action();
     void EdfProxyUsername_TextChange();
     void EdfProxyPassword_TextChange();
 

@@ -1,6 +1,9 @@
 #include "core/prefs/defaults.h"
 #include "core/prefs/prefs.h"
 #include "core/prefs/settings.h"
+#include "support/testsupport.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,51 @@ TEST_F(Prefs_, StoredProxyAndPageValues)
     EXPECT_EQ(page.Align, QStringLiteral("left"));
     EXPECT_EQ(page.ColorBackground, QStringLiteral("e0ffe0"));
     EXPECT_EQ(page.ColorText, QStringLiteral("not a colour")); // unchecked here
+}
+
+// The colour-blind palette is a key added later: a file of before reads as
+// off and is written back as it was; once set, the key follows the 19.
+TEST_F(Prefs_, ColourBlindPaletteFollowsTheNineteenAndAFileOfBeforeReadsOff)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Lorvanik.pref"));
+    QByteArray before = "Version: Lorvanik01\n[PREFERENCES]\n";
+    for (const PrefDefault& entry : PreferenceDefaults) {
+        before += QByteArray(entry.key) + ": "
+            + (entry.kind == PrefDefault::Kind::Flag ? QByteArray(entry.flag ? "YES" : "NO") : QByteArray(entry.text))
+            + "\n";
+    }
+    TestSupport::WriteAll(path, before);
+    Settings_SetFile(path);
+    Settings_File_Import();
+    EXPECT_FALSE(Prefs::Get(Prefs::ColorBlindPalette));
+    ASSERT_TRUE(Settings_File_Export());
+    EXPECT_EQ(TestSupport::ReadAll(path), before);
+
+    Prefs::Set(Prefs::ColorBlindPalette, true);
+    ASSERT_TRUE(Settings_File_Export());
+    EXPECT_EQ(TestSupport::ReadAll(path), before + "ColorBlindPalette: YES\n");
+    Settings_Reset();
+    Section_Init();
+    Settings_SetFile(path);
+    Settings_File_Import();
+    EXPECT_TRUE(Prefs::Get(Prefs::ColorBlindPalette));
+}
+
+// Windows that show what a preference governs follow it: every Set is told,
+// with the key as the file names it.
+TEST_F(Prefs_, EverySetIsToldWithItsKey)
+{
+    QStringList told;
+    QObject receiver;
+    QObject::connect(
+        &Prefs::Changes(), &Prefs::Notifier::Changed, &receiver, [&told](const QString& key) { told << key; });
+    Prefs::Set(Prefs::ColorBlindPalette, true);
+    Prefs::Set(Prefs::Align, QStringLiteral("left"));
+    Prefs::Set(Prefs::ProxyPort, QStringLiteral("3128"));
+    EXPECT_EQ(told,
+        (QStringList { QStringLiteral("ColorBlindPalette"), QStringLiteral("Align"), QStringLiteral("ProxyPort") }));
 }
 
 } // namespace

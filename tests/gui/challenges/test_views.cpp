@@ -2,6 +2,8 @@
 #include "gui/challenges/countgrid.h"
 #include "gui/challenges/typebars.h"
 
+#include "core/report/cellmarks.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -240,24 +242,110 @@ TEST(CountGridWidget, ArrowKeysMoveTheCurrentCellWithinTheGrid)
     EXPECT_EQ(moved.count(), 5);
 }
 
-TEST(CountGridWidget, PictureIsTheGridAtItsNaturalSizeInItsColours)
+// ---- Colours and marks ------------------------------------------------------------------
+
+// One row: found, needed, missing, blank and absent.
+CountGrid::Content EveryState()
 {
+    CountGrid::Content content;
+    content.rows << QStringLiteral("1");
+    content.columns << QStringLiteral("a") << QStringLiteral("b") << QStringLiteral("c") << QStringLiteral("d")
+                    << QStringLiteral("e");
+    content.counts = { 7, 1, 0, 0, 0 };
+    content.cells = { Cell::Filled, Cell::Needed, Cell::Missing, Cell::Blank, Cell::Absent };
+    return content;
+}
+
+bool Near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 12;
+}
+
+// Of the pixels of `area`, the share near `colour`.
+double Share(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int near = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            near += Near(image.pixelColor(x, y), colour);
+    }
+    return double(near) / double(area.width() * area.height());
+}
+
+// How often the colour changes along the cell's middle row.
+int Changes(const QImage& image, const QRect& cell)
+{
+    int changes = 0;
+    const int y = cell.center().y();
+    for (int x = cell.left() + 1; x <= cell.right(); ++x)
+        changes += !Near(image.pixelColor(x, y), image.pixelColor(x - 1, y));
+    return changes;
+}
+
+class GridColours : public ::testing::TestWithParam<Palette::Choice> { };
+
+// Each cell takes its state's colour in the palette chosen; a missing cell is
+// striped with the hatch, a needed one has the dark dot in its corner, a
+// found one is its colour alone around its count.
+TEST_P(GridColours, CellsInThePalettesColoursWithTheirMarks)
+{
+    const Palette::Choice choice = GetParam();
+    const Palette::Colours& colours = Palette::Of(choice);
     CountGrid grid;
-    grid.SetContent(ChallengeViews::DiffTerr(GridOf({ { 2, 2, 2 } })));
+    grid.SetContent(EveryState());
+    grid.SetPalette(choice);
+    EXPECT_EQ(grid.PaletteShown(), choice);
     const QImage picture = grid.Picture();
     EXPECT_EQ(picture.size(), grid.sizeHint());
-    // The grid's cells take their state's colour: the first green, the one
-    // beside it red.
-    bool green = false;
-    bool red = false;
-    for (int x = 0; x < picture.width(); ++x) {
-        for (int y = 0; y < picture.height(); ++y) {
-            green = green || picture.pixelColor(x, y) == CountGrid::Colour(Cell::Filled);
-            red = red || picture.pixelColor(x, y) == CountGrid::Colour(Cell::Missing);
-        }
-    }
-    EXPECT_TRUE(green);
-    EXPECT_TRUE(red);
+
+    const QRect found = grid.CellRect(0, 0);
+    const QRect needed = grid.CellRect(0, 1);
+    const QRect missing = grid.CellRect(0, 2);
+    // The corners are clear of the count.
+    const QRect corner(0, 0, 8, 6);
+    EXPECT_EQ(Share(picture, corner.translated(found.topLeft()), QColor::fromRgb(colours.found)), 1.0);
+    EXPECT_EQ(Share(picture, corner.translated(found.topRight() - QPoint(7, 0)), QColor::fromRgb(colours.found)), 1.0);
+    EXPECT_EQ(Changes(picture, found.adjusted(0, -found.height() / 3, 0, -found.height() / 3)), 0);
+
+    EXPECT_GT(Share(picture, missing, QColor::fromRgb(colours.missing)), 0.3);
+    EXPECT_GT(Share(picture, missing, QColor::fromRgb(colours.missingHatch)), 0.08);
+    EXPECT_GE(Changes(picture, missing), 8) << "stripes across the row";
+
+    const CellMarks::Dot dot = CellMarks::NeededDot(QRectF(needed));
+    EXPECT_TRUE(Near(picture.pixelColor(dot.centre.toPoint()), QColor::fromRgb(colours.neededMark)));
+    EXPECT_EQ(Share(picture, corner.translated(needed.topLeft()), QColor::fromRgb(colours.needed)), 1.0);
+
+    EXPECT_EQ(Share(picture, grid.CellRect(0, 3), QColor::fromRgb(colours.blank)), 1.0);
+    EXPECT_EQ(Share(picture, grid.CellRect(0, 4), QColor::fromRgb(colours.absent)), 1.0);
+
+    // The other palette's state colours are nowhere.
+    const Palette::Colours& other
+        = Palette::Of(choice == Palette::Choice::Normal ? Palette::Choice::ColourBlind : Palette::Choice::Normal);
+    for (const Palette::Rgb colour : { other.found, other.needed, other.missing })
+        EXPECT_EQ(Share(picture, picture.rect(), QColor::fromRgb(colour)), 0.0) << Palette::Name(colour).toStdString();
+    EXPECT_EQ(CountGrid::Colour(Cell::Filled, choice), QColor::fromRgb(colours.found));
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, GridColours,
+    ::testing::Values(Palette::Choice::Normal, Palette::Choice::ColourBlind),
+    [](const ::testing::TestParamInfo<Palette::Choice>& param) {
+        return std::string(param.param == Palette::Choice::Normal ? "normal" : "colour_blind");
+    });
+
+// A grid starts in the normal palette, and a change of palette is painted.
+TEST(CountGridWidget, NormalPaletteFirstAndAChangeIsPainted)
+{
+    CountGrid grid;
+    grid.SetContent(EveryState());
+    EXPECT_EQ(grid.PaletteShown(), Palette::Choice::Normal);
+    EXPECT_EQ(CountGrid::Colour(Cell::Missing), QColor::fromRgb(Palette::Missing));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QRect found = grid.CellRect(0, 0);
+    EXPECT_EQ(grid.grab().toImage().pixelColor(found.topLeft() + QPoint(1, 1)), QColor::fromRgb(Palette::Found));
+    grid.SetPalette(Palette::Choice::ColourBlind);
+    EXPECT_EQ(grid.grab().toImage().pixelColor(found.topLeft() + QPoint(1, 1)),
+        QColor::fromRgb(Palette::FoundForColourBlind));
 }
 
 TEST(TypeBarsWidget, BarsAreAsLongAsTheirShareOfTheLargest)

@@ -5,15 +5,18 @@
 #include "gui/challenges/typebars.h"
 #include "gui/challenges/wndcellcaches.h"
 #include "gui/challenges/wndchallenges.h"
+#include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/mnumain.h"
 #include "gui/shell/wndmatrix.h"
 
 #include "cli/exporter.h"
 #include "core/prefs/defaults.h"
+#include "core/report/palette.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -427,6 +430,7 @@ TEST_F(Window, GapFillersPageWithAnOldPreferenceFileStartsAsBefore)
     app->Quit();
     Stop();
     EXPECT_FALSE(PrefFile().contains("ChallengesHome"));
+    EXPECT_FALSE(PrefFile().contains("ColorBlindPalette"));
 
     QByteArray old = "Version: Lorvanik01\r\n[PREFERENCES]\r\n";
     for (const PrefDefault& entry : PreferenceDefaults)
@@ -442,6 +446,59 @@ TEST_F(Window, GapFillersPageWithAnOldPreferenceFileStartsAsBefore)
     EXPECT_EQ(w->PgGapFillers->SttFillFiles->text(),
         QStringLiteral("Choose or drop pocket queries of caches you have not found yet."));
     EXPECT_EQ(w->PgGapFillers->LstFillers->rowCount(), 0);
+    EXPECT_FALSE(Main()->Preferences->Chk_00_ColorBlindPalette->isChecked());
+    EXPECT_EQ(w->GrdDiffTerr->PaletteShown(), Palette::Choice::Normal);
+}
+
+// ---- Colour-blind palette -------------------------------------------------------------
+
+// The main window's check box switches the grids of the open window and the
+// pictures it saves, and is kept over a restart.
+TEST_F(Window, ColourBlindPaletteFollowsTheCheckBoxAndIsKept)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    const auto palettes = [](WndChallenges* window) {
+        return QList<Palette::Choice> { window->GrdDiffTerr->PaletteShown(), window->GrdJasmer->PaletteShown(),
+            window->GrdCalendar->PaletteShown() };
+    };
+    const QList<Palette::Choice> normal(3, Palette::Choice::Normal);
+    const QList<Palette::Choice> colourBlind(3, Palette::Choice::ColourBlind);
+    EXPECT_EQ(palettes(w), normal);
+
+    QCheckBox* box = Main()->Preferences->Chk_00_ColorBlindPalette;
+    ASSERT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_EQ(palettes(w), colourBlind);
+    // D1/T1 has two caches.
+    const QRect first = w->GrdDiffTerr->CellRect(0, 0);
+    EXPECT_EQ(w->GrdDiffTerr->Picture().pixelColor(first.topLeft() + QPoint(1, 1)),
+        QColor::fromRgb(Palette::FoundForColourBlind));
+    const QString svg = dir.filePath(QStringLiteral("grid.svg"));
+    dialogs->saveAnswers << svg;
+    w->BtnSavePicture_Action();
+    const QByteArray picture = TestSupport::ReadAll(svg);
+    EXPECT_TRUE(picture.contains(Palette::Hash(Palette::FoundForColourBlind).View().toByteArray()));
+    EXPECT_TRUE(picture.contains(Palette::Hash(Palette::MissingForColourBlind).View().toByteArray()));
+    EXPECT_FALSE(picture.contains(Palette::Hash(Palette::Found).View().toByteArray()));
+
+    app->Quit();
+    Stop();
+    EXPECT_EQ(PrefValue("ColorBlindPalette"), QStringLiteral("YES"));
+    const QList<QByteArray> lines = PrefFile().split('\n');
+    ASSERT_GT(lines.size(), 21);
+    for (size_t i = 0; i < PreferenceDefaults.size(); ++i)
+        EXPECT_TRUE(lines[int(i) + 2].startsWith(QByteArray(PreferenceDefaults[i].key) + ": ")) << i;
+
+    Start();
+    ImportNew(found);
+    EXPECT_TRUE(Main()->Preferences->Chk_00_ColorBlindPalette->isChecked());
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(palettes(w), colourBlind);
+    Main()->Preferences->Chk_00_ColorBlindPalette->click();
+    EXPECT_EQ(palettes(w), normal);
 }
 
 struct HomeCase {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -147,6 +148,11 @@ const Shown ShownCases[] = {
     { "UpdateCheckOn", "UpdateCheck", "YES", [](PnlPreferences& p) { return Ticked(p.Chk_00_UpdateCheck); }, "ticked" },
     { "UpdateCheckOff", "UpdateCheck", "NO", [](PnlPreferences& p) { return Ticked(p.Chk_00_UpdateCheck); },
         "unticked" },
+    { "ColorBlindPaletteOn", "ColorBlindPalette", "YES",
+        [](PnlPreferences& p) { return Ticked(p.Chk_00_ColorBlindPalette); }, "ticked" },
+    // A file of before has no such key.
+    { "ColorBlindPaletteNotStored", "UpdateCheck", "NO",
+        [](PnlPreferences& p) { return Ticked(p.Chk_00_ColorBlindPalette); }, "unticked" },
     { "ProxyOn", "ProxyEnabled", "YES", [](PnlPreferences& p) { return Ticked(p.Chk_00_ProxyEnabled); }, "ticked" },
     { "AuthenticationOn", "ProxyAuthentification", "YES",
         [](PnlPreferences& p) { return Ticked(p.Chk_00_ProxyAuthentification); }, "ticked" },
@@ -208,6 +214,14 @@ const Change Changes[] = {
     { "UpdateCheckOff", [](PnlPreferences& p) { p.Chk_00_UpdateCheck->setChecked(false); }, "UpdateCheck", "NO" },
     { "UpdateCheckOn", [](PnlPreferences&) {}, "UpdateCheck", "YES" },
     { "ProxyOff", [](PnlPreferences& p) { p.Chk_00_ProxyEnabled->setChecked(false); }, "ProxyEnabled", "NO" },
+    { "ColorBlindPaletteOn", [](PnlPreferences& p) { p.Chk_00_ColorBlindPalette->setChecked(true); },
+        "ColorBlindPalette", "YES" },
+    { "ColorBlindPaletteOff",
+        [](PnlPreferences& p) {
+            p.Chk_00_ColorBlindPalette->setChecked(true);
+            p.Chk_00_ColorBlindPalette->setChecked(false);
+        },
+        "ColorBlindPalette", "NO" },
     { "AuthenticationOff", [](PnlPreferences& p) { p.Chk_00_ProxyAuthentification->setChecked(false); },
         "ProxyAuthentification", "NO" },
     { "Host", [](PnlPreferences& p) { p.Edf_00_ProxyURL->setText(QStringLiteral("10.0.0.1")); }, "ProxyURL",
@@ -303,16 +317,31 @@ TEST_F(Panel, CredentialsAreReportedAtOpeningAndOnEveryChange)
     EXPECT_EQ(credentials[2], (QVariantList { QStringLiteral("ann"), QStringLiteral("pw") }));
 }
 
-TEST_F(Panel, ControlsSitAtTheirPlacesInTheGroup)
+TEST_F(Panel, ControlsSitAtTheirPlacesInTheGroups)
 {
     PnlPreferences& p = Open();
     EXPECT_EQ(p.size(), PnlPreferences::Place.size());
-    EXPECT_EQ(p.GroupBox7->geometry(), QRect(QPoint(), PnlPreferences::Place.size()));
-    EXPECT_EQ(p.GroupBox7->title(), QStringLiteral("Preferences:"));
     // In the window's coordinates, once the panel sits at its place.
-    EXPECT_EQ(QRect(p.BtnCheckUpdate->mapTo(&p, QPoint()) + PnlPreferences::Place.topLeft(), p.BtnCheckUpdate->size()),
-        QRect(207, 69, 101, 24));
+    const auto inWindow
+        = [&p](const QWidget* w) { return QRect(w->mapTo(&p, QPoint()) + PnlPreferences::Place.topLeft(), w->size()); };
+    EXPECT_EQ(inWindow(p.GroupBox7), QRect(18, 16, 300, 226));
+    EXPECT_EQ(p.GroupBox7->title(), QStringLiteral("Preferences:"));
+    EXPECT_EQ(inWindow(p.BtnCheckUpdate), QRect(207, 69, 101, 24));
     EXPECT_EQ(p.EdfProxyPassword->parentWidget(), p.GroupBox7);
+
+    // The grids' group stands right of it, above the window's import group
+    // (330, 132, 181 x 109), which the panel leaves to the window.
+    EXPECT_EQ(inWindow(p.GroupBoxGrids), QRect(330, 16, 181, 109));
+    EXPECT_EQ(p.GroupBoxGrids->title(), QStringLiteral("Grids and pictures:"));
+    EXPECT_EQ(p.Chk_00_ColorBlindPalette->parentWidget(), p.GroupBoxGrids);
+    EXPECT_EQ(p.Chk_00_ColorBlindPalette->text(), QStringLiteral("Colour-blind palette"));
+    EXPECT_LE(p.Chk_00_ColorBlindPalette->sizeHint().width(), p.Chk_00_ColorBlindPalette->width());
+    EXPECT_LE(
+        p.SttColorBlindPalette->heightForWidth(p.SttColorBlindPalette->width()), p.SttColorBlindPalette->height());
+    const QRect importGroup = QRect(330, 132, 181, 109).translated(-PnlPreferences::Place.topLeft());
+    EXPECT_FALSE(p.mask().intersects(importGroup));
+    EXPECT_TRUE(p.mask().contains(p.GroupBox7->geometry()));
+    EXPECT_TRUE(p.mask().contains(p.GroupBoxGrids->geometry()));
 }
 
 } // namespace

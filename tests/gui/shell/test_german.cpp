@@ -108,8 +108,13 @@ TEST_F(German, PreferencesPanelSpeaksGermanAndStoresTheFixedWords)
     EXPECT_EQ(panel->Pum_00_UpdateInterval->itemText(0), QStringLiteral("Täglich"));
     EXPECT_EQ(panel->Pum_00_UpdateInterval->itemText(1), QStringLiteral("Wöchentlich"));
     EXPECT_EQ(panel->Pum_00_UpdateInterval->itemText(2), QStringLiteral("Monatlich"));
+    EXPECT_EQ(panel->GroupBoxGrids->title(), QStringLiteral("Matrizen und Bilder:"));
+    EXPECT_EQ(panel->Chk_00_ColorBlindPalette->text(), QStringLiteral("Farbenblind-Palette"));
+    EXPECT_LE(panel->SttColorBlindPalette->heightForWidth(panel->SttColorBlindPalette->width()),
+        panel->SttColorBlindPalette->height());
     const QWidget* controls[] = { panel->Chk_00_UpdateCheck, panel->Pum_00_UpdateInterval, panel->BtnCheckUpdate,
-        panel->Chk_00_ProxyEnabled, panel->Chk_00_ProxyAuthentification, panel->StaticText22, panel->StaticText23 };
+        panel->Chk_00_ProxyEnabled, panel->Chk_00_ProxyAuthentification, panel->StaticText22, panel->StaticText23,
+        panel->Chk_00_ColorBlindPalette };
     for (const QWidget* control : controls)
         ExpectFits(control);
 
