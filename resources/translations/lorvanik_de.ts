@@ -285,11 +285,6 @@ werden.
         <translation>--fill-from braucht --summary oder --json, die die gefundenen Caches auflisten</translation>
     </message>
     <message>
-        <source>--per-cell and --home need --fill-from</source>
-        <comment>LocFillFromMissing</comment>
-        <translation>--per-cell und --home brauchen --fill-from</translation>
-    </message>
-    <message>
         <source>only one output can go to standard output (--summary, --json -, --svg -, --jasmer-svg -, --calendar-svg -, or the page without -o)</source>
         <comment>LocOneStdout</comment>
         <translation>nur eine Ausgabe kann auf die Standardausgabe gehen (--summary, --json -, --svg -, --jasmer-svg -, --calendar-svg - oder die Seite ohne -o)</translation>

@@ -17,6 +17,7 @@
 #include "core/report/gridsvg.h"
 #include "core/report/gridtext.h"
 #include "core/report/pagewriter.h"
+#include "core/report/profile.h"
 
 #include <QFile>
 
@@ -94,8 +95,6 @@ constexpr Translations::Text LocPerCellRange
     = QT_TRANSLATE_NOOP3("Exporter", "--per-cell wants a whole number from 1 to %1", "LocPerCellRange");
 constexpr Translations::Text LocFillFromAlone = QT_TRANSLATE_NOOP3(
     "Exporter", "--fill-from needs --summary or --json, which list the caches it finds", "LocFillFromAlone");
-constexpr Translations::Text LocFillFromMissing
-    = QT_TRANSLATE_NOOP3("Exporter", "--per-cell and --home need --fill-from", "LocFillFromMissing");
 constexpr Translations::Text LocOneStdout = QT_TRANSLATE_NOOP3("Exporter",
     "only one output can go to standard output (--summary, --json -, --svg -, "
     "--jasmer-svg -, --calendar-svg -, or the page without -o)",
@@ -263,8 +262,6 @@ QString Parse(const QStringList& arguments, Options& options)
     }
     if (!options.fillFrom.isEmpty() && !options.summary && !options.jsonGiven)
         return Loc(LocFillFromAlone);
-    if ((options.perCellGiven || options.homeGiven) && options.fillFrom.isEmpty())
-        return Loc(LocFillFromMissing);
     const int toStdout = int(options.summary) + int(options.jsonGiven && IsStdout(options.jsonPath))
         + int(options.svgGiven && IsStdout(options.svgPath))
         + int(options.jasmerSvgGiven && IsStdout(options.jasmerSvgPath))
@@ -501,14 +498,28 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         // Gap fillers come from the fill files and from the caches of the
         // list that are not yours; without fill files a list that offers
         // none, or no home to measure from, makes the reports as before.
-        bool filling = !options.fillFrom.isEmpty();
+        // The home the gap fillers and the farthest find are measured from:
+        // --home, or the default home, found once.
         GridReport::Position home = options.home;
-        if (filling && !options.homeGiven && !GridReport::DefaultHome(found, &home)) {
+        bool homeKnown = options.homeGiven;
+        bool homeTried = options.homeGiven;
+        const auto knownHome = [&] {
+            if (!homeTried) {
+                homeTried = true;
+                homeKnown = GridReport::DefaultHome(found, &home);
+            }
+            return homeKnown;
+        };
+        // Gap fillers come from the fill files and from the caches of the
+        // list that are not yours; without fill files a list that offers
+        // none, or no home to measure from, makes the reports as before.
+        bool filling = !options.fillFrom.isEmpty();
+        if (filling && !knownHome()) {
             output.err(Line(Loc(LocNoHome)));
             return Usage;
         }
         if (!filling && facts.open > 0)
-            filling = options.homeGiven || GridReport::DefaultHome(found, &home);
+            filling = knownHome();
         if (filling) {
             const std::vector<const CacheList*> fills = options.fillFrom.isEmpty()
                 ? std::vector<const CacheList*> {}
@@ -516,10 +527,13 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
             GridReport::AddCandidates(facts, found, fills, home, options.perCell);
             monthCandidates = GridReport::JasmerCandidates(found, fills, home, options.perCell);
         }
+        Profile::Facts profile;
+        if (options.summary || options.jsonGiven)
+            profile = Profile::Summarize(found, knownHome() ? &home : nullptr);
         if (options.summary)
-            summary = GridReport::SummaryText(facts, challenges, filling ? &monthCandidates : nullptr);
+            summary = GridReport::SummaryText(facts, challenges, filling ? &monthCandidates : nullptr, &profile);
         if (options.jsonGiven)
-            json = GridReport::Json(facts, challenges, filling ? &monthCandidates : nullptr);
+            json = GridReport::Json(facts, challenges, filling ? &monthCandidates : nullptr, &profile);
         if (options.svgGiven)
             svg = GridReport::Svg(facts, Palette::FromPreferences());
         if (options.jasmerSvgGiven)

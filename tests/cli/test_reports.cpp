@@ -244,8 +244,6 @@ TEST_F(Reports, WrongCommandLinesAreUsageErrorsAndDoNothing)
               QStringLiteral("two"), found },
             "--per-cell" },
         { { QStringLiteral("--svg"), json, QStringLiteral("--fill-from"), fill, found }, "--fill-from needs" },
-        { { QStringLiteral("--json"), json, QStringLiteral("--home"), QStringLiteral("50,10"), found },
-            "need --fill-from" },
         { { QStringLiteral("--json"), json, QStringLiteral("--fill-from") }, "--fill-from needs a file name" },
         { { QStringLiteral("--json"), json, QStringLiteral("--fill-from"), fill, QStringLiteral("--home"),
               QStringLiteral("N 50\u00B0 61.000 E 010\u00B0 00.000"), found },
@@ -588,7 +586,7 @@ TEST_F(Reports, MyFindsWithARegionalQueryCountsTheFindsAndFillsFromTheRest)
         EXPECT_NEAR(report[QStringLiteral("home")][QStringLiteral("latitude")].toDouble(), 50.0, 0.015);
         EXPECT_EQ(Codes(report).mid(0, 2), (QStringList { QStringLiteral("GCR2"), QStringLiteral("GCR1") }));
         EXPECT_FALSE(Codes(report).contains(QStringLiteral("GCR4")));
-        EXPECT_FALSE(r.out.contains("GCF")) << "a find offered as a gap filler";
+        EXPECT_TRUE(Codes(report).filter(QStringLiteral("GCF")).isEmpty()) << "a find offered as a gap filler";
     }
 
     const CliRun::Result summary = Run({ QStringLiteral("--summary"), Path("myfinds.gpx"), Path("regional.gpx") });

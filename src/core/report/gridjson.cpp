@@ -1,5 +1,7 @@
 #include "core/report/gridjson.h"
 
+#include "core/report/profile.h"
+
 #include "core/base/appinfo.h"
 #include "core/report/challenges.h"
 
@@ -83,10 +85,12 @@ QByteArray Json(const Facts& facts)
     return QJsonDocument(JsonObject(facts)).toJson(QJsonDocument::Indented);
 }
 
-QByteArray Json(
-    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates)
+QByteArray Json(const Facts& facts, const Challenges::Facts& challenges,
+    const std::vector<MonthCandidate>* monthCandidates, const Profile::Facts* profile)
 {
     QJsonObject root = JsonObject(facts);
+    if (profile)
+        root.insert(QStringLiteral("profile"), Profile::JsonObject(*profile));
 
     const Challenges::Jasmer& jasmer = challenges.jasmer;
     QJsonArray missingMonths;

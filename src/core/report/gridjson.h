@@ -9,6 +9,9 @@
 namespace Challenges {
 struct Facts;
 }
+namespace Profile {
+struct Facts;
+}
 
 // The grid facts as the JSON of --json.
 namespace GridReport {
@@ -17,8 +20,9 @@ namespace GridReport {
 // their position.
 QByteArray Json(const Facts& facts);
 // The grid facts with the challenges: "jasmer", "calendar" (when there are
-// found dates), "types", and with `monthCandidates` "jasmer_candidates".
-QByteArray Json(
-    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates);
+// found dates), "types", with `monthCandidates` "jasmer_candidates" and with
+// `profile` "profile".
+QByteArray Json(const Facts& facts, const Challenges::Facts& challenges,
+    const std::vector<MonthCandidate>* monthCandidates, const Profile::Facts* profile = nullptr);
 
 } // namespace GridReport

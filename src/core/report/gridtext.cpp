@@ -1,5 +1,7 @@
 #include "core/report/gridtext.h"
 
+#include "core/report/profile.h"
+
 #include "core/report/challenges.h"
 #include "core/report/pagelines.h"
 
@@ -92,12 +94,14 @@ QByteArray SummaryText(const Facts& facts)
     return out.toUtf8();
 }
 
-QByteArray SummaryText(
-    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates)
+QByteArray SummaryText(const Facts& facts, const Challenges::Facts& challenges,
+    const std::vector<MonthCandidate>* monthCandidates, const Profile::Facts* profile)
 {
     QByteArray text = SummaryText(facts) + Challenges::SummaryText(challenges);
     if (monthCandidates)
         text += MonthCandidatesText(facts, *monthCandidates);
+    if (profile)
+        text += Profile::SummaryText(*profile);
     return text;
 }
 

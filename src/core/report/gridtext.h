@@ -9,6 +9,9 @@
 namespace Challenges {
 struct Facts;
 }
+namespace Profile {
+struct Facts;
+}
 
 // The grid facts as the plain text of --summary.
 namespace GridReport {
@@ -17,9 +20,10 @@ namespace GridReport {
 // out for their position, when any were.
 QByteArray SummaryText(const Facts& facts);
 // The grid's text, then the challenges' and, with `monthCandidates`, the
-// caches for the missing Jasmer months: the whole summary of a list.
-QByteArray SummaryText(
-    const Facts& facts, const Challenges::Facts& challenges, const std::vector<MonthCandidate>* monthCandidates);
+// caches for the missing Jasmer months, then the profile: the whole summary
+// of a list.
+QByteArray SummaryText(const Facts& facts, const Challenges::Facts& challenges,
+    const std::vector<MonthCandidate>* monthCandidates, const Profile::Facts* profile = nullptr);
 // The caches for the missing Jasmer months as text, after SummaryText's.
 QByteArray MonthCandidatesText(const Facts& facts, const std::vector<MonthCandidate>& candidates);
 

@@ -9,6 +9,7 @@
 #include "core/report/gapfillers.h"
 #include "core/report/geography.h"
 #include "core/report/gridtext.h"
+#include "core/report/profile.h"
 #include "core/report/palette.h"
 #include "gui/challenges/challengeviews.h"
 #include "gui/common/dialogs.h"
@@ -447,11 +448,15 @@ QByteArray GapFillersPage::SummaryText(const Challenges::Facts& challenges) cons
     GridReport::Facts facts = grid_;
     facts.candidates.clear();
     facts.hasHome = false;
+    // The profile's farthest find is measured from the same home.
+    Profile::Facts profile;
+    if (found_)
+        profile = Profile::Summarize(*found_, hasHome_ ? &home_ : nullptr);
     if (!found_ || !HasSources() || !hasHome_)
-        return GridReport::SummaryText(facts, challenges, nullptr);
+        return GridReport::SummaryText(facts, challenges, nullptr, &profile);
     const std::vector<const CacheList*> fills = Fills();
     GridReport::AddCandidates(facts, *found_, fills, home_, EdfPerCell->value());
     const std::vector<GridReport::MonthCandidate> months
         = GridReport::JasmerCandidates(*found_, fills, home_, EdfPerCell->value());
-    return GridReport::SummaryText(facts, challenges, &months);
+    return GridReport::SummaryText(facts, challenges, &months, &profile);
 }
