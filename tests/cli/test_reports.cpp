@@ -598,3 +598,22 @@ TEST_F(Reports, MyFindsWithARegionalQueryCountsTheFindsAndFillsFromTheRest)
     ASSERT_EQ(page.exitCode, 0) << page.err.constData();
     EXPECT_TRUE(page.err.startsWith("7 caches, 5 of 81 difficulty/terrain combinations")) << page.err.constData();
 }
+
+// The profile comes with --json and --summary; --home alone places the
+// farthest find.
+TEST_F(Reports, ProfileWithTheJsonAndTheSummary)
+{
+    const CliRun::Result r = Run({ QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--home"),
+        QStringLiteral("50,10"), Path("found.gpx") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QJsonObject profile = Json(r.out)[QStringLiteral("profile")].toObject();
+    EXPECT_EQ(profile[QStringLiteral("finds")].toInt(), 4);
+    EXPECT_EQ(profile[QStringLiteral("dated")].toInt(), 0);
+    EXPECT_FALSE(profile.contains(QStringLiteral("streak")));
+    EXPECT_EQ(profile[QStringLiteral("farthest")][QStringLiteral("code")].toString(), QStringLiteral("GCF3"));
+    EXPECT_NEAR(profile[QStringLiteral("farthest")][QStringLiteral("distance_km")].toDouble(), 24.134, 0.001);
+
+    const CliRun::Result summary = Run({ QStringLiteral("--summary"), Path("found.gpx") });
+    ASSERT_EQ(summary.exitCode, 0) << summary.err.constData();
+    EXPECT_TRUE(summary.out.contains("\nProfile: 4 finds, 0 with a found date.\n")) << summary.out.constData();
+}

@@ -13,6 +13,7 @@ struct PqLog {
     QByteArray date; // "2012-04-06T08:00:00Z"
     QByteArray type = "Found it";
     QByteArray finderId = "4242";
+    QByteArray id {}; // the log's id; empty: its place among the cache's logs
 };
 
 struct PqCache {
@@ -26,6 +27,10 @@ struct PqCache {
     QByteArray placed {}; // the waypoint's own <time>
     QByteArray type {}; // <groundspeak:type> of the cache
     QByteArray sym {}; // "Geocache Found"
+    QByteArray owner {};
+    QByteArray container {};
+    QByteArray country {};
+    QByteArray state {};
     QByteArray available = "True";
     QByteArray archived = "False";
     QList<PqLog> logs {};
