@@ -49,8 +49,12 @@ zip_kb=$(peak_kb "$cli" -o "$out/zip.html" "$zip")
 limit_kb=$(( size_gpx / 1024 + 64 * 1024 ))
 summary=$("$cli" -o "$out/check.html" "$gpx" 2>&1 >/dev/null)
 finds_t=$(best_time "$cli" -o "$out/finds.html" "$finds")
-json_t=$(best_time "$cli" -o "$out/finds.html" --json "$out/grid.json" "$finds")
-summary_t=$(best_time "$cli" -o "$out/finds.html" --summary "$finds")
+# The reports with a home given, and once with the default home, which the
+# profile's farthest find needs without --home.
+home=$(python3 -c 'import re,sys; m=re.search(rb"<wpt lat=\"([^\"]+)\" lon=\"([^\"]+)\"", open(sys.argv[1],"rb").read(1<<16)); print(m.group(1).decode()+","+m.group(2).decode())' "$finds")
+json_t=$(best_time "$cli" -o "$out/finds.html" --json "$out/grid.json" --home "$home" "$finds")
+summary_t=$(best_time "$cli" -o "$out/finds.html" --summary --home "$home" "$finds")
+default_t=$(best_time "$cli" -o "$out/finds.html" --json "$out/grid.json" "$finds")
 list_t=$(best_time "$cli" -o "$out/plain.html" --json "$out/grid.json" "$gpx")
 report_t=$(best_time "$cli" --json "$out/grid.json" "$gpx")
 fill_read_t=$(best_time "$cli" --json "$out/fill.json" "$fill")
@@ -70,6 +74,9 @@ percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f %%", (a - b) * 100 / 
 printf '  export              %s s\n' "$finds_t"
 printf '  export + --json     %s s  %s against the export  (goal: at most +10 %%)\n' "$json_t" "$(percent "$json_t" "$finds_t")"
 printf '  export + --summary  %s s  %s against the export  (goal: at most +10 %%)\n' "$summary_t" "$(percent "$summary_t" "$finds_t")"
+printf '  (both with --home %s)\n' "$home"
+default_added=$(awk -v a="$default_t" -v b="$json_t" 'BEGIN { printf "%.3f", a - b }')
+printf '  export + --json without --home  %s s  the default home adds %s s\n' "$default_t" "$default_added"
 echo "On the query above (the caches it marks found are yours, the others gap fillers):"
 list_added=$(awk -v a="$list_t" -v b="$plain_t" 'BEGIN { printf "%.3f", a - b }')
 printf '  export + --json     %s s  adds %s s with the default home and the gap fillers; reading a fill file of its size takes %s s  (goal: adds at most that)\n' \
