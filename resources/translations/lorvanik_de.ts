@@ -120,111 +120,6 @@
 <context>
     <name>Exporter</name>
     <message>
-        <source>Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...
-       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]
-                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]
-                    [--fill-from FILE]... [--per-cell K] [--home POSITION]
-                    [--prefs FILE] FILE...
-
-Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like
-the archive), counts the caches on the difficulty/terrain grid and writes the
-statistics page as an HTML document, or reports on the grid.
-
-  -o, --output OUT.html  write the page to OUT.html (replaced only when the run
-                         succeeds); without it the page goes to standard output,
-                         unless a report below is asked for
-  --prefs FILE           preference file for alignment and colours (default:
-                         the application&apos;s own Lorvanik.pref; never written)
-  --summary              the grid as text on standard output: counts, the
-                         combinations present out of 81, the complete rounds
-                         and the combinations missing for the next round; then
-                         the Jasmer grid (caches per month placed since
-                         2000-05), the find calendar (finds per day of the year,
-                         from a &quot;My Finds&quot; pocket query) and the cache types
-  --json OUT.json        the same facts as JSON for programs
-  --svg OUT.svg          the difficulty/terrain grid as an SVG picture
-  --jasmer-svg OUT.svg   the Jasmer grid as an SVG picture
-  --calendar-svg OUT.svg the find calendar as an SVG picture
-  --fill-from FILE       a pocket query of caches not yet found (may be given
-                         several times): --summary and --json list, for each
-                         missing combination and each missing Jasmer month,
-                         the nearest of its available caches
-  --per-cell K           how many caches to list per missing combination or
-                         month (1 to 1000; default 3)
-  --home POSITION        where distances are measured from: LAT,LON in decimal
-                         degrees (52.52,13.405) or N 52° 31.200 E 013° 24.300
-                         (default: the found cache with the most found caches
-                         within 10 km)
-  -h, --help             show this help
-  --version              show the version
-
-The first file starts a new cache list, every further file adds its caches;
-a cache listed again (same code, letter case ignored) is counted once.
-A rating counts on the grid when it is 1 to 5; a round is complete when every
-one of the 81 combinations holds one more cache. &quot;-&quot; as OUT writes to standard
-output; at most one output may go there. Every file is written whole or not at
-all.
-Exit status: 0 success, 1 a file cannot be read, 2 a file is no pocket query,
-64 wrong usage, 73 an output cannot be written.
-</source>
-        <comment>LocUsage</comment>
-        <translation>Aufruf: lorvanik-cli [-o AUSGABE.html] [--prefs DATEI] DATEI...
-        lorvanik-cli [--summary] [--json AUSGABE.json] [--svg AUSGABE.svg]
-                     [--jasmer-svg AUSGABE.svg] [--calendar-svg AUSGABE.svg]
-                     [-o AUSGABE.html] [--fill-from DATEI]... [--per-cell K]
-                     [--home POSITION] [--prefs DATEI] DATEI...
-
-Liest Pocket-Query-GPX-Dateien (einfache .gpx-Dateien oder eine .zip-Datei mit
-der .gpx-Datei, die wie das Archiv heißt), zählt die Caches in der
-Schwierigkeits-/Gelände-Matrix (D/T-Matrix) und schreibt die Statistikseite als
-HTML-Dokument oder Berichte über die Matrix.
-
-  -o, --output AUSGABE.html
-                         schreibt die Seite nach AUSGABE.html (nur ersetzt,
-                         wenn der Lauf gelingt); ohne die Option geht die Seite
-                         auf die Standardausgabe, sofern kein Bericht unten
-                         verlangt wird
-  --prefs DATEI          Einstellungsdatei für Ausrichtung und Farben (Vorgabe:
-                         die Lorvanik.pref des Programms; wird nie geschrieben)
-  --summary              die Matrix als Text auf der Standardausgabe: Anzahlen,
-                         die vorhandenen der 81 Kombinationen, die
-                         vollständigen Runden und die für die nächste Runde
-                         fehlenden Kombinationen; danach die Jasmer-Matrix
-                         (Caches pro Legemonat seit 2000-05), der Fundkalender
-                         (Funde pro Tag des Jahres, aus einer
-                         „My Finds“-Pocket-Query) und die Cachetypen (der
-                         Bericht selbst ist englisch)
-  --json AUSGABE.json    dieselben Angaben als JSON für Programme
-  --svg AUSGABE.svg      die D/T-Matrix als SVG-Bild
-  --jasmer-svg AUSGABE.svg
-                         die Jasmer-Matrix als SVG-Bild
-  --calendar-svg AUSGABE.svg
-                         den Fundkalender als SVG-Bild
-  --fill-from DATEI      eine Pocket Query mit noch nicht gefundenen Caches
-                         (auch mehrfach): --summary und --json nennen für jede
-                         fehlende Kombination und jeden fehlenden Jasmer-Monat
-                         die nächstgelegenen ihrer verfügbaren Caches
-  --per-cell K           wie viele Caches pro fehlender Kombination oder pro
-                         Monat genannt werden (1 bis 1000; Vorgabe 3)
-  --home POSITION        von wo aus Entfernungen gemessen werden: BREITE,LÄNGE
-                         in Dezimalgrad (52.52,13.405) oder N 52° 31.200 E 013°
-                         24.300 (Vorgabe: der gefundene Cache mit den meisten
-                         gefundenen Caches im Umkreis von 10 km)
-  -h, --help             zeigt diese Hilfe
-  --version              zeigt die Version
-
-Die erste Datei beginnt eine neue Cache-Liste, jede weitere fügt ihre Caches
-hinzu; ein erneut aufgeführter Cache (gleicher Code, Groß-/Kleinschreibung
-egal) wird einmal gezählt. Eine Wertung zählt in der Matrix, wenn sie 1 bis 5
-ist; eine Runde ist vollständig, wenn jede der 81 Kombinationen einen Cache
-mehr enthält. „-“ als AUSGABE schreibt auf die Standardausgabe; höchstens eine
-Ausgabe darf dorthin gehen. Jede Datei wird ganz oder gar nicht geschrieben.
-Exit-Status: 0 Erfolg, 1 eine Datei kann nicht gelesen werden, 2 eine Datei ist
-keine Pocket Query, 64 falscher Aufruf, 73 eine Ausgabe kann nicht geschrieben
-werden.
-</translation>
-    </message>
-    <message>
         <source>%1 needs %2</source>
         <comment>LocNeeds</comment>
         <translation>%1 braucht %2</translation>
@@ -333,6 +228,134 @@ werden.
         <source>Try &quot;lorvanik-cli --help&quot; for the options.</source>
         <comment>LocTryHelp</comment>
         <translation>„lorvanik-cli --help“ zeigt die Optionen.</translation>
+    </message>
+    <message>
+        <source>Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...
+       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]
+                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]
+                    [--fill-from FILE]... [--per-cell K] [--home POSITION]
+                    [--fill-types LIST] [--fill-sizes LIST] [--fill-within KM]
+                    [--prefs FILE] FILE...
+
+Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like
+the archive), counts the caches on the difficulty/terrain grid and writes the
+statistics page as an HTML document, or reports on the grid.
+
+  -o, --output OUT.html  write the page to OUT.html (replaced only when the run
+                         succeeds); without it the page goes to standard output,
+                         unless a report below is asked for
+  --prefs FILE           preference file for alignment and colours (default:
+                         the application&apos;s own Lorvanik.pref; never written)
+  --summary              the grid as text on standard output: counts, the
+                         combinations present out of 81, the complete rounds
+                         and the combinations missing for the next round; then
+                         the Jasmer grid (caches per month placed since
+                         2000-05), the find calendar (finds per day of the year,
+                         from a &quot;My Finds&quot; pocket query) and the cache types
+  --json OUT.json        the same facts as JSON for programs
+  --svg OUT.svg          the difficulty/terrain grid as an SVG picture
+  --jasmer-svg OUT.svg   the Jasmer grid as an SVG picture
+  --calendar-svg OUT.svg the find calendar as an SVG picture
+  --fill-from FILE       a pocket query of caches not yet found (may be given
+                         several times): --summary and --json list, for each
+                         missing combination and each missing Jasmer month,
+                         the nearest of its available caches
+  --per-cell K           how many caches to list per missing combination or
+                         month (1 to 1000; default 3)
+  --home POSITION        where distances are measured from: LAT,LON in decimal
+                         degrees (52.52,13.405) or N 52° 31.200 E 013° 24.300
+                         (default: the found cache with the most found caches
+                         within 10 km)
+  --fill-types LIST      gap fillers of these cache types only, separated by
+                         commas (&quot;Traditional Cache,Multi-cache&quot;; default: all)
+  --fill-sizes LIST      gap fillers of these container sizes only
+                         (&quot;Regular,Small&quot;; default: all)
+  --fill-within KM       gap fillers at most KM kilometres from home
+  -h, --help             show this help
+  --version              show the version
+
+The first file starts a new cache list, every further file adds its caches;
+a cache listed again (same code, letter case ignored) is counted once.
+A rating counts on the grid when it is 1 to 5; a round is complete when every
+one of the 81 combinations holds one more cache. &quot;-&quot; as OUT writes to standard
+output; at most one output may go there. Every file is written whole or not at
+all.
+Exit status: 0 success, 1 a file cannot be read, 2 a file is no pocket query,
+64 wrong usage, 73 an output cannot be written.
+</source>
+        <comment>LocUsage</comment>
+        <translation>Aufruf: lorvanik-cli [-o AUSGABE.html] [--prefs DATEI] DATEI...
+        lorvanik-cli [--summary] [--json AUSGABE.json] [--svg AUSGABE.svg]
+                     [--jasmer-svg AUSGABE.svg] [--calendar-svg AUSGABE.svg]
+                     [-o AUSGABE.html] [--fill-from DATEI]... [--per-cell K]
+                     [--home POSITION] [--fill-types LISTE] [--fill-sizes LISTE]
+                     [--fill-within KM] [--prefs DATEI] DATEI...
+
+Liest Pocket-Query-GPX-Dateien (einfache .gpx-Dateien oder eine .zip-Datei mit
+der .gpx-Datei, die wie das Archiv heißt), zählt die Caches in der
+Schwierigkeits-/Gelände-Matrix (D/T-Matrix) und schreibt die Statistikseite als
+HTML-Dokument oder Berichte über die Matrix.
+
+  -o, --output AUSGABE.html
+                         schreibt die Seite nach AUSGABE.html (nur ersetzt,
+                         wenn der Lauf gelingt); ohne die Option geht die Seite
+                         auf die Standardausgabe, sofern kein Bericht unten
+                         verlangt wird
+  --prefs DATEI          Einstellungsdatei für Ausrichtung und Farben (Vorgabe:
+                         die Lorvanik.pref des Programms; wird nie geschrieben)
+  --summary              die Matrix als Text auf der Standardausgabe: Anzahlen,
+                         die vorhandenen der 81 Kombinationen, die
+                         vollständigen Runden und die für die nächste Runde
+                         fehlenden Kombinationen; danach die Jasmer-Matrix
+                         (Caches pro Legemonat seit 2000-05), der Fundkalender
+                         (Funde pro Tag des Jahres, aus einer
+                         „My Finds“-Pocket-Query) und die Cachetypen (der
+                         Bericht selbst ist englisch)
+  --json AUSGABE.json    dieselben Angaben als JSON für Programme
+  --svg AUSGABE.svg      die D/T-Matrix als SVG-Bild
+  --jasmer-svg AUSGABE.svg
+                         die Jasmer-Matrix als SVG-Bild
+  --calendar-svg AUSGABE.svg
+                         den Fundkalender als SVG-Bild
+  --fill-from DATEI      eine Pocket Query mit noch nicht gefundenen Caches
+                         (auch mehrfach): --summary und --json nennen für jede
+                         fehlende Kombination und jeden fehlenden Jasmer-Monat
+                         die nächstgelegenen ihrer verfügbaren Caches
+  --per-cell K           wie viele Caches pro fehlender Kombination oder pro
+                         Monat genannt werden (1 bis 1000; Vorgabe 3)
+  --home POSITION        von wo aus Entfernungen gemessen werden: BREITE,LÄNGE
+                         in Dezimalgrad (52.52,13.405) oder N 52° 31.200 E 013°
+                         24.300 (Vorgabe: der gefundene Cache mit den meisten
+                         gefundenen Caches im Umkreis von 10 km)
+  --fill-types LISTE     nur Lückenfüller dieser Cachetypen, durch Kommas
+                         getrennt („Traditional Cache,Multi-cache“; Vorgabe:
+                         alle)
+  --fill-sizes LISTE     nur Lückenfüller dieser Behältergrößen
+                         („Regular,Small“; Vorgabe: alle)
+  --fill-within KM       nur Lückenfüller höchstens KM Kilometer vom Zuhause
+  -h, --help             zeigt diese Hilfe
+  --version              zeigt die Version
+
+Die erste Datei beginnt eine neue Cache-Liste, jede weitere fügt ihre Caches
+hinzu; ein erneut aufgeführter Cache (gleicher Code, Groß-/Kleinschreibung
+egal) wird einmal gezählt. Eine Wertung zählt in der Matrix, wenn sie 1 bis 5
+ist; eine Runde ist vollständig, wenn jede der 81 Kombinationen einen Cache
+mehr enthält. „-“ als AUSGABE schreibt auf die Standardausgabe; höchstens eine
+Ausgabe darf dorthin gehen. Jede Datei wird ganz oder gar nicht geschrieben.
+Exit-Status: 0 Erfolg, 1 eine Datei kann nicht gelesen werden, 2 eine Datei ist
+keine Pocket Query, 64 falscher Aufruf, 73 eine Ausgabe kann nicht geschrieben
+werden.
+</translation>
+    </message>
+    <message>
+        <source>--fill-within wants a distance in kilometres above 0</source>
+        <comment>LocFillWithinRange</comment>
+        <translation>--fill-within will eine Entfernung in Kilometern über 0</translation>
+    </message>
+    <message>
+        <source>a list of names, separated by commas</source>
+        <comment>LocAList</comment>
+        <translation>eine Liste von Namen, durch Kommas getrennt</translation>
     </message>
 </context>
 <context>

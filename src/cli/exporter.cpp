@@ -22,6 +22,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -35,6 +36,7 @@ constexpr Translations::Text LocUsage = QT_TRANSLATE_NOOP3("Exporter",
     "       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]\n"
     "                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]\n"
     "                    [--fill-from FILE]... [--per-cell K] [--home POSITION]\n"
+    "                    [--fill-types LIST] [--fill-sizes LIST] [--fill-within KM]\n"
     "                    [--prefs FILE] FILE...\n"
     "\n"
     "Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like\n"
@@ -66,6 +68,11 @@ constexpr Translations::Text LocUsage = QT_TRANSLATE_NOOP3("Exporter",
     "                         degrees (52.52,13.405) or N 52° 31.200 E 013° 24.300\n"
     "                         (default: the found cache with the most found caches\n"
     "                         within 10 km)\n"
+    "  --fill-types LIST      gap fillers of these cache types only, separated by\n"
+    "                         commas (\"Traditional Cache,Multi-cache\"; default: all)\n"
+    "  --fill-sizes LIST      gap fillers of these container sizes only\n"
+    "                         (\"Regular,Small\"; default: all)\n"
+    "  --fill-within KM       gap fillers at most KM kilometres from home\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -93,6 +100,10 @@ constexpr Translations::Text LocFillFromNameEmpty
     = QT_TRANSLATE_NOOP3("Exporter", "a --fill-from file name is empty", "LocFillFromNameEmpty");
 constexpr Translations::Text LocPerCellRange
     = QT_TRANSLATE_NOOP3("Exporter", "--per-cell wants a whole number from 1 to %1", "LocPerCellRange");
+constexpr Translations::Text LocFillWithinRange
+    = QT_TRANSLATE_NOOP3("Exporter", "--fill-within wants a distance in kilometres above 0", "LocFillWithinRange");
+constexpr Translations::Text LocAList
+    = QT_TRANSLATE_NOOP3("Exporter", "a list of names, separated by commas", "LocAList");
 constexpr Translations::Text LocFillFromAlone = QT_TRANSLATE_NOOP3(
     "Exporter", "--fill-from needs --summary or --json, which list the caches it finds", "LocFillFromAlone");
 constexpr Translations::Text LocOneStdout = QT_TRANSLATE_NOOP3("Exporter",
@@ -151,6 +162,7 @@ struct Options {
     bool perCellGiven = false;
     GridReport::Position home;
     bool homeGiven = false;
+    GridReport::FillFilter filter;
 
     bool Reports() const { return summary || jsonGiven || svgGiven || jasmerSvgGiven || calendarSvgGiven; }
     // The page is written with -o, and without it only when no report is asked for.
@@ -166,6 +178,10 @@ QString Parse(const QStringList& arguments, Options& options)
 {
     QString perCellText;
     QString homeText;
+    QString withinText;
+    bool withinGiven = false;
+    QStringList typeLists;
+    QStringList sizeLists;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         // An option with a value, as "--name VALUE" or "--name=VALUE" (or the
@@ -223,6 +239,9 @@ QString Parse(const QStringList& arguments, Options& options)
                  value(QString(), QStringLiteral("--fill-from"), fileName, nullptr, nullptr, &options.fillFrom),
                  value(QString(), QStringLiteral("--per-cell"), Loc(LocANumber), &perCellText, &options.perCellGiven),
                  value(QString(), QStringLiteral("--home"), Loc(LocAPosition), &homeText, &options.homeGiven),
+                 value(QString(), QStringLiteral("--fill-types"), Loc(LocAList), nullptr, nullptr, &typeLists),
+                 value(QString(), QStringLiteral("--fill-sizes"), Loc(LocAList), nullptr, nullptr, &sizeLists),
+                 value(QString(), QStringLiteral("--fill-within"), Loc(LocANumber), &withinText, &withinGiven),
              }) {
             if (!e.isEmpty())
                 return e;
@@ -259,6 +278,17 @@ QString Parse(const QStringList& arguments, Options& options)
         QString problem;
         if (!GridReport::ParseHome(homeText, &options.home, &problem))
             return problem;
+    }
+    for (const QString& list : std::as_const(typeLists))
+        options.filter.types += list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& list : std::as_const(sizeLists))
+        options.filter.sizes += list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (withinGiven) {
+        bool ok = false;
+        const double km = withinText.toDouble(&ok);
+        if (!ok || !(km > 0) || !std::isfinite(km))
+            return Loc(LocFillWithinRange);
+        options.filter.withinKm = km;
     }
     if (!options.fillFrom.isEmpty() && !options.summary && !options.jsonGiven)
         return Loc(LocFillFromAlone);
@@ -524,8 +554,8 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
             const std::vector<const CacheList*> fills = options.fillFrom.isEmpty()
                 ? std::vector<const CacheList*> {}
                 : std::vector<const CacheList*> { &fill };
-            GridReport::AddCandidates(facts, found, fills, home, options.perCell);
-            monthCandidates = GridReport::JasmerCandidates(found, fills, home, options.perCell);
+            GridReport::AddCandidates(facts, found, fills, home, options.perCell, options.filter);
+            monthCandidates = GridReport::JasmerCandidates(found, fills, home, options.perCell, options.filter);
         }
         Profile::Facts profile;
         if (options.summary || options.jsonGiven)

@@ -617,3 +617,62 @@ TEST_F(Reports, ProfileWithTheJsonAndTheSummary)
     ASSERT_EQ(summary.exitCode, 0) << summary.err.constData();
     EXPECT_TRUE(summary.out.contains("\nProfile: 4 finds, 0 with a found date.\n")) << summary.out.constData();
 }
+
+// The filters choose the gap fillers before the nearest are taken.
+TEST_F(Reports, FillFiltersApplyBeforeTheNearestAreTaken)
+{
+    using TestSupport::PqCache;
+    const auto cache = [](const char* code, const char* type, const char* size, double lat) {
+        PqCache c { code, code, "1", "2", lat, 10.1 };
+        c.type = type;
+        c.container = size;
+        return c;
+    };
+    // All for D1/T2, from 50.2 (nearest to the home 50.1/10.1) northwards.
+    TestSupport::WriteAll(Path("typed.gpx"),
+        PocketQuery({ cache("GCM1", "Multi-cache", "Small", 50.2), cache("GCT1", "Traditional Cache", "Regular", 50.3),
+            cache("GCT2", "Traditional Cache", "small", 50.4), cache("GCT3", "Traditional Cache", "Small", 51.0) }));
+    const struct {
+        QStringList options;
+        QStringList codes;
+    } cases[] = {
+        { {}, { QStringLiteral("GCM1") } },
+        { { QStringLiteral("--fill-types"), QStringLiteral("traditional cache") }, { QStringLiteral("GCT1") } },
+        { { QStringLiteral("--fill-types=Traditional Cache,Multi-cache"), QStringLiteral("--fill-sizes"),
+              QStringLiteral("Small") },
+            { QStringLiteral("GCM1") } },
+        { { QStringLiteral("--fill-types"), QStringLiteral("Traditional Cache"), QStringLiteral("--fill-sizes"),
+              QStringLiteral("Small") },
+            { QStringLiteral("GCT2") } },
+        { { QStringLiteral("--fill-types"), QStringLiteral("Traditional Cache"), QStringLiteral("--fill-within"),
+              QStringLiteral("15") },
+            {} },
+        { { QStringLiteral("--fill-types"), QStringLiteral("Traditional Cache"), QStringLiteral("--fill-within"),
+              QStringLiteral("25") },
+            { QStringLiteral("GCT1") } },
+    };
+    for (const auto& c : cases) {
+        const CliRun::Result r
+            = Run(QStringList { QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--fill-from"),
+                      Path("typed.gpx"), QStringLiteral("--home"), QStringLiteral("50.1,10.1"),
+                      QStringLiteral("--per-cell"), QStringLiteral("1") }
+                + c.options + QStringList { Path("found.gpx") });
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QJsonObject report = Json(r.out);
+        QStringList codes = Codes(report).filter(QStringLiteral("GCM")) + Codes(report).filter(QStringLiteral("GCT"));
+        EXPECT_EQ(codes, c.codes) << c.options.join(QLatin1Char(' ')).toStdString();
+    }
+    const CliRun::Result sized = Run({ QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--fill-from"),
+        Path("typed.gpx"), QStringLiteral("--home"), QStringLiteral("50.1,10.1"), Path("found.gpx") });
+    const QJsonArray candidates = Json(sized.out)[QStringLiteral("candidates")].toArray();
+    ASSERT_FALSE(candidates.isEmpty());
+    EXPECT_EQ(candidates[0][QStringLiteral("size")].toString(), QStringLiteral("Small"));
+
+    for (const QString& bad :
+        { QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("far"), QStringLiteral("nan") }) {
+        const CliRun::Result r = Run(
+            { QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--fill-within"), bad, Path("found.gpx") });
+        EXPECT_EQ(r.exitCode, 64) << bad.toStdString();
+        EXPECT_TRUE(r.err.contains("--fill-within")) << r.err.constData();
+    }
+}

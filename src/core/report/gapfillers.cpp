@@ -96,6 +96,51 @@ bool WithoutPosition(const CacheList& fill, quint32 k)
     return !IsValidPosition(fill.ArrayFoundLatitude[k], fill.ArrayFoundLongitude[k]);
 }
 
+// The caches of one list a filter lets through, but for their distance:
+// the filter's names matched once against the list's tables.
+class Accepted {
+public:
+    Accepted(const CacheList& list, const FillFilter& filter)
+        : list_(list)
+        , types_(Allowed(list.Types, filter.types))
+        , sizes_(Allowed(list.Containers, filter.sizes))
+    {
+    }
+
+    bool operator()(quint32 k) const
+    {
+        if (!types_.empty() && !types_[list_.ArrayFoundFacts[k].type])
+            return false;
+        return sizes_.empty() || sizes_[list_.ArrayFoundDetails.Get(k).container];
+    }
+
+private:
+    // Per number of `table`, whether its name is one of `names`; empty when
+    // every name is.
+    template <typename Table> static std::vector<bool> Allowed(const Table& table, const QStringList& names)
+    {
+        if (names.isEmpty())
+            return {};
+        std::vector<bool> allowed(table.size() + 1, false);
+        for (size_t n = 1; n <= table.size(); ++n) {
+            const QString name = DecodeXmlText(table.NameOf(n)).trimmed();
+            allowed[n] = std::any_of(names.begin(), names.end(),
+                [&](const QString& wanted) { return wanted.trimmed().compare(name, Qt::CaseInsensitive) == 0; });
+        }
+        return allowed;
+    }
+
+    const CacheList& list_;
+    std::vector<bool> types_;
+    std::vector<bool> sizes_;
+};
+
+// Farther from home than the filter lets a gap filler be.
+bool TooFar(const FillFilter& filter, double km)
+{
+    return filter.withinKm > 0 && km > filter.withinKm;
+}
+
 Candidate MakeCandidate(const CacheList& list, quint32 k, double distanceKm)
 {
     Candidate c;
@@ -104,6 +149,7 @@ Candidate MakeCandidate(const CacheList& list, quint32 k, double distanceKm)
     c.position = { list.ArrayFoundLatitude[k], list.ArrayFoundLongitude[k] };
     c.distanceKm = distanceKm;
     c.type = DecodeXmlText(list.TypeOf(k));
+    c.size = DecodeXmlText(list.Containers.NameOf(list.ArrayFoundDetails.Get(k).container));
     return c;
 }
 
@@ -165,8 +211,8 @@ std::vector<int> MissingMonths(const CacheList& found)
 
 } // namespace
 
-void AddCandidates(
-    Facts& facts, const CacheList& found, const std::vector<const CacheList*>& fills, const Position& home, int perCell)
+void AddCandidates(Facts& facts, const CacheList& found, const std::vector<const CacheList*>& fills,
+    const Position& home, int perCell, const FillFilter& filter)
 {
     facts.hasHome = true;
     facts.home = home;
@@ -182,15 +228,18 @@ void AddCandidates(
         slot[facts.missing[i].difficulty2][facts.missing[i].terrain2] = int(i);
     std::vector<std::vector<Pick>> perCombination(facts.missing.size());
     for (const CacheList* fill : Sources(found, fills)) {
+        const Accepted accepted(*fill, filter);
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int d = fill->ArrayFoundDifficulty[k];
             const int t = fill->ArrayFoundTerrain[k];
             if (!PageLines::HasCell(d) || !PageLines::HasCell(t) || slot[d][t] < 0 || PassedOver(*fill, k, found)
-                || WithoutPosition(*fill, k))
+                || WithoutPosition(*fill, k) || !accepted(k))
                 continue;
             const QByteArrayView code = fill->ArrayFoundCode[k];
             const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
-            perCombination[size_t(slot[d][t])].push_back(Pick { GreatCircleKm(home, at), code, fill, k });
+            const double km = GreatCircleKm(home, at);
+            if (!TooFar(filter, km))
+                perCombination[size_t(slot[d][t])].push_back(Pick { km, code, fill, k });
         }
     }
 
@@ -199,16 +248,18 @@ void AddCandidates(
         c.combination = facts.missing[i];
         facts.candidates.push_back(std::move(c));
     });
-    facts.fillBadPositions = FillsWithoutPosition(found, fills);
+    facts.fillBadPositions = FillsWithoutPosition(found, fills, filter);
 }
 
-quint64 FillsWithoutPosition(const CacheList& found, const std::vector<const CacheList*>& fills)
+quint64 FillsWithoutPosition(
+    const CacheList& found, const std::vector<const CacheList*>& fills, const FillFilter& filter)
 {
     std::unique_ptr<FoundCodes> foundCodes;
     QSet<QByteArray> counted;
     for (const CacheList* fill : Sources(found, fills)) {
+        const Accepted accepted(*fill, filter);
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
-            if (!WithoutPosition(*fill, k) || PassedOver(*fill, k, found))
+            if (!WithoutPosition(*fill, k) || PassedOver(*fill, k, found) || !accepted(k))
                 continue;
             // Rare: the found codes are sorted only once one is met.
             if (!foundCodes)
@@ -220,14 +271,14 @@ quint64 FillsWithoutPosition(const CacheList& found, const std::vector<const Cac
     return quint64(counted.size());
 }
 
-std::vector<MonthCandidate> JasmerCandidates(
-    const CacheList& found, const std::vector<const CacheList*>& fills, const Position& home, int perMonth)
+std::vector<MonthCandidate> JasmerCandidates(const CacheList& found, const std::vector<const CacheList*>& fills,
+    const Position& home, int perMonth, const FillFilter& filter)
 {
-    return MonthCandidates(found, fills, home, MissingMonths(found), perMonth);
+    return MonthCandidates(found, fills, home, MissingMonths(found), perMonth, filter);
 }
 
 std::vector<MonthCandidate> MonthCandidates(const CacheList& found, const std::vector<const CacheList*>& fills,
-    const Position& home, const std::vector<int>& missing, int perMonth)
+    const Position& home, const std::vector<int>& missing, int perMonth, const FillFilter& filter)
 {
     std::vector<int> slot;
     for (size_t i = 0; i < missing.size(); ++i) {
@@ -239,14 +290,16 @@ std::vector<MonthCandidate> MonthCandidates(const CacheList& found, const std::v
     }
     std::vector<std::vector<Pick>> perMissing(missing.size());
     for (const CacheList* fill : Sources(found, fills)) {
+        const Accepted accepted(*fill, filter);
         for (quint32 k = 0; k < fill->CountCaches; ++k) {
             const int month = Challenges::MonthIndex(fill->ArrayFoundFacts[k].placed);
             if (month < 0 || size_t(month) >= slot.size() || slot[size_t(month)] < 0 || PassedOver(*fill, k, found)
-                || WithoutPosition(*fill, k))
+                || WithoutPosition(*fill, k) || !accepted(k))
                 continue;
             const Position at { fill->ArrayFoundLatitude[k], fill->ArrayFoundLongitude[k] };
-            perMissing[size_t(slot[size_t(month)])].push_back(
-                Pick { GreatCircleKm(home, at), fill->ArrayFoundCode[k], fill, k });
+            const double km = GreatCircleKm(home, at);
+            if (!TooFar(filter, km))
+                perMissing[size_t(slot[size_t(month)])].push_back(Pick { km, fill->ArrayFoundCode[k], fill, k });
         }
     }
 

@@ -30,6 +30,7 @@ struct Candidate {
     Position position;
     double distanceKm = 0;
     QString type; // the cache type, as the pocket query names it; may be empty
+    QString size; // the container, as the pocket query names it; may be empty
 };
 
 // A cache placed in a month the Jasmer grid still misses.

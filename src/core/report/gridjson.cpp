@@ -32,6 +32,7 @@ QJsonObject CandidateJson(const Candidate& c)
         { QStringLiteral("code"), code },
         { QStringLiteral("name"), c.name },
         { QStringLiteral("type"), c.type },
+        { QStringLiteral("size"), c.size },
         { QStringLiteral("latitude"), c.position.latitude },
         { QStringLiteral("longitude"), c.position.longitude },
         { QStringLiteral("distance_km"), std::round(c.distanceKm * 1000) / 1000 },

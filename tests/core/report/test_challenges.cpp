@@ -609,8 +609,8 @@ TEST(ChallengeJson, AddsExactlyTheChallengeKeys)
     ASSERT_EQ(monthCandidates.size(), 1);
     EXPECT_EQ(monthCandidates[0].toObject().keys(),
         QStringList({ QStringLiteral("code"), QStringLiteral("distance_km"), QStringLiteral("latitude"),
-            QStringLiteral("longitude"), QStringLiteral("month"), QStringLiteral("name"), QStringLiteral("type"),
-            QStringLiteral("url") }));
+            QStringLiteral("longitude"), QStringLiteral("month"), QStringLiteral("name"), QStringLiteral("size"),
+            QStringLiteral("type"), QStringLiteral("url") }));
     EXPECT_EQ(monthCandidates[0][QStringLiteral("month")].toString(), QStringLiteral("2000-07"));
 
     // Without found dates no calendar, without fill files no candidates.

@@ -150,6 +150,7 @@ TEST(GridFacts, JsonReadsBackInFull)
             { QStringLiteral("code"), QString::fromLatin1(code) }, { QStringLiteral("name"), QString::fromUtf8(name) },
             { QStringLiteral("latitude"), lat }, { QStringLiteral("longitude"), 13.4 },
             { QStringLiteral("distance_km"), km }, { QStringLiteral("type"), QString() },
+            { QStringLiteral("size"), QString() },
             { QStringLiteral("url"),
                 QStringLiteral("http://www.geocaching.com/seek/cache_details.aspx?wp=") + QString::fromLatin1(code) } };
     };
