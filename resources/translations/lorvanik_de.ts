@@ -230,11 +230,22 @@
         <translation>„lorvanik-cli --help“ zeigt die Optionen.</translation>
     </message>
     <message>
+        <source>--fill-within wants a distance in kilometres above 0</source>
+        <comment>LocFillWithinRange</comment>
+        <translation>--fill-within will eine Entfernung in Kilometern über 0</translation>
+    </message>
+    <message>
+        <source>a list of names, separated by commas</source>
+        <comment>LocAList</comment>
+        <translation>eine Liste von Namen, durch Kommas getrennt</translation>
+    </message>
+    <message>
         <source>Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...
        lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]
                     [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]
                     [--fill-from FILE]... [--per-cell K] [--home POSITION]
                     [--fill-types LIST] [--fill-sizes LIST] [--fill-within KM]
+                    [--fill-gpx OUT.gpx]
                     [--prefs FILE] FILE...
 
 Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like
@@ -271,6 +282,8 @@ statistics page as an HTML document, or reports on the grid.
   --fill-sizes LIST      gap fillers of these container sizes only
                          (&quot;Regular,Small&quot;; default: all)
   --fill-within KM       gap fillers at most KM kilometres from home
+  --fill-gpx OUT.gpx     the gap fillers as one pocket query for a GPS or a
+                         phone: each cache&apos;s whole waypoint from its file
   -h, --help             show this help
   --version              show the version
 
@@ -289,7 +302,8 @@ Exit status: 0 success, 1 a file cannot be read, 2 a file is no pocket query,
                      [--jasmer-svg AUSGABE.svg] [--calendar-svg AUSGABE.svg]
                      [-o AUSGABE.html] [--fill-from DATEI]... [--per-cell K]
                      [--home POSITION] [--fill-types LISTE] [--fill-sizes LISTE]
-                     [--fill-within KM] [--prefs DATEI] DATEI...
+                     [--fill-within KM] [--fill-gpx AUSGABE.gpx]
+                     [--prefs DATEI] DATEI...
 
 Liest Pocket-Query-GPX-Dateien (einfache .gpx-Dateien oder eine .zip-Datei mit
 der .gpx-Datei, die wie das Archiv heißt), zählt die Caches in der
@@ -333,6 +347,9 @@ HTML-Dokument oder Berichte über die Matrix.
   --fill-sizes LISTE     nur Lückenfüller dieser Behältergrößen
                          („Regular,Small“; Vorgabe: alle)
   --fill-within KM       nur Lückenfüller höchstens KM Kilometer vom Zuhause
+  --fill-gpx AUSGABE.gpx die Lückenfüller als eine Pocket Query für GPS-Gerät
+                         oder Telefon: jeder Cache mit seinem ganzen Wegpunkt
+                         aus seiner Datei
   -h, --help             zeigt diese Hilfe
   --version              zeigt die Version
 
@@ -348,14 +365,9 @@ werden.
 </translation>
     </message>
     <message>
-        <source>--fill-within wants a distance in kilometres above 0</source>
-        <comment>LocFillWithinRange</comment>
-        <translation>--fill-within will eine Entfernung in Kilometern über 0</translation>
-    </message>
-    <message>
-        <source>a list of names, separated by commas</source>
-        <comment>LocAList</comment>
-        <translation>eine Liste von Namen, durch Kommas getrennt</translation>
+        <source>there is no gap filler to write</source>
+        <comment>LocNoFillers</comment>
+        <translation>es gibt keinen Lückenfüller zu schreiben</translation>
     </message>
 </context>
 <context>

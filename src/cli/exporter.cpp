@@ -6,6 +6,7 @@
 #include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/import.h"
+#include "core/gpx/waypointcopy.h"
 #include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
 #include "core/report/challenges.h"
@@ -37,6 +38,7 @@ constexpr Translations::Text LocUsage = QT_TRANSLATE_NOOP3("Exporter",
     "                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]\n"
     "                    [--fill-from FILE]... [--per-cell K] [--home POSITION]\n"
     "                    [--fill-types LIST] [--fill-sizes LIST] [--fill-within KM]\n"
+    "                    [--fill-gpx OUT.gpx]\n"
     "                    [--prefs FILE] FILE...\n"
     "\n"
     "Reads pocket-query GPX files (plain .gpx, or a .zip holding the .gpx named like\n"
@@ -73,6 +75,8 @@ constexpr Translations::Text LocUsage = QT_TRANSLATE_NOOP3("Exporter",
     "  --fill-sizes LIST      gap fillers of these container sizes only\n"
     "                         (\"Regular,Small\"; default: all)\n"
     "  --fill-within KM       gap fillers at most KM kilometres from home\n"
+    "  --fill-gpx OUT.gpx     the gap fillers as one pocket query for a GPS or a\n"
+    "                         phone: each cache's whole waypoint from its file\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -102,6 +106,8 @@ constexpr Translations::Text LocPerCellRange
     = QT_TRANSLATE_NOOP3("Exporter", "--per-cell wants a whole number from 1 to %1", "LocPerCellRange");
 constexpr Translations::Text LocFillWithinRange
     = QT_TRANSLATE_NOOP3("Exporter", "--fill-within wants a distance in kilometres above 0", "LocFillWithinRange");
+constexpr Translations::Text LocNoFillers
+    = QT_TRANSLATE_NOOP3("Exporter", "there is no gap filler to write", "LocNoFillers");
 constexpr Translations::Text LocAList
     = QT_TRANSLATE_NOOP3("Exporter", "a list of names, separated by commas", "LocAList");
 constexpr Translations::Text LocFillFromAlone = QT_TRANSLATE_NOOP3(
@@ -157,6 +163,8 @@ struct Options {
     bool jasmerSvgGiven = false;
     QString calendarSvgPath;
     bool calendarSvgGiven = false;
+    QString fillGpxPath;
+    bool fillGpxGiven = false;
     QStringList fillFrom;
     int perCell = 3;
     bool perCellGiven = false;
@@ -164,7 +172,10 @@ struct Options {
     bool homeGiven = false;
     GridReport::FillFilter filter;
 
-    bool Reports() const { return summary || jsonGiven || svgGiven || jasmerSvgGiven || calendarSvgGiven; }
+    bool Reports() const
+    {
+        return summary || jsonGiven || svgGiven || jasmerSvgGiven || calendarSvgGiven || fillGpxGiven;
+    }
     // The page is written with -o, and without it only when no report is asked for.
     bool Page() const { return outputGiven || !Reports(); }
     bool PageToStdout() const { return Page() && (!outputGiven || IsStdout(outputPath)); }
@@ -242,6 +253,7 @@ QString Parse(const QStringList& arguments, Options& options)
                  value(QString(), QStringLiteral("--fill-types"), Loc(LocAList), nullptr, nullptr, &typeLists),
                  value(QString(), QStringLiteral("--fill-sizes"), Loc(LocAList), nullptr, nullptr, &sizeLists),
                  value(QString(), QStringLiteral("--fill-within"), Loc(LocANumber), &withinText, &withinGiven),
+                 value(QString(), QStringLiteral("--fill-gpx"), fileName, &options.fillGpxPath, &options.fillGpxGiven),
              }) {
             if (!e.isEmpty())
                 return e;
@@ -265,6 +277,8 @@ QString Parse(const QStringList& arguments, Options& options)
         return Loc(LocNameEmpty).arg(QStringLiteral("--jasmer-svg"));
     if (options.calendarSvgGiven && options.calendarSvgPath.isEmpty())
         return Loc(LocNameEmpty).arg(QStringLiteral("--calendar-svg"));
+    if (options.fillGpxGiven && options.fillGpxPath.isEmpty())
+        return Loc(LocNameEmpty).arg(QStringLiteral("--fill-gpx"));
     if (options.fillFrom.contains(QString()))
         return Loc(LocFillFromNameEmpty);
     if (options.perCellGiven) {
@@ -290,12 +304,13 @@ QString Parse(const QStringList& arguments, Options& options)
             return Loc(LocFillWithinRange);
         options.filter.withinKm = km;
     }
-    if (!options.fillFrom.isEmpty() && !options.summary && !options.jsonGiven)
+    if (!options.fillFrom.isEmpty() && !options.summary && !options.jsonGiven && !options.fillGpxGiven)
         return Loc(LocFillFromAlone);
     const int toStdout = int(options.summary) + int(options.jsonGiven && IsStdout(options.jsonPath))
         + int(options.svgGiven && IsStdout(options.svgPath))
         + int(options.jasmerSvgGiven && IsStdout(options.jasmerSvgPath))
-        + int(options.calendarSvgGiven && IsStdout(options.calendarSvgPath)) + int(options.PageToStdout());
+        + int(options.calendarSvgGiven && IsStdout(options.calendarSvgPath))
+        + int(options.fillGpxGiven && IsStdout(options.fillGpxPath)) + int(options.PageToStdout());
     if (toStdout > 1) {
         return Loc(LocOneStdout);
     }
@@ -521,6 +536,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     QByteArray svg;
     QByteArray jasmerSvg;
     QByteArray calendarSvg;
+    QByteArray fillGpx;
     if (options.Reports()) {
         facts = GridReport::Summarize(found);
         const Challenges::Facts challenges = Challenges::Summarize(found);
@@ -570,6 +586,25 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
             jasmerSvg = Challenges::JasmerSvg(challenges, Palette::FromPreferences());
         if (options.calendarSvgGiven)
             calendarSvg = Challenges::CalendarSvg(challenges, Palette::FromPreferences());
+        if (options.fillGpxGiven) {
+            // The caches of the combinations, then those of the months, each
+            // once, as their files hold them.
+            std::vector<QByteArray> codes;
+            for (const GridReport::Candidate& c : facts.candidates)
+                codes.push_back(c.code);
+            for (const GridReport::MonthCandidate& m : monthCandidates)
+                codes.push_back(m.cache.code);
+            if (codes.empty()) {
+                output.err(FileLine(options.fillGpxPath, Loc(LocCannotWrite), Loc(LocNoFillers)));
+                return CannotWrite;
+            }
+            WaypointCopy::Outcome copied = WaypointCopy::Copy({ { options.files, options.fillFrom } }, codes);
+            if (!copied.ok) {
+                output.err(Line(copied.error));
+                return CannotRead;
+            }
+            fillGpx = std::move(copied.text);
+        }
     }
     reading.clear();
 
@@ -592,6 +627,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         { options.svgGiven, options.svgPath, svg },
         { options.jasmerSvgGiven, options.jasmerSvgPath, jasmerSvg },
         { options.calendarSvgGiven, options.calendarSvgPath, calendarSvg },
+        { options.fillGpxGiven, options.fillGpxPath, fillGpx },
         { options.summary, QStringLiteral("-"), summary },
     };
     for (const auto& report : reports) {

@@ -676,3 +676,28 @@ TEST_F(Reports, FillFiltersApplyBeforeTheNearestAreTaken)
         EXPECT_TRUE(r.err.contains("--fill-within")) << r.err.constData();
     }
 }
+
+// --fill-gpx writes the gap fillers of --json as one pocket query.
+TEST_F(Reports, FillGpxHoldsTheCandidatesOfTheJson)
+{
+    const QString gpx = Path("fillers.gpx");
+    const CliRun::Result r = Run(
+        { QStringLiteral("--json"), Path("grid.json"), QStringLiteral("--fill-gpx"), gpx, QStringLiteral("--fill-from"),
+            Path("fill1.gpx"), QStringLiteral("--fill-from"), Path("fill2.gpx"), Path("found.gpx") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QStringList codes = Codes(Json(TestSupport::ReadAll(Path("grid.json"))));
+    ASSERT_FALSE(codes.isEmpty());
+    const CliRun::Result back = Run({ QStringLiteral("--json"), QStringLiteral("-"), gpx });
+    ASSERT_EQ(back.exitCode, 0) << back.err.constData();
+    EXPECT_EQ(Json(back.out)[QStringLiteral("caches")].toInt(), codes.size());
+    // Each element as its file holds it: GCA comes from the later fill file, as "gca".
+    const QByteArray text = TestSupport::ReadAll(gpx).toUpper();
+    for (const QString& code : codes)
+        EXPECT_EQ(text.count(QByteArray("<NAME>") + code.toUtf8() + "</NAME>"), 1) << code.toStdString();
+
+    // Nothing to fill: no file, and the run says why.
+    const CliRun::Result none = Run({ QStringLiteral("--fill-gpx"), Path("none.gpx"), Path("found.gpx") });
+    EXPECT_EQ(none.exitCode, 73);
+    EXPECT_TRUE(none.err.contains("no gap filler")) << none.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(Path("none.gpx")));
+}
