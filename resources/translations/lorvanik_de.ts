@@ -1082,6 +1082,66 @@ werden.
         <comment>LocColumnFound</comment>
         <translation>Gefunden</translation>
     </message>
+    <message>
+        <source>&amp;Types</source>
+        <comment>LocFillTypes</comment>
+        <translation>&amp;Typen</translation>
+    </message>
+    <message>
+        <source>Cache types of the gap fillers</source>
+        <comment>LocFillTypesWanted</comment>
+        <translation>Cachetypen der Lückenfüller</translation>
+    </message>
+    <message>
+        <source>Si&amp;zes</source>
+        <comment>LocFillSizes</comment>
+        <translation>&amp;Größen</translation>
+    </message>
+    <message>
+        <source>Container sizes of the gap fillers</source>
+        <comment>LocFillSizesWanted</comment>
+        <translation>Behältergrößen der Lückenfüller</translation>
+    </message>
+    <message>
+        <source>&amp;Within:</source>
+        <comment>LocFillWithin</comment>
+        <translation>&amp;Umkreis:</translation>
+    </message>
+    <message>
+        <source>Largest distance of the gap fillers from home</source>
+        <comment>LocFillWithinKm</comment>
+        <translation>Größte Entfernung der Lückenfüller vom Zuhause</translation>
+    </message>
+    <message>
+        <source>any distance</source>
+        <comment>LocFillAnyDistance</comment>
+        <translation>beliebig weit</translation>
+    </message>
+    <message>
+        <source>&amp;Export GPX...</source>
+        <comment>LocExportGpx</comment>
+        <translation>GPX &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>Write the gap fillers shown (or those selected) as a GPX file</source>
+        <comment>LocExportGpxName</comment>
+        <translation>Die gezeigten (oder gewählten) Lückenfüller als GPX-Datei schreiben</translation>
+    </message>
+    <message>
+        <source>Export the gap fillers as GPX</source>
+        <comment>LocSaveGpxTitle</comment>
+        <translation>Lückenfüller als GPX exportieren</translation>
+    </message>
+    <message>
+        <source>The GPX file could not be written.</source>
+        <comment>LocGpxNotWritten</comment>
+        <translation>Die GPX-Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The gap fillers&apos; pocket queries could not be read again.</source>
+        <comment>LocGpxNotRead</comment>
+        <translation>Die Pocket Queries der Lückenfüller konnten nicht erneut gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>WndGenerateStatus</name>

@@ -110,6 +110,7 @@ void CacheList::StartNewList()
     ArrayFoundFacts.clear();
     ArrayDiffTerrCount = {};
     GPXDate.clear();
+    Files.clear();
     Repeated = 0;
     NewestDay = NoDay;
     Types.clear();

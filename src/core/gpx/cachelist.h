@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <limits>
@@ -177,6 +178,10 @@ public:
     // Date of the first file scanned into this list, "yyyy-MM-dd" as the file
     // has it.
     QString GPXDate;
+
+    // The files imported into this list (GpxImporter), absolute, in the
+    // order imported: where its caches' own elements can be read again.
+    QStringList Files;
 
     // Waypoints that met a code the list already held, since it started.
     quint64 Repeated = 0;

@@ -207,6 +207,8 @@ ImportOutcome GpxImporter::GPX_ImportFile(
     const QString& path, GpxText& text, CacheList& list, const FileRead& fileRead) const
 {
     ImportOutcome outcome = ReadAndScan(path, text, list, fileRead);
+    if (outcome.Result == ImportResult::Accepted)
+        list.Files << outcome.GPXFile;
     Tell(outcome, path);
     return outcome;
 }

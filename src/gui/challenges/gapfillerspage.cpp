@@ -1,16 +1,19 @@
 #include "gui/challenges/gapfillerspage.h"
 
 #include "core/base/appinfo.h"
+#include "core/base/outputfile.h"
 #include "core/base/textutil.h"
 #include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/import.h"
+#include "core/gpx/waypointcopy.h"
 #include "core/prefs/prefs.h"
 #include "core/report/gapfillers.h"
 #include "core/report/geography.h"
 #include "core/report/gridtext.h"
 #include "core/report/palette.h"
 #include "core/report/profile.h"
+#include "core/report/xmltext.h"
 #include "gui/challenges/challengeviews.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
@@ -24,10 +27,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -111,6 +117,26 @@ constexpr Translations::Text LocCachesLeftOut
 constexpr Translations::Text LocPocketQueriesOfCaches
     = QT_TRANSLATE_NOOP3("WndChallenges", "Pocket queries of caches not yet found", "LocPocketQueriesOfCaches");
 
+constexpr Translations::Text LocTypes = QT_TRANSLATE_NOOP3("WndChallenges", "&Types", "LocFillTypes");
+constexpr Translations::Text LocTypesWanted
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Cache types of the gap fillers", "LocFillTypesWanted");
+constexpr Translations::Text LocSizes = QT_TRANSLATE_NOOP3("WndChallenges", "Si&zes", "LocFillSizes");
+constexpr Translations::Text LocSizesWanted
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Container sizes of the gap fillers", "LocFillSizesWanted");
+constexpr Translations::Text LocWithin = QT_TRANSLATE_NOOP3("WndChallenges", "&Within:", "LocFillWithin");
+constexpr Translations::Text LocWithinKm
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Largest distance of the gap fillers from home", "LocFillWithinKm");
+constexpr Translations::Text LocAnyDistance = QT_TRANSLATE_NOOP3("WndChallenges", "any distance", "LocFillAnyDistance");
+constexpr Translations::Text LocExportGpx = QT_TRANSLATE_NOOP3("WndChallenges", "&Export GPX...", "LocExportGpx");
+constexpr Translations::Text LocExportGpxName = QT_TRANSLATE_NOOP3(
+    "WndChallenges", "Write the gap fillers shown (or those selected) as a GPX file", "LocExportGpxName");
+constexpr Translations::Text LocSaveGpxTitle
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Export the gap fillers as GPX", "LocSaveGpxTitle");
+constexpr Translations::Text LocGpxNotWritten
+    = QT_TRANSLATE_NOOP3("WndChallenges", "The GPX file could not be written.", "LocGpxNotWritten");
+constexpr Translations::Text LocGpxNotRead
+    = QT_TRANSLATE_NOOP3("WndChallenges", "The gap fillers' pocket queries could not be read again.", "LocGpxNotRead");
+
 QString Loc(const Translations::Text& text)
 {
     return Translations::Tr("WndChallenges", text);
@@ -180,6 +206,39 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     settings->addWidget(EdfPerCell);
     box->addLayout(settings);
 
+    auto* filters = new QHBoxLayout;
+    const auto menuButton = [](const char* name, const QString& text, const QString& accessible) {
+        auto* button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        button->setAccessibleName(accessible);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setMenu(new QMenu(button));
+        return button;
+    };
+    BtnFillTypes = menuButton("BtnFillTypes", Loc(LocTypes), Loc(LocTypesWanted));
+    BtnFillSizes = menuButton("BtnFillSizes", Loc(LocSizes), Loc(LocSizesWanted));
+    auto* withinLabel = new QLabel(Loc(LocWithin));
+    EdfWithin = new QSpinBox;
+    EdfWithin->setObjectName(QStringLiteral("EdfWithin"));
+    EdfWithin->setAccessibleName(Loc(LocWithinKm));
+    EdfWithin->setRange(0, 20000);
+    EdfWithin->setSuffix(QStringLiteral(" km"));
+    EdfWithin->setSpecialValueText(Loc(LocAnyDistance));
+    withinLabel->setBuddy(EdfWithin);
+    BtnExportGpx = new QPushButton(Loc(LocExportGpx));
+    BtnExportGpx->setObjectName(QStringLiteral("BtnExportGpx"));
+    BtnExportGpx->setAccessibleName(Loc(LocExportGpxName));
+    BtnExportGpx->setAutoDefault(false);
+    BtnExportGpx->setEnabled(false);
+    filters->addWidget(BtnFillTypes);
+    filters->addWidget(BtnFillSizes);
+    filters->addWidget(withinLabel);
+    filters->addWidget(EdfWithin);
+    filters->addStretch(1);
+    filters->addWidget(BtnExportGpx);
+    box->addLayout(filters);
+
     SttHomeProblem = ChallengeViews::WrappedLabel("SttHomeProblem", Loc(LocWhatIsWrongWith));
     SttHomeProblem->setStyleSheet(QStringLiteral("color: ") + Palette::Name(Palette::Missing));
     SttHomeProblem->hide();
@@ -223,6 +282,8 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     connect(EdfHome, &QLineEdit::textChanged, this, [this] { UpdateFillers(); });
     connect(LstFillers, &QAbstractItemView::activated, this,
         [this](const QModelIndex& index) { LstFillers_Open(index.row()); });
+    connect(EdfWithin, &QSpinBox::valueChanged, this, [this] { UpdateFillers(); });
+    connect(BtnExportGpx, &QPushButton::clicked, this, &GapFillersPage::BtnExportGpx_Action);
 }
 
 GapFillersPage::~GapFillersPage()
@@ -234,6 +295,7 @@ void GapFillersPage::ShowList(const CacheList& found, const GridReport::Facts& g
 {
     found_ = &found;
     grid_ = grid;
+    UpdateFilterChoices();
     if (!homeTyped_) {
         GridReport::Position home;
         // Measured once below, not once more for the text.
@@ -259,6 +321,7 @@ bool GapFillersPage::LoadFillFiles(const QStringList& paths)
     fill_ = std::move(list);
     fillFiles_ = paths;
     KeepFillFiles();
+    UpdateFilterChoices();
     UpdateFillers();
     return true;
 }
@@ -357,6 +420,7 @@ void GapFillersPage::UpdateFillers()
         return;
 
     const std::vector<const CacheList*> fills = Fills();
+    const GridReport::FillFilter filter = Filter();
     struct Row {
         QString cell;
         double cellKey;
@@ -364,17 +428,17 @@ void GapFillersPage::UpdateFillers()
     };
     std::vector<Row> rows;
     if (months) {
-        months_ = GridReport::JasmerCandidates(*found_, fills, home, EdfPerCell->value());
+        months_ = GridReport::JasmerCandidates(*found_, fills, home, EdfPerCell->value(), filter);
         for (const GridReport::MonthCandidate& m : months_)
             rows.push_back({ Challenges::MonthLabel(m.month), double(m.month), &m.cache });
     } else {
-        GridReport::AddCandidates(grid_, *found_, fills, home, EdfPerCell->value());
+        GridReport::AddCandidates(grid_, *found_, fills, home, EdfPerCell->value(), filter);
         for (const GridReport::Candidate& c : grid_.candidates)
             rows.push_back({ GridReport::Label(c.combination),
                 double(c.combination.difficulty2 * 16 + c.combination.terrain2), &c });
     }
 
-    const quint64 leftOut = GridReport::FillsWithoutPosition(*found_, fills);
+    const quint64 leftOut = GridReport::FillsWithoutPosition(*found_, fills, filter);
     SttLeftOut->setText(leftOut == 1 ? Loc(LocOneLeftOutNoPosition) : Loc(LocLeftOutNoPosition).arg(leftOut));
     SttLeftOut->setVisible(leftOut > 0);
 
@@ -398,6 +462,107 @@ void GapFillersPage::UpdateFillers()
     LstFillers->resizeColumnsToContents();
     LstFillers->setSortingEnabled(true);
     LstFillers->sortByColumn(ColumnCell, Qt::AscendingOrder);
+    BtnExportGpx->setEnabled(!rows.empty());
+}
+
+GridReport::FillFilter GapFillersPage::Filter() const
+{
+    GridReport::FillFilter filter;
+    // Every name ticked lets every cache through, those without a name too.
+    const auto ticked = [](const QToolButton* button, QStringList* names) {
+        bool all = true;
+        for (const QAction* action : button->menu()->actions()) {
+            if (action->isChecked())
+                *names << action->text().remove(QLatin1Char('&'));
+            else
+                all = false;
+        }
+        if (all)
+            names->clear();
+        else if (names->isEmpty())
+            *names << QStringLiteral("\n"); // none ticked: nothing passes
+    };
+    ticked(BtnFillTypes, &filter.types);
+    ticked(BtnFillSizes, &filter.sizes);
+    filter.withinKm = EdfWithin->value();
+    return filter;
+}
+
+void GapFillersPage::UpdateFilterChoices()
+{
+    // The types and sizes of the lists the gap fillers come from; a name
+    // unticked before stays unticked.
+    const auto fill = [this](QToolButton* button, const auto& tableOf) {
+        QSet<QString> unticked;
+        for (const QAction* action : button->menu()->actions()) {
+            if (!action->isChecked())
+                unticked << action->text().remove(QLatin1Char('&'));
+        }
+        QStringList names;
+        for (const CacheList* list : { found_, static_cast<const CacheList*>(fill_.get()) }) {
+            if (!list)
+                continue;
+            const auto& table = tableOf(*list);
+            for (size_t n = 1; n <= table.size(); ++n) {
+                const QString name = GridReport::DecodeXmlText(table.NameOf(n)).trimmed();
+                if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+                    names << name;
+            }
+        }
+        names.sort(Qt::CaseInsensitive);
+        button->menu()->clear();
+        for (const QString& name : std::as_const(names)) {
+            QAction* action = button->menu()->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            action->setCheckable(true);
+            action->setChecked(!unticked.contains(name));
+            connect(action, &QAction::toggled, this, [this] { UpdateFillers(); });
+        }
+        button->setEnabled(!names.isEmpty());
+    };
+    fill(
+        BtnFillTypes, [](const CacheList& list) -> const auto& { return list.Types; });
+    fill(
+        BtnFillSizes, [](const CacheList& list) -> const auto& { return list.Containers; });
+}
+
+void GapFillersPage::BtnExportGpx_Action()
+{
+    // The rows selected, or every row shown, nearest first.
+    std::vector<std::pair<double, QByteArray>> rows;
+    const QModelIndexList selected = LstFillers->selectionModel()->selectedRows();
+    for (int row = 0; row < LstFillers->rowCount(); ++row) {
+        if (!selected.isEmpty() && !LstFillers->selectionModel()->isRowSelected(row, QModelIndex()))
+            continue;
+        const QTableWidgetItem* code = LstFillers->item(row, ColumnCode);
+        const QTableWidgetItem* distance = LstFillers->item(row, ColumnDistance);
+        if (code && distance)
+            rows.emplace_back(distance->data(Qt::UserRole).toDouble(), code->data(Qt::UserRole).toString().toUtf8());
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QByteArray> codes;
+    for (const auto& row : rows)
+        codes.push_back(row.second);
+    if (codes.empty() || !found_)
+        return;
+
+    const WaypointCopy::Outcome copied = WaypointCopy::Copy({ { found_->Files, fillFiles_ } }, codes);
+    if (!copied.ok) {
+        Dialogs::Message(this, Loc(LocGpxNotRead), copied.error, Dialogs::Icon::Caution);
+        return;
+    }
+    Dialogs::FileRequest request;
+    request.Title = Loc(LocSaveGpxTitle);
+    const QString folder = Prefs::Get(Prefs::InitialDirFill);
+    request.Directory = folder.isEmpty() ? QDir::homePath() : folder;
+    request.SuggestedName = QStringLiteral("gap-fillers.gpx");
+    request.Filters << myFileType::CombinedFilter({ &myFileType::GPX() });
+    request.DefaultSuffix = QStringLiteral("gpx");
+    const QString path = Dialogs::SaveFile(this, request);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!OutputFile::Save(path, { copied.text }, &error))
+        Dialogs::Message(this, Loc(LocGpxNotWritten), error, Dialogs::Icon::Caution);
 }
 
 bool GapFillersPage::HasSources() const
@@ -455,8 +620,9 @@ QByteArray GapFillersPage::SummaryText(const Challenges::Facts& challenges) cons
     if (!found_ || !HasSources() || !hasHome_)
         return GridReport::SummaryText(facts, challenges, nullptr, &profile);
     const std::vector<const CacheList*> fills = Fills();
-    GridReport::AddCandidates(facts, *found_, fills, home_, EdfPerCell->value());
+    const GridReport::FillFilter filter = Filter();
+    GridReport::AddCandidates(facts, *found_, fills, home_, EdfPerCell->value(), filter);
     const std::vector<GridReport::MonthCandidate> months
-        = GridReport::JasmerCandidates(*found_, fills, home_, EdfPerCell->value());
+        = GridReport::JasmerCandidates(*found_, fills, home_, EdfPerCell->value(), filter);
     return GridReport::SummaryText(facts, challenges, &months, &profile);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/challenges.h"
+#include "core/report/gapfillers.h"
 #include "core/report/gridfacts.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QToolButton;
 
 // The gap fillers page of the challenges window: the pocket queries of caches
 // not yet found, the home, and per combination the next round needs (or per
@@ -42,6 +44,12 @@ public:
     // How many caches of the files are left out for their position.
     QLabel* SttLeftOut;
     QSpinBox* EdfPerCell;
+    // Which caches may fill: types and sizes ticked in their menus, and a
+    // largest distance from home (0: any).
+    QToolButton* BtnFillTypes;
+    QToolButton* BtnFillSizes;
+    QSpinBox* EdfWithin;
+    QPushButton* BtnExportGpx;
     QTableWidget* LstFillers;
 
     // Measures from the list `found` with its grid facts `grid`; the page
@@ -55,6 +63,11 @@ public:
     bool LoadFillFiles(const QStringList& paths);
 
     void BtnChooseFill_Action();
+    // Writes the gap fillers shown, or those selected, nearest first, as one
+    // pocket query: each cache's whole waypoint as its file holds it.
+    void BtnExportGpx_Action();
+    // The filter the ticks and the distance make.
+    GridReport::FillFilter Filter() const;
     // Opens the cache of the table's `row` in the browser.
     void LstFillers_Open(int row);
 
@@ -80,6 +93,8 @@ private:
     // Finds the gap fillers again from the fill files, the home and the
     // number per cell.
     void UpdateFillers();
+    // Fills the menus of types and sizes from the lists.
+    void UpdateFilterChoices();
     // Gap fillers can come from somewhere: fill files, or caches of the list
     // that are not yours.
     bool HasSources() const;

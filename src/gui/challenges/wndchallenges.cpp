@@ -306,7 +306,8 @@ void WndChallenges::GrdDiffTerr_Activated(int row, int column)
     if (fillersKnown) {
         GridReport::Facts one;
         one.missing = { cell };
-        GridReport::AddCandidates(one, *found_, PgGapFillers->Fills(), home, PgGapFillers->EdfPerCell->value());
+        GridReport::AddCandidates(
+            one, *found_, PgGapFillers->Fills(), home, PgGapFillers->EdfPerCell->value(), PgGapFillers->Filter());
         fillers = std::move(one.candidates);
     }
     ShowCell(GridReport::Label(cell), GridReport::FindsOf(*found_, cell), fillers, fillersKnown);
@@ -325,8 +326,8 @@ void WndChallenges::GrdJasmer_Activated(int row, int column)
     GridReport::Position home;
     const bool fillersKnown = PgGapFillers->Home(&home);
     if (fillersKnown) {
-        for (GridReport::MonthCandidate& m : GridReport::MonthCandidates(
-                 *found_, PgGapFillers->Fills(), home, { month }, PgGapFillers->EdfPerCell->value()))
+        for (GridReport::MonthCandidate& m : GridReport::MonthCandidates(*found_, PgGapFillers->Fills(), home,
+                 { month }, PgGapFillers->EdfPerCell->value(), PgGapFillers->Filter()))
             fillers.push_back(std::move(m.cache));
     }
     ShowCell(Challenges::MonthLabel(month), GridReport::FindsPlacedIn(*found_, month), fillers, fillersKnown);

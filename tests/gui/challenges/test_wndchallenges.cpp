@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -40,6 +41,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextLayout>
+#include <QToolButton>
 
 #include <memory>
 
@@ -309,6 +311,64 @@ TEST_F(Window, GapFillersFromChosenPocketQueriesNearestFirst)
     EXPECT_EQ(t->rowCount(), 2);
     EXPECT_TRUE(Column(t, GapFillersPage::ColumnCode).contains(QStringLiteral("GCN006")));
     EXPECT_TRUE(w->PgGapFillers->SttFillFiles->text().contains(QStringLiteral("more.gpx")));
+}
+
+// The filters narrow the gap fillers before the nearest are taken, and
+// "Export GPX..." writes those shown, or those selected, as one pocket query.
+TEST_F(Window, FiltersAndTheGpxOfTheGapFillers)
+{
+    QList<Cache> typed;
+    const char* types[] = { "Traditional Cache", "Multi-cache", "Traditional Cache" };
+    const char* sizes[] = { "Small", "Regular", "Regular" };
+    for (int i = 0; i < 3; ++i) {
+        Cache c { QByteArray("GCT") + QByteArray::number(i + 1), "Typed", "1", "1.5", 52.6 + 0.1 * i, 13.4 };
+        c.type = types[i];
+        c.container = sizes[i];
+        typed << c;
+    }
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    GapFillersPage* p = w->PgGapFillers;
+    ASSERT_TRUE(p->LoadFillFiles({ Write(QStringLiteral("pq/typed.gpx"), PocketQuery(typed)) }));
+    EXPECT_EQ(Column(p->LstFillers, GapFillersPage::ColumnCode),
+        (QStringList { QStringLiteral("GCT1"), QStringLiteral("GCT2"), QStringLiteral("GCT3") }));
+
+    // Untick the multi-cache, then the small containers; then a distance.
+    const auto tick = [](QToolButton* button, const QString& name, bool on) {
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == name)
+                action->setChecked(on);
+        }
+    };
+    tick(p->BtnFillTypes, QStringLiteral("Multi-cache"), false);
+    EXPECT_EQ(Column(p->LstFillers, GapFillersPage::ColumnCode),
+        (QStringList { QStringLiteral("GCT1"), QStringLiteral("GCT3") }));
+    tick(p->BtnFillSizes, QStringLiteral("Small"), false);
+    EXPECT_EQ(Column(p->LstFillers, GapFillersPage::ColumnCode), QStringList { QStringLiteral("GCT3") });
+    tick(p->BtnFillSizes, QStringLiteral("Small"), true);
+    p->EdfWithin->setValue(15);
+    EXPECT_EQ(Column(p->LstFillers, GapFillersPage::ColumnCode), QStringList { QStringLiteral("GCT1") });
+    p->EdfWithin->setValue(0);
+    tick(p->BtnFillTypes, QStringLiteral("Multi-cache"), true);
+
+    // All three, nearest first; then the one selected.
+    const QString all = Write(QStringLiteral("out/all.gpx"), QByteArray());
+    dialogs->saveAnswers << all;
+    p->BtnExportGpx_Action();
+    ASSERT_FALSE(dialogs->saveRequests.isEmpty());
+    EXPECT_EQ(dialogs->saveRequests.last().DefaultSuffix, QStringLiteral("gpx"));
+    const QByteArray text = TestSupport::ReadAll(all);
+    EXPECT_EQ(text.count("<wpt "), 3);
+    EXPECT_LT(text.indexOf("GCT1"), text.indexOf("GCT3"));
+    p->LstFillers->selectRow(1);
+    const QString one = Write(QStringLiteral("out/one.gpx"), QByteArray());
+    dialogs->saveAnswers << one;
+    p->BtnExportGpx_Action();
+    const QByteArray selected = TestSupport::ReadAll(one);
+    EXPECT_EQ(selected.count("<wpt "), 1);
+    EXPECT_TRUE(selected.contains("<name>GCT2</name>"));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
 TEST_F(Window, EnterOrDoubleClickOpensTheCachesPage)
