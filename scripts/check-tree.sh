@@ -24,9 +24,10 @@ rank() {
     core/gpx) echo 2 ;;
     core/report | core/update) echo 3 ;;
     cli | gui/common) echo 10 ;;
-    gui/prefs | gui/preview | gui/update | gui/challenges) echo 11 ;;
-    gui/shell) echo 12 ;;
-    app) echo 13 ;;
+    gui/map) echo 11 ;;
+    gui/prefs | gui/preview | gui/update | gui/challenges) echo 12 ;;
+    gui/shell) echo 13 ;;
+    app) echo 14 ;;
     *) echo "" ;;
   esac
 }

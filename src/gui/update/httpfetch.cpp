@@ -1,6 +1,7 @@
 #include "gui/update/httpfetch.h"
 
 #include "core/update/releasenotes.h"
+#include "gui/common/proxyroute.h"
 
 #include <QAuthenticator>
 #include <QIODevice>
@@ -24,30 +25,6 @@ int& DefaultTotalLimitValue()
 {
     static int value = HttpFetch::DefaultTotalLimitMs;
     return value;
-}
-
-// The credentials are not given to the proxy object: Qt would send them in
-// Latin-1, every other character as "?". They answer the proxy's challenge
-// instead (see AnswerProxyChallenge).
-QNetworkProxy ProxyOf(const ProxySettings& route)
-{
-    if (!route.enabled)
-        return QNetworkProxy(QNetworkProxy::NoProxy);
-    // A port no proxy can listen on: the request fails like any unreachable proxy.
-    const quint16 port = route.port > 0 && route.port < 65536 ? quint16(route.port) : 0;
-    return QNetworkProxy(QNetworkProxy::HttpProxy, route.host, port);
-}
-
-// Qt's Basic answer is the Latin-1 of the text given; text whose characters
-// are the bytes wanted comes out as exactly those bytes.
-QString AsBytes(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes);
-}
-
-bool IsLatin1(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
 // A short write is tried again for the rest: the next one goes on or fails
@@ -135,7 +112,7 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
         manager_->clearAccessCache();
     usedRoute_ = route_;
     proxyAnswers_ = 0;
-    manager_->setProxy(ProxyOf(route_));
+    manager_->setProxy(ProxyRoute::ProxyOf(route_));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -175,25 +152,7 @@ void HttpFetch::Get(const QUrl& url, QIODevice* sink)
 
 void HttpFetch::AnswerProxyChallenge(const QNetworkProxy&, QAuthenticator* authenticator)
 {
-    // Given to the proxy alone, on plain requests and on the CONNECT of a
-    // tunnel, never to the server at the other end.
-    if (!usedRoute_.authenticate)
-        return;
-    // UTF-8, as browsers send it and as a challenge with charset="UTF-8"
-    // asks. Refused, a name and password that Latin-1 can write are tried
-    // once in Latin-1, as they were always sent; an answer left unchanged
-    // ends the request with the proxy's refusal.
-    ++proxyAnswers_;
-    const QString user = usedRoute_.user;
-    const QString password = usedRoute_.password;
-    if (proxyAnswers_ == 1) {
-        authenticator->setUser(AsBytes(user.toUtf8()));
-        authenticator->setPassword(AsBytes(password.toUtf8()));
-    } else if (proxyAnswers_ == 2 && IsLatin1(user) && IsLatin1(password)
-        && (user.toUtf8() != user.toLatin1() || password.toUtf8() != password.toLatin1())) {
-        authenticator->setUser(user);
-        authenticator->setPassword(password);
-    }
+    ProxyRoute::AnswerChallenge(usedRoute_, ++proxyAnswers_, authenticator);
 }
 
 void HttpFetch::Abort()
