@@ -31,6 +31,8 @@ inline constexpr char ChallengesFill[] = "ChallengesFill";
 inline constexpr char InitialDirFill[] = "InitialDirFill";
 inline constexpr char RecentGPX[] = "RecentGPX";
 inline constexpr char ColorBlindPalette[] = "ColorBlindPalette";
+inline constexpr char MapTileServer[] = "MapTileServer";
+inline constexpr char MapTileCacheMB[] = "MapTileCacheMB";
 } // namespace PrefKey
 
 // Each key with the kind of its value and its default. The kind says how the
@@ -96,6 +98,11 @@ inline constexpr TextKey RecentGPX { PrefKey::RecentGPX, "" };
 // The grids of the challenges window and the SVG pictures (the window's and
 // the exporter's) in colours told apart without red/green vision.
 inline constexpr FlagKey ColorBlindPalette { PrefKey::ColorBlindPalette, false };
+// Address of the map's raster tiles, {z}, {x} and {y} standing for the zoom
+// and the tile's column and row; empty: this default.
+inline constexpr TextKey MapTileServer { PrefKey::MapTileServer, "https://tile.openstreetmap.org/{z}/{x}/{y}.png" };
+// Megabytes the map's tiles may take on disk, 1 to 100000; anything else reads as 200.
+inline constexpr NumberKey MapTileCacheMB { PrefKey::MapTileCacheMB, "200" };
 
 } // namespace Prefs
 
