@@ -580,6 +580,59 @@ werden.
     </message>
 </context>
 <context>
+    <name>MapView</name>
+    <message>
+        <source>Map</source>
+        <comment>LocMap</comment>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>Set home here</source>
+        <comment>LocSetHomeHere</comment>
+        <translation>Zuhause hierher setzen</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <comment>LocShowAll</comment>
+        <translation>Alles zeigen</translation>
+    </message>
+    <message>
+        <source>© OpenStreetMap contributors</source>
+        <comment>LocAttribution</comment>
+        <translation>© OpenStreetMap-Mitwirkende</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <comment>LocMetres</comment>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <comment>LocKilometres</comment>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1°N</source>
+        <comment>LocNorth</comment>
+        <translation>%1°N</translation>
+    </message>
+    <message>
+        <source>%1°S</source>
+        <comment>LocSouth</comment>
+        <translation>%1°S</translation>
+    </message>
+    <message>
+        <source>%1°E</source>
+        <comment>LocEast</comment>
+        <translation>%1°O</translation>
+    </message>
+    <message>
+        <source>%1°W</source>
+        <comment>LocWest</comment>
+        <translation>%1°W</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Error 01: Preference file exists but is not valid</source>
