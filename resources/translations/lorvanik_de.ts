@@ -1195,6 +1195,11 @@ werden.
         <comment>LocGpxNotRead</comment>
         <translation>Die Pocket Queries der Lückenfüller konnten nicht erneut gelesen werden.</translation>
     </message>
+    <message>
+        <source>Map of the home, your finds and the gap fillers</source>
+        <comment>LocMapOfFillers</comment>
+        <translation>Karte mit Zuhause, deinen Funden und den Lückenfüllern</translation>
+    </message>
 </context>
 <context>
     <name>WndGenerateStatus</name>

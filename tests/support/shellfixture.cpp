@@ -1,7 +1,9 @@
 #include "support/shellfixture.h"
 
 #include "core/base/clock.h"
+#include "core/prefs/defaults.h"
 #include "core/prefs/settings.h"
+#include "gui/map/tilesource.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/bwwndabout.h"
 #include "gui/shell/wndgeneratestatus.h"
@@ -101,6 +103,8 @@ void ShellFixture::SetUp()
     QDir::setCurrent(dir.filePath(QStringLiteral("work")));
     Settings_Reset();
     dialogs = std::make_unique<FakeDialogs>();
+    // No map asks a tile server for anything.
+    TileSource::SetDefaultServer(QString());
 }
 
 void ShellFixture::TearDown()
@@ -113,6 +117,7 @@ void ShellFixture::TearDown()
     FreezeToday(QDate());
     HttpFetch::SetDefaultTimeout(HttpFetch::DefaultTimeoutMs);
     HttpFetch::SetDefaultTotalLimit(HttpFetch::DefaultTotalLimitMs);
+    TileSource::SetDefaultServer(QString::fromUtf8(Prefs::MapTileServer.fallback));
     Settings_Reset();
     QDir::setCurrent(previousCwd);
 }

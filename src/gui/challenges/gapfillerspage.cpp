@@ -18,6 +18,8 @@
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
 #include "gui/common/teardown.h"
+#include "gui/map/mapview.h"
+#include "gui/map/tilesource.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -28,10 +30,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointF>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -117,6 +121,8 @@ constexpr Translations::Text LocCachesLeftOut
 constexpr Translations::Text LocPocketQueriesOfCaches
     = QT_TRANSLATE_NOOP3("WndChallenges", "Pocket queries of caches not yet found", "LocPocketQueriesOfCaches");
 
+constexpr Translations::Text LocMapOfFillers
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Map of the home, your finds and the gap fillers", "LocMapOfFillers");
 constexpr Translations::Text LocTypes = QT_TRANSLATE_NOOP3("WndChallenges", "&Types", "LocFillTypes");
 constexpr Translations::Text LocTypesWanted
     = QT_TRANSLATE_NOOP3("WndChallenges", "Cache types of the gap fillers", "LocFillTypesWanted");
@@ -260,7 +266,17 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     LstFillers->verticalHeader()->hide();
     LstFillers->horizontalHeader()->setStretchLastSection(true);
     LstFillers->setSortingEnabled(true);
-    box->addWidget(LstFillers, 1);
+    MapFillers = new MapView;
+    MapFillers->setObjectName(QStringLiteral("MapFillers"));
+    MapFillers->setAccessibleName(Loc(LocMapOfFillers));
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(QStringLiteral("SplFillers"));
+    split->addWidget(LstFillers);
+    split->addWidget(MapFillers);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+    box->addWidget(split, 1);
 
     RestoreKept();
 
@@ -283,6 +299,39 @@ GapFillersPage::GapFillersPage(QWidget* parent)
     connect(LstFillers, &QAbstractItemView::activated, this,
         [this](const QModelIndex& index) { LstFillers_Open(index.row()); });
     connect(EdfWithin, &QSpinBox::valueChanged, this, [this] { UpdateFillers(); });
+    // The table and the map select together.
+    connect(LstFillers, &QTableWidget::currentCellChanged, this, [this](int row) {
+        const QTableWidgetItem* code = row < 0 ? nullptr : LstFillers->item(row, ColumnCode);
+        if (code)
+            MapFillers->SelectFiller(code->data(Qt::UserRole).toString());
+    });
+    const auto rowOf = [this](const QString& code) {
+        for (int row = 0; row < LstFillers->rowCount(); ++row) {
+            const QTableWidgetItem* item = LstFillers->item(row, ColumnCode);
+            if (item && item->data(Qt::UserRole).toString() == code)
+                return row;
+        }
+        return -1;
+    };
+    connect(MapFillers, &MapView::FillerSelected, this, [this, rowOf](const QString& code) {
+        const int row = rowOf(code);
+        if (row >= 0) {
+            const QSignalBlocker quiet(LstFillers);
+            LstFillers->selectRow(row);
+            LstFillers->scrollToItem(LstFillers->item(row, ColumnCode));
+        }
+    });
+    connect(MapFillers, &MapView::FillerActivated, this, [this, rowOf](const QString& code) {
+        const int row = rowOf(code);
+        if (row >= 0)
+            LstFillers_Open(row);
+    });
+    connect(MapFillers, &MapView::HomeRequested, this, [this](double latitude, double longitude) {
+        const QString text = ChallengeViews::HomeText({ latitude, longitude });
+        homeTyped_ = true;
+        Prefs::Set(Prefs::ChallengesHome, text);
+        EdfHome->setText(text);
+    });
     connect(BtnExportGpx, &QPushButton::clicked, this, &GapFillersPage::BtnExportGpx_Action);
 }
 
@@ -296,6 +345,12 @@ void GapFillersPage::ShowList(const CacheList& found, const GridReport::Facts& g
     found_ = &found;
     grid_ = grid;
     UpdateFilterChoices();
+    std::vector<GridReport::Position> finds;
+    for (quint32 k = 0; k < found.CountCaches; ++k) {
+        if (found.IsYours(k) && GridReport::IsValidPosition(found.ArrayFoundLatitude[k], found.ArrayFoundLongitude[k]))
+            finds.push_back({ found.ArrayFoundLatitude[k], found.ArrayFoundLongitude[k] });
+    }
+    MapFillers->SetFinds(std::move(finds));
     if (!homeTyped_) {
         GridReport::Position home;
         // Measured once below, not once more for the text.
@@ -453,6 +508,7 @@ void GapFillersPage::UpdateFillers()
         LstFillers->setItem(row, ColumnDistance, distance);
         auto* code = new QTableWidgetItem(QString::fromUtf8(c.code));
         code->setData(Qt::UserRole, QString::fromUtf8(c.code));
+        code->setData(Qt::UserRole + 1, QPointF(c.position.latitude, c.position.longitude));
         LstFillers->setItem(row, ColumnCode, code);
         // Names and types are shown cut: a name of megabytes would be laid out
         // at every paint.
@@ -463,6 +519,40 @@ void GapFillersPage::UpdateFillers()
     LstFillers->setSortingEnabled(true);
     LstFillers->sortByColumn(ColumnCell, Qt::AscendingOrder);
     BtnExportGpx->setEnabled(!rows.empty());
+    UpdateMap();
+}
+
+void GapFillersPage::UpdateMap()
+{
+    if (hasHome_)
+        MapFillers->SetHome(home_);
+    else
+        MapFillers->ClearHome();
+    // Each combination or month its own colour group, in the order of the table.
+    std::vector<MapView::Filler> fillers;
+    QHash<QString, int> groups;
+    for (int row = 0; row < LstFillers->rowCount(); ++row) {
+        const QTableWidgetItem* cell = LstFillers->item(row, ColumnCell);
+        const QTableWidgetItem* code = LstFillers->item(row, ColumnCode);
+        if (!cell || !code)
+            continue;
+        const int group = int(groups.size());
+        const auto it = groups.constFind(cell->text());
+        const QVariant at = code->data(Qt::UserRole + 1);
+        fillers.push_back({ code->data(Qt::UserRole).toString(),
+            at.value<QPointF>().isNull() ? GridReport::Position()
+                                         : GridReport::Position { at.toPointF().x(), at.toPointF().y() },
+            it == groups.constEnd() ? group : it.value() });
+        if (it == groups.constEnd())
+            groups.insert(cell->text(), group);
+    }
+    MapFillers->SetFillers(std::move(fillers));
+    MapFillers->ShowAll();
+}
+
+void GapFillersPage::SetTileRoute(const ProxySettings& route)
+{
+    MapFillers->SetTileSource(TileSource::FromPreferences(route));
 }
 
 GridReport::FillFilter GapFillersPage::Filter() const

@@ -19,6 +19,8 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QToolButton;
+class MapView;
+struct ProxySettings;
 
 // The gap fillers page of the challenges window: the pocket queries of caches
 // not yet found, the home, and per combination the next round needs (or per
@@ -51,6 +53,8 @@ public:
     QSpinBox* EdfWithin;
     QPushButton* BtnExportGpx;
     QTableWidget* LstFillers;
+    // Home, your finds and the gap fillers on a map beside the table.
+    MapView* MapFillers;
 
     // Measures from the list `found` with its grid facts `grid`; the page
     // reads the list again when the gap fillers change, until the next list
@@ -63,6 +67,8 @@ public:
     bool LoadFillFiles(const QStringList& paths);
 
     void BtnChooseFill_Action();
+    // The way the map's tiles travel: the user's proxy with its credentials.
+    void SetTileRoute(const ProxySettings& route);
     // Writes the gap fillers shown, or those selected, nearest first, as one
     // pocket query: each cache's whole waypoint as its file holds it.
     void BtnExportGpx_Action();
@@ -95,6 +101,8 @@ private:
     void UpdateFillers();
     // Fills the menus of types and sizes from the lists.
     void UpdateFilterChoices();
+    // Shows the home and the gap fillers of the table on the map.
+    void UpdateMap();
     // Gap fillers can come from somewhere: fill files, or caches of the list
     // that are not yours.
     bool HasSources() const;

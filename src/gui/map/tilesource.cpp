@@ -9,6 +9,12 @@ namespace {
 constexpr qint32 SmallestCacheMB = 1;
 constexpr qint32 LargestCacheMB = 100000;
 
+QString& DefaultServerSet()
+{
+    static QString server = QString::fromUtf8(Prefs::MapTileServer.fallback);
+    return server;
+}
+
 } // namespace
 
 bool TileSource::IsTemplate(const QString& server)
@@ -32,11 +38,21 @@ TileSource TileSource::FromPreferences(const ProxySettings& route)
     TileSource source;
     source.server = Prefs::Get(Prefs::MapTileServer).trimmed();
     if (source.server.isEmpty())
-        source.server = QString::fromUtf8(Prefs::MapTileServer.fallback);
+        source.server = DefaultServer();
     qint32 megabytes = Prefs::Get(Prefs::MapTileCacheMB);
     if (megabytes < SmallestCacheMB || megabytes > LargestCacheMB)
         megabytes = QByteArray(Prefs::MapTileCacheMB.fallback).toInt();
     source.cacheLimitBytes = qint64(megabytes) * 1024 * 1024;
     source.route = route;
     return source;
+}
+
+QString TileSource::DefaultServer()
+{
+    return DefaultServerSet();
+}
+
+void TileSource::SetDefaultServer(const QString& server)
+{
+    DefaultServerSet() = server;
 }

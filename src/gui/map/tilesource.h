@@ -21,4 +21,9 @@ struct TileSource {
     // MapTileCacheMB, their defaults when unset or out of range), travelling
     // `route` (the user's proxy with its credentials).
     static TileSource FromPreferences(const ProxySettings& route);
+
+    // The server used while the preferences name none: OpenStreetMap's
+    // standard layer. Tests set an empty one, so that no map asks for tiles.
+    static QString DefaultServer();
+    static void SetDefaultServer(const QString& server);
 };

@@ -1,5 +1,8 @@
 #include "gui/shell/app.h"
 
+#include "gui/challenges/gapfillerspage.h"
+#include "gui/challenges/wndchallenges.h"
+
 #include "core/base/appinfo.h"
 #include "core/base/clock.h"
 #include "core/base/messages.h"
@@ -128,6 +131,12 @@ void App::Event_Open()
         ProxyPassword = password;
     });
     connect(main_, &WndMatrix::UpdateCheckRequested, this, &App::UpdateCheck);
+    connect(main_, &WndMatrix::ChallengesOpened, this, [this](WndChallenges* window, const ProxySettings& proxy) {
+        ProxySettings route = proxy;
+        route.user = ProxyUsername;
+        route.password = ProxyPassword;
+        window->PgGapFillers->SetTileRoute(route);
+    });
     main_->Event_Open();
     main_->show();
 

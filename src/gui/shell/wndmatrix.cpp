@@ -472,6 +472,7 @@ bool WndMatrix::_MnuChallenges_Action()
     if (opened) {
         window->SetMenuBar(new MnuMain(nullptr, Menu));
         connect(this, &WndMatrix::ListChanged, window, [window](const CacheList* list) { window->ShowList(*list); });
+        emit ChallengesOpened(window, Prefs::StoredProxy());
         window->ShowList(Caches);
     }
     window->show();

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class MnuMain;
+class WndChallenges;
 class PnlPreferences;
 class QGroupBox;
 class QLabel;
@@ -118,6 +119,9 @@ signals:
     // An update check is due ("Check now", or the schedule at start-up),
     // through `proxy` (the credentials are the application object's).
     void UpdateCheckRequested(const ProxySettings& proxy);
+    // The challenges window was opened; its map's tiles travel the user's
+    // proxy `proxy` (without the credentials, which the listener adds).
+    void ChallengesOpened(WndChallenges* window, const ProxySettings& proxy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -5,6 +5,7 @@
 #include "gui/challenges/typebars.h"
 #include "gui/challenges/wndcellcaches.h"
 #include "gui/challenges/wndchallenges.h"
+#include "gui/map/mapview.h"
 #include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
 #include "gui/shell/mnumain.h"
@@ -369,6 +370,35 @@ TEST_F(Window, FiltersAndTheGpxOfTheGapFillers)
     EXPECT_EQ(selected.count("<wpt "), 1);
     EXPECT_TRUE(selected.contains("<name>GCT2</name>"));
     EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+// The map beside the table shows the same gap fillers and selects with it;
+// its context menu's "Set home here" moves the home.
+TEST_F(Window, TheMapFollowsTheTable)
+{
+    ImportNew(found);
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    GapFillersPage* p = w->PgGapFillers;
+    ASSERT_TRUE(p->LoadFillFiles({ fill }));
+    MapView* map = p->MapFillers;
+    ASSERT_GT(p->LstFillers->rowCount(), 0);
+    // Every row's cache is a marker where the projection puts it.
+    for (int row = 0; row < p->LstFillers->rowCount(); ++row) {
+        const QString code = p->LstFillers->item(row, GapFillersPage::ColumnCode)->text();
+        map->SelectFiller(code);
+        EXPECT_EQ(map->SelectedFiller(), code);
+    }
+    p->LstFillers->setCurrentCell(1, GapFillersPage::ColumnCode);
+    EXPECT_EQ(map->SelectedFiller(), p->LstFillers->item(1, GapFillersPage::ColumnCode)->text());
+    emit map->FillerSelected(p->LstFillers->item(0, GapFillersPage::ColumnCode)->text());
+    EXPECT_EQ(p->LstFillers->currentRow(), 0);
+
+    emit map->HomeRequested(52.6, 13.4);
+    EXPECT_EQ(p->EdfHome->text(), QStringLiteral("52.60000, 13.40000"));
+    const QList<QTableWidgetItem*> near = p->LstFillers->findItems(QStringLiteral("GCN001"), Qt::MatchExactly);
+    ASSERT_EQ(near.size(), 1);
+    EXPECT_EQ(p->LstFillers->item(near[0]->row(), GapFillersPage::ColumnDistance)->text(), QStringLiteral("0.0 km"));
 }
 
 TEST_F(Window, EnterOrDoubleClickOpensTheCachesPage)
