@@ -1200,6 +1200,11 @@ werden.
         <comment>LocMapOfFillers</comment>
         <translation>Karte mit Zuhause, deinen Funden und den Lückenfüllern</translation>
     </message>
+    <message>
+        <source>The map is saved as a PNG picture (.png).</source>
+        <comment>LocTheMapIsSaved</comment>
+        <translation>Die Karte wird als PNG-Bild (.png) gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>WndGenerateStatus</name>

@@ -13,6 +13,7 @@
 #include "gui/common/dialogs.h"
 #include "gui/common/filetypes.h"
 #include "gui/common/teardown.h"
+#include "gui/map/mapview.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -38,6 +39,9 @@ namespace {
 constexpr Translations::Text LocTitle = QT_TRANSLATE_NOOP3("WndChallenges", "Challenges", "LocTitle");
 constexpr Translations::Text LocChallengePages
     = QT_TRANSLATE_NOOP3("WndChallenges", "Challenge pages", "LocChallengePages");
+
+constexpr Translations::Text LocTheMapIsSaved
+    = QT_TRANSLATE_NOOP3("WndChallenges", "The map is saved as a PNG picture (.png).", "LocTheMapIsSaved");
 
 constexpr Translations::Text LocWhatIsCounted
     = QT_TRANSLATE_NOOP3("WndChallenges", "What the pages count", "LocWhatIsCounted");
@@ -346,7 +350,8 @@ void WndChallenges::ShowCell(const QString& cell, const std::vector<GridReport::
 
 void WndChallenges::PageChanged(int page)
 {
-    BtnSavePicture->setEnabled(page == PageDiffTerr || page == PageJasmer || page == PageCalendar);
+    BtnSavePicture->setEnabled(
+        page == PageDiffTerr || page == PageGapFillers || page == PageJasmer || page == PageCalendar);
 }
 
 void WndChallenges::BtnSavePicture_Action()
@@ -362,6 +367,9 @@ void WndChallenges::BtnSavePicture_Action()
         break;
     case PageCalendar:
         base = QStringLiteral("calendar");
+        break;
+    case PageGapFillers:
+        base = QStringLiteral("gap-fillers-map");
         break;
     default:
         return;
@@ -387,7 +395,15 @@ void WndChallenges::BtnSavePicture_Action()
 
     const QString suffix = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
-    if (suffix == QLatin1String("svg")) {
+    if (page == PageGapFillers && suffix == QLatin1String("png")) {
+        // The map as it is shown.
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        PgGapFillers->MapFillers->Picture().save(&buffer, "PNG");
+    } else if (page == PageGapFillers) {
+        Dialogs::Message(this, Loc(LocErrorSavePicture), Loc(LocTheMapIsSaved), Dialogs::Icon::Caution);
+        return;
+    } else if (suffix == QLatin1String("svg")) {
         if (page == PageDiffTerr)
             bytes = GridReport::Svg(grid_, GrdDiffTerr->PaletteShown());
         else if (page == PageJasmer)

@@ -729,11 +729,18 @@ TEST_F(Window, PictureWithAnotherExtensionIsRefusedAndCancelWritesNothing)
     EXPECT_EQ(dialogs->messages.size(), 1);
     EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("grid*") }).size(), 0);
 
-    // No picture of the gap fillers or the types.
-    for (const int page : { WndChallenges::PageGapFillers, WndChallenges::PageTypes }) {
-        w->PnlChallenges->setCurrentIndex(page);
-        EXPECT_FALSE(w->BtnSavePicture->isEnabled()) << page;
-    }
+    // No picture of the types; the gap fillers' map only as PNG.
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageTypes);
+    EXPECT_FALSE(w->BtnSavePicture->isEnabled());
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageGapFillers);
+    ASSERT_TRUE(w->BtnSavePicture->isEnabled());
+    dialogs->saveAnswers << dir.filePath(QStringLiteral("map.svg"));
+    w->BtnSavePicture_Action();
+    EXPECT_EQ(dialogs->messages.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("map.svg"))));
+    dialogs->saveAnswers << dir.filePath(QStringLiteral("map"));
+    w->BtnSavePicture_Action();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("map.png"))).isNull());
 }
 
 TEST_F(Window, CopyPutsTheSummaryOnTheClipboard)
