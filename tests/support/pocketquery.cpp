@@ -13,10 +13,18 @@ QByteArray Waypoint(const PqCache& c, const QByteArray& n)
         text += "    <sym>" + c.sym + "</sym>" + n;
     text += "    <groundspeak:cache id=\"1\" available=\"" + c.available + "\" archived=\"" + c.archived + "\">" + n
         + "      <groundspeak:name>" + c.name + "</groundspeak:name>" + n;
+    if (!c.owner.isEmpty())
+        text += "      <groundspeak:owner id=\"7\">" + c.owner + "</groundspeak:owner>" + n;
     if (!c.type.isEmpty())
         text += "      <groundspeak:type>" + c.type + "</groundspeak:type>" + n;
+    if (!c.container.isEmpty())
+        text += "      <groundspeak:container>" + c.container + "</groundspeak:container>" + n;
     text += "      <groundspeak:difficulty>" + c.difficulty + "</groundspeak:difficulty>" + n
         + "      <groundspeak:terrain>" + c.terrain + "</groundspeak:terrain>" + n;
+    if (!c.country.isEmpty())
+        text += "      <groundspeak:country>" + c.country + "</groundspeak:country>" + n;
+    if (!c.state.isEmpty())
+        text += "      <groundspeak:state>" + c.state + "</groundspeak:state>" + n;
     if (!c.logs.isEmpty()) {
         text += "      <groundspeak:logs>" + n;
         int id = 1;

@@ -29,6 +29,12 @@ struct PqCache {
     QByteArray available = "True";
     QByteArray archived = "False";
     QList<PqLog> logs {};
+    // The cache's owner, container, country and state, as they stand in the
+    // file; written only when not empty.
+    QByteArray owner {};
+    QByteArray container {};
+    QByteArray country {};
+    QByteArray state {};
 };
 
 struct PqFile {
