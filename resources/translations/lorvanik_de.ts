@@ -1436,9 +1436,54 @@ werden.
         <translation>Gefunden</translation>
     </message>
     <message>
-        <source>Save the shown grid as a picture</source>
-        <comment>LocSaveTheShownGrid</comment>
-        <translation>Die angezeigte Matrix als Bild speichern</translation>
+        <source>Profile of your finds</source>
+        <comment>LocProfileOfYourFinds</comment>
+        <translation>Profil deiner Funde</translation>
+    </message>
+    <message>
+        <source>No milestone yet: they are counted from the found dates of a &quot;My Finds&quot; pocket query.</source>
+        <comment>LocNoMilestone</comment>
+        <translation>Noch kein Meilenstein: Sie werden aus den Funddaten einer „My Finds“-Pocket-Query gezählt.</translation>
+    </message>
+    <message>
+        <source>Nothing to count yet.</source>
+        <comment>LocNothingToCount</comment>
+        <translation>Noch nichts zu zählen.</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>LocPageProfile</comment>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Save the shown page as a picture</source>
+        <comment>LocSaveTheShownPage</comment>
+        <translation>Die angezeigte Seite als Bild speichern</translation>
+    </message>
+    <message>
+        <source>Save profile page...</source>
+        <comment>LocSaveProfile</comment>
+        <translation>Profilseite speichern …</translation>
+    </message>
+    <message>
+        <source>Save the profile of your finds as a page for your geocaching.com profile</source>
+        <comment>LocSaveTheProfilePage</comment>
+        <translation>Das Profil deiner Funde als Seite für dein Profil bei geocaching.com speichern</translation>
+    </message>
+    <message>
+        <source>Save profile page</source>
+        <comment>LocSaveProfileTitle</comment>
+        <translation>Profilseite speichern</translation>
+    </message>
+    <message>
+        <source>Where to save the profile page?</source>
+        <comment>LocWhereToSaveTheProfile</comment>
+        <translation>Wo soll die Profilseite gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>Error: Can&apos;t save the profile page.</source>
+        <comment>LocErrorSaveProfile</comment>
+        <translation>Fehler: Die Profilseite kann nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>
