@@ -180,11 +180,6 @@
         <translation>--fill-from braucht --summary oder --json, die die gefundenen Caches auflisten</translation>
     </message>
     <message>
-        <source>only one output can go to standard output (--summary, --json -, --svg -, --jasmer-svg -, --calendar-svg -, or the page without -o)</source>
-        <comment>LocOneStdout</comment>
-        <translation>nur eine Ausgabe kann auf die Standardausgabe gehen (--summary, --json -, --svg -, --jasmer-svg -, --calendar-svg - oder die Seite ohne -o)</translation>
-    </message>
-    <message>
         <source>no GPX file given</source>
         <comment>LocNoFile</comment>
         <translation>keine GPX-Datei angegeben</translation>
@@ -240,9 +235,15 @@
         <translation>eine Liste von Namen, durch Kommas getrennt</translation>
     </message>
     <message>
+        <source>there is no gap filler to write</source>
+        <comment>LocNoFillers</comment>
+        <translation>es gibt keinen Lückenfüller zu schreiben</translation>
+    </message>
+    <message>
         <source>Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...
        lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]
-                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]
+                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg]
+                    [--profile OUT.html] [-o OUT.html]
                     [--fill-from FILE]... [--per-cell K] [--home POSITION]
                     [--fill-types LIST] [--fill-sizes LIST] [--fill-within KM]
                     [--fill-gpx OUT.gpx]
@@ -267,6 +268,10 @@ statistics page as an HTML document, or reports on the grid.
   --svg OUT.svg          the difficulty/terrain grid as an SVG picture
   --jasmer-svg OUT.svg   the Jasmer grid as an SVG picture
   --calendar-svg OUT.svg the find calendar as an SVG picture
+  --profile OUT.html     the statistics of your finds as a page to paste into
+                         your geocaching.com profile: the figures, milestones
+                         and records, the grids drawn as tables, types,
+                         countries, states, sizes and owners
   --fill-from FILE       a pocket query of caches not yet found (may be given
                          several times): --summary and --json list, for each
                          missing combination and each missing Jasmer month,
@@ -300,7 +305,8 @@ Exit status: 0 success, 1 a file cannot be read, 2 a file is no pocket query,
         <translation>Aufruf: lorvanik-cli [-o AUSGABE.html] [--prefs DATEI] DATEI...
         lorvanik-cli [--summary] [--json AUSGABE.json] [--svg AUSGABE.svg]
                      [--jasmer-svg AUSGABE.svg] [--calendar-svg AUSGABE.svg]
-                     [-o AUSGABE.html] [--fill-from DATEI]... [--per-cell K]
+                     [--profile AUSGABE.html] [-o AUSGABE.html]
+                     [--fill-from DATEI]... [--per-cell K]
                      [--home POSITION] [--fill-types LISTE] [--fill-sizes LISTE]
                      [--fill-within KM] [--fill-gpx AUSGABE.gpx]
                      [--prefs DATEI] DATEI...
@@ -331,6 +337,10 @@ HTML-Dokument oder Berichte über die Matrix.
                          die Jasmer-Matrix als SVG-Bild
   --calendar-svg AUSGABE.svg
                          den Fundkalender als SVG-Bild
+  --profile AUSGABE.html die Statistik deiner Funde als Seite zum Einfügen in
+                         dein Profil bei geocaching.com: die Kennzahlen,
+                         Meilensteine und Rekorde, die Matrizen als Tabellen,
+                         Typen, Länder, Bundesländer, Größen und Owner
   --fill-from DATEI      eine Pocket Query mit noch nicht gefundenen Caches
                          (auch mehrfach): --summary und --json nennen für jede
                          fehlende Kombination und jeden fehlenden Jasmer-Monat
@@ -365,9 +375,9 @@ werden.
 </translation>
     </message>
     <message>
-        <source>there is no gap filler to write</source>
-        <comment>LocNoFillers</comment>
-        <translation>es gibt keinen Lückenfüller zu schreiben</translation>
+        <source>only one output can go to standard output (--summary, --json -, --svg -, --jasmer-svg -, --calendar-svg -, --profile -, or the page without -o)</source>
+        <comment>LocOneStdout</comment>
+        <translation>nur eine Ausgabe kann auf die Standardausgabe gehen (--summary, --json -, --svg -, --jasmer-svg -, --calendar-svg -, --profile - oder die Seite ohne -o)</translation>
     </message>
 </context>
 <context>
@@ -633,6 +643,389 @@ werden.
     </message>
 </context>
 <context>
+    <name>ProfilePage</name>
+    <message>
+        <source>en</source>
+        <comment>LocLanguage</comment>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>Geocaching statistics</source>
+        <comment>LocTitle</comment>
+        <translation>Geocaching-Statistik</translation>
+    </message>
+    <message>
+        <source>No file marks a cache as found, so every cache counts as a find.</source>
+        <comment>LocEveryCacheAFind</comment>
+        <translation>Keine Datei markiert einen Cache als gefunden, daher zählt jeder Cache als Fund.</translation>
+    </message>
+    <message>
+        <source>Made with Lorvanik %1</source>
+        <comment>LocMadeWith</comment>
+        <translation>Erstellt mit Lorvanik %1</translation>
+    </message>
+    <message>
+        <source>Finds</source>
+        <comment>LocFinds</comment>
+        <translation>Funde</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <comment>LocFromTo</comment>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>Latest milestone</source>
+        <comment>LocLatestMilestone</comment>
+        <translation>Letzter Meilenstein</translation>
+    </message>
+    <message>
+        <source>Longest streak</source>
+        <comment>LocLongestStreak</comment>
+        <translation>Längste Serie</translation>
+    </message>
+    <message>
+        <source>Best day</source>
+        <comment>LocBestDay</comment>
+        <translation>Bester Tag</translation>
+    </message>
+    <message>
+        <source>D/T combinations</source>
+        <comment>LocCombinations</comment>
+        <translation>D/T-Kombinationen</translation>
+    </message>
+    <message>
+        <source>%1 complete round</source>
+        <comment>LocCompleteRound</comment>
+        <translation>%1 vollständige Runde</translation>
+    </message>
+    <message>
+        <source>%1 complete rounds</source>
+        <comment>LocCompleteRounds</comment>
+        <translation>%1 vollständige Runden</translation>
+    </message>
+    <message>
+        <source>Jasmer months</source>
+        <comment>LocJasmerMonths</comment>
+        <translation>Jasmer-Monate</translation>
+    </message>
+    <message>
+        <source>Calendar days</source>
+        <comment>LocCalendarDays</comment>
+        <translation>Kalendertage</translation>
+    </message>
+    <message>
+        <source>no found dates</source>
+        <comment>LocNoFoundDates</comment>
+        <translation>keine Funddaten</translation>
+    </message>
+    <message>
+        <source>Countries</source>
+        <comment>LocCountries</comment>
+        <translation>Länder</translation>
+    </message>
+    <message>
+        <source>%1 state</source>
+        <comment>LocOneState</comment>
+        <translation>%1 Bundesland</translation>
+    </message>
+    <message>
+        <source>%1 states</source>
+        <comment>LocStatesCount</comment>
+        <translation>%1 Bundesländer</translation>
+    </message>
+    <message>
+        <source>%1 find</source>
+        <comment>LocOneFind</comment>
+        <translation>%1 Fund</translation>
+    </message>
+    <message>
+        <source>%1 finds</source>
+        <comment>LocManyFinds</comment>
+        <translation>%1 Funde</translation>
+    </message>
+    <message>
+        <source>%1 day</source>
+        <comment>LocOneDay</comment>
+        <translation>%1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <comment>LocManyDays</comment>
+        <translation>%1 Tage</translation>
+    </message>
+    <message>
+        <source>Milestones</source>
+        <comment>LocMilestones</comment>
+        <translation>Meilensteine</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <comment>LocMilestoneFind</comment>
+        <translation>Fund</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <comment>LocDate</comment>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Cache</source>
+        <comment>LocCache</comment>
+        <translation>Cache</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <comment>LocRecords</comment>
+        <translation>Rekorde</translation>
+    </message>
+    <message>
+        <source>Days with finds</source>
+        <comment>LocDaysWithFinds</comment>
+        <translation>Tage mit Funden</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <comment>LocOnDay</comment>
+        <translation>%1 am %2</translation>
+    </message>
+    <message>
+        <source>Best month</source>
+        <comment>LocBestMonth</comment>
+        <translation>Bester Monat</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <comment>LocInMonth</comment>
+        <translation>%1 im %2</translation>
+    </message>
+    <message>
+        <source>Best year</source>
+        <comment>LocBestYear</comment>
+        <translation>Bestes Jahr</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <comment>LocInYear</comment>
+        <translation>%1 im Jahr %2</translation>
+    </message>
+    <message>
+        <source>Longest slump</source>
+        <comment>LocLongestSlump</comment>
+        <translation>Längste Pause</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>LocSpan</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <comment>LocNone</comment>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Oldest cache found</source>
+        <comment>LocOldest</comment>
+        <translation>Ältester gefundener Cache</translation>
+    </message>
+    <message>
+        <source>placed %1</source>
+        <comment>LocPlaced</comment>
+        <translation>gelegt %1</translation>
+    </message>
+    <message>
+        <source>Farthest find</source>
+        <comment>LocFarthest</comment>
+        <translation>Entferntester Fund</translation>
+    </message>
+    <message>
+        <source>%1 km from home</source>
+        <comment>LocFromHome</comment>
+        <translation>%1 km von zu Hause</translation>
+    </message>
+    <message>
+        <source>Finds per year</source>
+        <comment>LocPerYear</comment>
+        <translation>Funde pro Jahr</translation>
+    </message>
+    <message>
+        <source>Finds per month</source>
+        <comment>LocPerMonth</comment>
+        <translation>Funde pro Monat</translation>
+    </message>
+    <message>
+        <source>Finds per weekday</source>
+        <comment>LocPerWeekday</comment>
+        <translation>Funde pro Wochentag</translation>
+    </message>
+    <message>
+        <source>Cache types</source>
+        <comment>LocTypes</comment>
+        <translation>Cachetypen</translation>
+    </message>
+    <message>
+        <source>States and regions</source>
+        <comment>LocStates</comment>
+        <translation>Bundesländer und Regionen</translation>
+    </message>
+    <message>
+        <source>Container sizes</source>
+        <comment>LocSizes</comment>
+        <translation>Behältergrößen</translation>
+    </message>
+    <message>
+        <source>Owners found most</source>
+        <comment>LocOwners</comment>
+        <translation>Am häufigsten gefundene Owner</translation>
+    </message>
+    <message>
+        <source>Difficulty/terrain grid</source>
+        <comment>LocDiffTerr</comment>
+        <translation>Schwierigkeits-/Gelände-Matrix</translation>
+    </message>
+    <message>
+        <source>%1 of 81 combinations, %2. Difficulty down, terrain across.</source>
+        <comment>LocDiffTerrLine</comment>
+        <translation>%1 von 81 Kombinationen, %2. Schwierigkeit nach unten, Gelände nach rechts.</translation>
+    </message>
+    <message>
+        <source>Jasmer grid</source>
+        <comment>LocJasmer</comment>
+        <translation>Jasmer-Matrix</translation>
+    </message>
+    <message>
+        <source>%1 of %2 months from %3 to %4 with a cache found that was placed then. Years down, months across.</source>
+        <comment>LocJasmerLine</comment>
+        <translation>%1 von %2 Monaten von %3 bis %4 mit einem gefundenen Cache, der damals gelegt wurde. Jahre nach unten, Monate nach rechts.</translation>
+    </message>
+    <message>
+        <source>Find calendar</source>
+        <comment>LocCalendar</comment>
+        <translation>Fundkalender</translation>
+    </message>
+    <message>
+        <source>%1 of 366 days of the year with a find. Months down, days across.</source>
+        <comment>LocCalendarLine</comment>
+        <translation>%1 von 366 Tagen des Jahres mit einem Fund. Monate nach unten, Tage nach rechts.</translation>
+    </message>
+    <message>
+        <source>No found dates: they come from a &quot;My Finds&quot; pocket query.</source>
+        <comment>LocNoCalendar</comment>
+        <translation>Keine Funddaten: Sie stammen aus einer „My Finds“-Pocket-Query.</translation>
+    </message>
+    <message>
+        <source>found</source>
+        <comment>LocKeyFound</comment>
+        <translation>gefunden</translation>
+    </message>
+    <message>
+        <source>needed for the next round</source>
+        <comment>LocKeyNeeded</comment>
+        <translation>für die nächste Runde nötig</translation>
+    </message>
+    <message>
+        <source>none yet</source>
+        <comment>LocKeyMissing</comment>
+        <translation>noch keiner</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <comment>LocMonth01</comment>
+        <translation>Jan</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <comment>LocMonth02</comment>
+        <translation>Feb</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <comment>LocMonth03</comment>
+        <translation>Mär</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <comment>LocMonth04</comment>
+        <translation>Apr</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <comment>LocMonth05</comment>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <comment>LocMonth06</comment>
+        <translation>Jun</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <comment>LocMonth07</comment>
+        <translation>Jul</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <comment>LocMonth08</comment>
+        <translation>Aug</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <comment>LocMonth09</comment>
+        <translation>Sep</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <comment>LocMonth10</comment>
+        <translation>Okt</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <comment>LocMonth11</comment>
+        <translation>Nov</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <comment>LocMonth12</comment>
+        <translation>Dez</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <comment>LocWeekday1</comment>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <comment>LocWeekday2</comment>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <comment>LocWeekday3</comment>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <comment>LocWeekday4</comment>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <comment>LocWeekday5</comment>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <comment>LocWeekday6</comment>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <comment>LocWeekday7</comment>
+        <translation>So</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Error 01: Preference file exists but is not valid</source>
@@ -814,11 +1207,6 @@ werden.
         <source>Save picture...</source>
         <comment>LocSavePicture</comment>
         <translation>Bild speichern …</translation>
-    </message>
-    <message>
-        <source>Save the shown grid as a picture</source>
-        <comment>LocSaveTheShownGrid</comment>
-        <translation>Die angezeigte Matrix als Bild speichern</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -1204,6 +1592,56 @@ werden.
         <source>The map is saved as a PNG picture (.png).</source>
         <comment>LocTheMapIsSaved</comment>
         <translation>Die Karte wird als PNG-Bild (.png) gespeichert.</translation>
+    </message>
+    <message>
+        <source>Profile of your finds</source>
+        <comment>LocProfileOfYourFinds</comment>
+        <translation>Profil deiner Funde</translation>
+    </message>
+    <message>
+        <source>No milestone yet: they are counted from the found dates of a &quot;My Finds&quot; pocket query.</source>
+        <comment>LocNoMilestone</comment>
+        <translation>Noch kein Meilenstein: Sie werden aus den Funddaten einer „My Finds“-Pocket-Query gezählt.</translation>
+    </message>
+    <message>
+        <source>Nothing to count yet.</source>
+        <comment>LocNothingToCount</comment>
+        <translation>Noch nichts zu zählen.</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>LocPageProfile</comment>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Save the shown page as a picture</source>
+        <comment>LocSaveTheShownPage</comment>
+        <translation>Die angezeigte Seite als Bild speichern</translation>
+    </message>
+    <message>
+        <source>Save profile page...</source>
+        <comment>LocSaveProfile</comment>
+        <translation>Profilseite speichern …</translation>
+    </message>
+    <message>
+        <source>Save the profile of your finds as a page for your geocaching.com profile</source>
+        <comment>LocSaveTheProfilePage</comment>
+        <translation>Das Profil deiner Funde als Seite für dein Profil bei geocaching.com speichern</translation>
+    </message>
+    <message>
+        <source>Save profile page</source>
+        <comment>LocSaveProfileTitle</comment>
+        <translation>Profilseite speichern</translation>
+    </message>
+    <message>
+        <source>Where to save the profile page?</source>
+        <comment>LocWhereToSaveTheProfile</comment>
+        <translation>Wo soll die Profilseite gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>Error: Can&apos;t save the profile page.</source>
+        <comment>LocErrorSaveProfile</comment>
+        <translation>Fehler: Die Profilseite kann nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>

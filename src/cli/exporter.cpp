@@ -19,6 +19,7 @@
 #include "core/report/gridtext.h"
 #include "core/report/pagewriter.h"
 #include "core/report/profile.h"
+#include "core/report/profilepage.h"
 
 #include <QFile>
 
@@ -35,7 +36,8 @@ namespace {
 constexpr Translations::Text LocUsage = QT_TRANSLATE_NOOP3("Exporter",
     "Usage: lorvanik-cli [-o OUT.html] [--prefs FILE] FILE...\n"
     "       lorvanik-cli [--summary] [--json OUT.json] [--svg OUT.svg]\n"
-    "                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg] [-o OUT.html]\n"
+    "                    [--jasmer-svg OUT.svg] [--calendar-svg OUT.svg]\n"
+    "                    [--profile OUT.html] [-o OUT.html]\n"
     "                    [--fill-from FILE]... [--per-cell K] [--home POSITION]\n"
     "                    [--fill-types LIST] [--fill-sizes LIST] [--fill-within KM]\n"
     "                    [--fill-gpx OUT.gpx]\n"
@@ -60,6 +62,10 @@ constexpr Translations::Text LocUsage = QT_TRANSLATE_NOOP3("Exporter",
     "  --svg OUT.svg          the difficulty/terrain grid as an SVG picture\n"
     "  --jasmer-svg OUT.svg   the Jasmer grid as an SVG picture\n"
     "  --calendar-svg OUT.svg the find calendar as an SVG picture\n"
+    "  --profile OUT.html     the statistics of your finds as a page to paste into\n"
+    "                         your geocaching.com profile: the figures, milestones\n"
+    "                         and records, the grids drawn as tables, types,\n"
+    "                         countries, states, sizes and owners\n"
     "  --fill-from FILE       a pocket query of caches not yet found (may be given\n"
     "                         several times): --summary and --json list, for each\n"
     "                         missing combination and each missing Jasmer month,\n"
@@ -114,7 +120,7 @@ constexpr Translations::Text LocFillFromAlone = QT_TRANSLATE_NOOP3(
     "Exporter", "--fill-from needs --summary or --json, which list the caches it finds", "LocFillFromAlone");
 constexpr Translations::Text LocOneStdout = QT_TRANSLATE_NOOP3("Exporter",
     "only one output can go to standard output (--summary, --json -, --svg -, "
-    "--jasmer-svg -, --calendar-svg -, or the page without -o)",
+    "--jasmer-svg -, --calendar-svg -, --profile -, or the page without -o)",
     "LocOneStdout");
 constexpr Translations::Text LocNoFile = QT_TRANSLATE_NOOP3("Exporter", "no GPX file given", "LocNoFile");
 constexpr Translations::Text LocArgumentNotKept
@@ -165,6 +171,8 @@ struct Options {
     bool calendarSvgGiven = false;
     QString fillGpxPath;
     bool fillGpxGiven = false;
+    QString profilePath;
+    bool profileGiven = false;
     QStringList fillFrom;
     int perCell = 3;
     bool perCellGiven = false;
@@ -174,7 +182,7 @@ struct Options {
 
     bool Reports() const
     {
-        return summary || jsonGiven || svgGiven || jasmerSvgGiven || calendarSvgGiven || fillGpxGiven;
+        return summary || jsonGiven || svgGiven || jasmerSvgGiven || calendarSvgGiven || fillGpxGiven || profileGiven;
     }
     // The page is written with -o, and without it only when no report is asked for.
     bool Page() const { return outputGiven || !Reports(); }
@@ -247,6 +255,7 @@ QString Parse(const QStringList& arguments, Options& options)
                      &options.jasmerSvgGiven),
                  value(QString(), QStringLiteral("--calendar-svg"), fileName, &options.calendarSvgPath,
                      &options.calendarSvgGiven),
+                 value(QString(), QStringLiteral("--profile"), fileName, &options.profilePath, &options.profileGiven),
                  value(QString(), QStringLiteral("--fill-from"), fileName, nullptr, nullptr, &options.fillFrom),
                  value(QString(), QStringLiteral("--per-cell"), Loc(LocANumber), &perCellText, &options.perCellGiven),
                  value(QString(), QStringLiteral("--home"), Loc(LocAPosition), &homeText, &options.homeGiven),
@@ -279,6 +288,8 @@ QString Parse(const QStringList& arguments, Options& options)
         return Loc(LocNameEmpty).arg(QStringLiteral("--calendar-svg"));
     if (options.fillGpxGiven && options.fillGpxPath.isEmpty())
         return Loc(LocNameEmpty).arg(QStringLiteral("--fill-gpx"));
+    if (options.profileGiven && options.profilePath.isEmpty())
+        return Loc(LocNameEmpty).arg(QStringLiteral("--profile"));
     if (options.fillFrom.contains(QString()))
         return Loc(LocFillFromNameEmpty);
     if (options.perCellGiven) {
@@ -310,7 +321,8 @@ QString Parse(const QStringList& arguments, Options& options)
         + int(options.svgGiven && IsStdout(options.svgPath))
         + int(options.jasmerSvgGiven && IsStdout(options.jasmerSvgPath))
         + int(options.calendarSvgGiven && IsStdout(options.calendarSvgPath))
-        + int(options.fillGpxGiven && IsStdout(options.fillGpxPath)) + int(options.PageToStdout());
+        + int(options.fillGpxGiven && IsStdout(options.fillGpxPath))
+        + int(options.profileGiven && IsStdout(options.profilePath)) + int(options.PageToStdout());
     if (toStdout > 1) {
         return Loc(LocOneStdout);
     }
@@ -537,6 +549,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
     QByteArray jasmerSvg;
     QByteArray calendarSvg;
     QByteArray fillGpx;
+    QByteArray profilePage;
     if (options.Reports()) {
         facts = GridReport::Summarize(found);
         const Challenges::Facts challenges = Challenges::Summarize(found);
@@ -574,7 +587,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
             monthCandidates = GridReport::JasmerCandidates(found, fills, home, options.perCell, options.filter);
         }
         Profile::Facts profile;
-        if (options.summary || options.jsonGiven)
+        if (options.summary || options.jsonGiven || options.profileGiven)
             profile = Profile::Summarize(found, knownHome() ? &home : nullptr);
         if (options.summary)
             summary = GridReport::SummaryText(facts, challenges, filling ? &monthCandidates : nullptr, &profile);
@@ -605,6 +618,8 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
             }
             fillGpx = std::move(copied.text);
         }
+        if (options.profileGiven)
+            profilePage = ProfilePage::Html(facts, challenges, profile, Palette::FromPreferences());
     }
     reading.clear();
 
@@ -628,6 +643,7 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         { options.jasmerSvgGiven, options.jasmerSvgPath, jasmerSvg },
         { options.calendarSvgGiven, options.calendarSvgPath, calendarSvg },
         { options.fillGpxGiven, options.fillGpxPath, fillGpx },
+        { options.profileGiven, options.profilePath, profilePage },
         { options.summary, QStringLiteral("-"), summary },
     };
     for (const auto& report : reports) {

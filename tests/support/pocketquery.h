@@ -27,6 +27,8 @@ struct PqCache {
     QByteArray placed {}; // the waypoint's own <time>
     QByteArray type {}; // <groundspeak:type> of the cache
     QByteArray sym {}; // "Geocache Found"
+    // The cache's owner, container, country and state, as they stand in the
+    // file.
     QByteArray owner {};
     QByteArray container {};
     QByteArray country {};

@@ -1,8 +1,8 @@
 // Takes the README's screenshots: the main window, the preview of a real
 // pocket query's page, the about window and the pages of the challenges
 // window (on FINDS, a "My Finds" pocket query, with gap fillers from FILL),
-// the grid and the calendar also in the colour-blind palette, each saved as
-// a PNG.
+// the grid and the calendar also in the colour-blind palette, and the profile
+// page for geocaching.com as a browser of text shows it, each saved as a PNG.
 //
 //   lorvanik-screenshots OUT_FOLDER FILE.gpx|FILE.zip [FINDS FILL]
 //
@@ -10,6 +10,7 @@
 // language the environment asks for (LANGUAGE=de: the German windows).
 
 #include "core/base/translations.h"
+#include "core/report/profilepage.h"
 #include "gui/challenges/gapfillerspage.h"
 #include "gui/challenges/wndcellcaches.h"
 #include "gui/challenges/wndchallenges.h"
@@ -110,12 +111,24 @@ int main(int argc, char** argv)
             { WndChallenges::PageJasmer, "challenges-jasmer.png" },
             { WndChallenges::PageCalendar, "challenges-calendar.png" },
             { WndChallenges::PageTypes, "challenges-types.png" },
+            { WndChallenges::PageProfile, "challenges-profile.png" },
         };
         for (const auto& page : pages) {
             challenges->PnlChallenges->setCurrentIndex(page.page);
             Settle();
             ok = Save(challenges, out.filePath(QString::fromLatin1(page.name))) && ok;
         }
+        QTextBrowser profilePage;
+        profilePage.setHtml(QString::fromUtf8(
+            ProfilePage::Html(challenges->GridFacts(), challenges->ChallengeFacts(), challenges->ProfileFacts())));
+        profilePage.resize(800, 600);
+        profilePage.show();
+        Settle();
+        profilePage.resize(800, int(profilePage.document()->size().height()) + 8);
+        Settle();
+        ok = Save(&profilePage, out.filePath(QStringLiteral("profile-page.png"))) && ok;
+        profilePage.hide();
+
         // The list of a cell: the first combination the next round needs.
         challenges->PnlChallenges->setCurrentIndex(WndChallenges::PageDiffTerr);
         if (!challenges->GridFacts().missing.empty()) {

@@ -113,6 +113,59 @@ QByteArray EscapeAttribute(QByteArrayView text)
     return out;
 }
 
+QByteArray EscapeText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            continue;
+        case u'<':
+            out += QLatin1String("&lt;");
+            continue;
+        case u'>':
+            out += QLatin1String("&gt;");
+            continue;
+        case u'"':
+            out += QLatin1String("&quot;");
+            continue;
+        case u'\'':
+            out += QLatin1String("&#39;");
+            continue;
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            out += c;
+            continue;
+        case 0xFFFE:
+        case 0xFFFF:
+            out += QChar::ReplacementCharacter;
+            continue;
+        default:
+            break;
+        }
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) {
+            out += QChar::ReplacementCharacter;
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c.isSurrogate()) {
+            out += QChar::ReplacementCharacter;
+        } else {
+            out += c;
+        }
+    }
+    return out.toUtf8();
+}
+
+QByteArray EncodedCacheAddress(QByteArrayView code)
+{
+    return QByteArray(AppInfo::CacheDetailsAddress) + code.toByteArray().toPercentEncoding();
+}
+
 void AppendCacheAddress(std::string& out, QByteArrayView code)
 {
     out.append(AppInfo::CacheDetailsAddress);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <string>
 
@@ -28,6 +29,17 @@ qsizetype EscapedAnglesSize(QByteArrayView text);
 // character references and CR and LF are left out, so that the value cannot
 // end its attribute or its line. Letters, digits and blanks pass unchanged.
 QByteArray EscapeAttribute(QByteArrayView text);
+
+// Text for an XHTML page, between tags or in a quoted attribute, as UTF-8:
+// '&', '<', '>', '"' and '\'' become character references, so that a name
+// taken from a file reads as the text it is and opens no tag; characters XML
+// has no place for (controls other than tab, LF and CR, U+FFFE, U+FFFF and
+// lone surrogates) become U+FFFD, so that the page stays well-formed.
+QByteArray EscapeText(QStringView text);
+
+// Address of a cache's listing page with the code percent-encoded: safe in
+// any quoted attribute of an XHTML page, whatever bytes the code holds.
+QByteArray EncodedCacheAddress(QByteArrayView code);
 
 // Address of a cache's listing page. The code is also made safe for the
 // single-quoted attribute it is written into.

@@ -668,6 +668,14 @@ bool GapFillersPage::Home(GridReport::Position* home) const
     return true;
 }
 
+bool GapFillersPage::FieldHome(GridReport::Position* home) const
+{
+    if (!hasHome_)
+        return false;
+    *home = home_;
+    return true;
+}
+
 std::vector<const CacheList*> GapFillersPage::Fills() const
 {
     return fill_ && !fillFiles_.isEmpty() ? std::vector<const CacheList*> { fill_.get() }

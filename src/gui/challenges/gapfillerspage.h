@@ -87,6 +87,9 @@ public:
     // The home the gap fillers are measured from; false while there is none
     // or nothing to take gap fillers from.
     bool Home(GridReport::Position* home) const;
+    // The home the field holds, whenever it reads as a position: the
+    // profile's farthest find is measured from it, gap fillers or not.
+    bool FieldHome(GridReport::Position* home) const;
 
     // The summary of the list with `challenges`, with the gap fillers of
     // both kinds: what lorvanik-cli --summary writes for the same files.

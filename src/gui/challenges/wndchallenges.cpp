@@ -5,9 +5,11 @@
 #include "core/gpx/cachelist.h"
 #include "core/report/gapfillers.h"
 #include "core/report/gridsvg.h"
+#include "core/report/profilepage.h"
 #include "gui/challenges/challengeviews.h"
 #include "gui/challenges/countgrid.h"
 #include "gui/challenges/gapfillerspage.h"
+#include "gui/challenges/profileview.h"
 #include "gui/challenges/typebars.h"
 #include "gui/challenges/wndcellcaches.h"
 #include "gui/common/dialogs.h"
@@ -52,8 +54,19 @@ constexpr Translations::Text LocPageJasmer = QT_TRANSLATE_NOOP3("WndChallenges",
 constexpr Translations::Text LocPageCalendar = QT_TRANSLATE_NOOP3("WndChallenges", "Calendar", "LocPageCalendar");
 constexpr Translations::Text LocPageTypes = QT_TRANSLATE_NOOP3("WndChallenges", "Types", "LocPageTypes");
 constexpr Translations::Text LocSavePicture = QT_TRANSLATE_NOOP3("WndChallenges", "Save picture...", "LocSavePicture");
-constexpr Translations::Text LocSaveTheShownGrid
-    = QT_TRANSLATE_NOOP3("WndChallenges", "Save the shown grid as a picture", "LocSaveTheShownGrid");
+constexpr Translations::Text LocPageProfile = QT_TRANSLATE_NOOP3("WndChallenges", "Profile", "LocPageProfile");
+constexpr Translations::Text LocSaveTheShownPage
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Save the shown page as a picture", "LocSaveTheShownPage");
+constexpr Translations::Text LocSaveProfile
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Save profile page...", "LocSaveProfile");
+constexpr Translations::Text LocSaveTheProfilePage = QT_TRANSLATE_NOOP3("WndChallenges",
+    "Save the profile of your finds as a page for your geocaching.com profile", "LocSaveTheProfilePage");
+constexpr Translations::Text LocSaveProfileTitle
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Save profile page", "LocSaveProfileTitle");
+constexpr Translations::Text LocWhereToSaveTheProfile
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Where to save the profile page?", "LocWhereToSaveTheProfile");
+constexpr Translations::Text LocErrorSaveProfile
+    = QT_TRANSLATE_NOOP3("WndChallenges", "Error: Can't save the profile page.", "LocErrorSaveProfile");
 constexpr Translations::Text LocCopy = QT_TRANSLATE_NOOP3("WndChallenges", "Copy", "LocCopy");
 constexpr Translations::Text LocCopyTheSummaryAs
     = QT_TRANSLATE_NOOP3("WndChallenges", "Copy the summary as text", "LocCopyTheSummaryAs");
@@ -151,21 +164,27 @@ WndChallenges::WndChallenges(QWidget* parent)
     PnlChallenges->addTab(CreateJasmerPage(), Loc(LocPageJasmer));
     PnlChallenges->addTab(CreateCalendarPage(), Loc(LocPageCalendar));
     PnlChallenges->addTab(CreateTypesPage(), Loc(LocPageTypes));
+    PgProfile = new ProfileView;
+    PnlChallenges->addTab(PgProfile, Loc(LocPageProfile));
     layout_->addWidget(PnlChallenges, 1);
 
     auto* buttons = new QHBoxLayout;
     BtnSavePicture = new QPushButton(Loc(LocSavePicture));
     BtnSavePicture->setObjectName(QStringLiteral("BtnSavePicture"));
-    BtnSavePicture->setAccessibleName(Loc(LocSaveTheShownGrid));
+    BtnSavePicture->setAccessibleName(Loc(LocSaveTheShownPage));
+    BtnSaveProfile = new QPushButton(Loc(LocSaveProfile));
+    BtnSaveProfile->setObjectName(QStringLiteral("BtnSaveProfile"));
+    BtnSaveProfile->setAccessibleName(Loc(LocSaveTheProfilePage));
     BtnCopy = new QPushButton(Loc(LocCopy));
     BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
     BtnCopy->setAccessibleName(Loc(LocCopyTheSummaryAs));
     BtnClose = new QPushButton(Loc(LocClose));
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     BtnClose->setAccessibleName(Loc(LocClose));
-    for (QPushButton* button : { BtnSavePicture, BtnCopy, BtnClose })
+    for (QPushButton* button : { BtnSavePicture, BtnSaveProfile, BtnCopy, BtnClose })
         button->setAutoDefault(false);
     buttons->addWidget(BtnSavePicture);
+    buttons->addWidget(BtnSaveProfile);
     buttons->addWidget(BtnCopy);
     buttons->addStretch(1);
     buttons->addWidget(BtnClose);
@@ -173,6 +192,7 @@ WndChallenges::WndChallenges(QWidget* parent)
 
     connect(PnlChallenges, &QTabWidget::currentChanged, this, &WndChallenges::PageChanged);
     connect(BtnSavePicture, &QPushButton::clicked, this, &WndChallenges::BtnSavePicture_Action);
+    connect(BtnSaveProfile, &QPushButton::clicked, this, &WndChallenges::BtnSaveProfile_Action);
     connect(BtnCopy, &QPushButton::clicked, this, &WndChallenges::BtnCopy_Action);
     connect(BtnClose, &QPushButton::clicked, this, &WndChallenges::BtnClose_Action);
     connect(GrdDiffTerr, &CountGrid::Activated, this, &WndChallenges::GrdDiffTerr_Activated);
@@ -271,8 +291,9 @@ void WndChallenges::ShowList(const CacheList& found)
         WndCell->close();
     grid_ = GridReport::Summarize(found);
     challenges_ = Challenges::Summarize(found);
-    ShowFacts();
     PgGapFillers->ShowList(found, grid_);
+    SummarizeProfile();
+    ShowFacts();
 }
 
 void WndChallenges::ShowFacts()
@@ -296,6 +317,25 @@ void WndChallenges::ShowFacts()
         lines.push_back({ t.type, t.caches });
     GrdTypes->SetLines(std::move(lines));
     SttTypes->setText(ChallengeViews::TypesLine(challenges_));
+
+    PgProfile->Show(grid_, challenges_, profile_);
+}
+
+void WndChallenges::SummarizeProfile()
+{
+    profileHasHome_ = PgGapFillers->FieldHome(&profileHome_);
+    profile_ = found_ ? Profile::Summarize(*found_, profileHasHome_ ? &profileHome_ : nullptr) : Profile::Facts {};
+}
+
+void WndChallenges::FollowHome()
+{
+    GridReport::Position home;
+    const bool hasHome = PgGapFillers->FieldHome(&home);
+    if (hasHome == profileHasHome_
+        && (!hasHome || (home.latitude == profileHome_.latitude && home.longitude == profileHome_.longitude)))
+        return;
+    SummarizeProfile();
+    PgProfile->Show(grid_, challenges_, profile_);
 }
 
 void WndChallenges::GrdDiffTerr_Activated(int row, int column)
@@ -350,8 +390,27 @@ void WndChallenges::ShowCell(const QString& cell, const std::vector<GridReport::
 
 void WndChallenges::PageChanged(int page)
 {
-    BtnSavePicture->setEnabled(
-        page == PageDiffTerr || page == PageGapFillers || page == PageJasmer || page == PageCalendar);
+    BtnSavePicture->setEnabled(page == PageDiffTerr || page == PageGapFillers || page == PageJasmer
+        || page == PageCalendar || page == PageProfile);
+    // The home may have been changed on the gap fillers page meanwhile.
+    if (page == PageProfile)
+        FollowHome();
+}
+
+QString WndChallenges::AskSavePath(const Dialogs::FileRequest& request, const QString& suffix)
+{
+    QString path = Dialogs::SaveFile(this, request);
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The dialog asked about the name as typed, not about this one.
+        path += QLatin1Char('.') + suffix;
+        if (QFileInfo::exists(path)
+            && !Dialogs::Ask(this, Loc(LocReplacePicture).arg(QFileInfo(path).fileName()), QString()))
+            return QString();
+    }
+    PictureFolder() = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void WndChallenges::BtnSavePicture_Action()
@@ -371,6 +430,9 @@ void WndChallenges::BtnSavePicture_Action()
     case PageGapFillers:
         base = QStringLiteral("gap-fillers-map");
         break;
+    case PageProfile:
+        base = QStringLiteral("profile");
+        break;
     default:
         return;
     }
@@ -381,17 +443,9 @@ void WndChallenges::BtnSavePicture_Action()
     request.SuggestedName = base + QStringLiteral(".png");
     request.DefaultSuffix = QStringLiteral("png");
     request.Filters << Loc(LocPNGPicturePng) << Loc(LocSVGPictureSvg);
-    QString path = Dialogs::SaveFile(this, request);
+    const QString path = AskSavePath(request, QStringLiteral("png"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        // The dialog asked about the name as typed, not about this one.
-        path += QStringLiteral(".png");
-        if (QFileInfo::exists(path)
-            && !Dialogs::Ask(this, Loc(LocReplacePicture).arg(QFileInfo(path).fileName()), QString()))
-            return;
-    }
-    PictureFolder() = QFileInfo(path).absolutePath();
 
     const QString suffix = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
@@ -403,6 +457,12 @@ void WndChallenges::BtnSavePicture_Action()
     } else if (page == PageGapFillers) {
         Dialogs::Message(this, Loc(LocErrorSavePicture), Loc(LocTheMapIsSaved), Dialogs::Icon::Caution);
         return;
+    } else if (page == PageProfile && suffix == QLatin1String("svg")) {
+        bytes = PgProfile->SvgPicture();
+    } else if (page == PageProfile && suffix == QLatin1String("png")) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        PgProfile->Picture().save(&buffer, "PNG");
     } else if (suffix == QLatin1String("svg")) {
         if (page == PageDiffTerr)
             bytes = GridReport::Svg(grid_, GrdDiffTerr->PaletteShown());
@@ -425,6 +485,25 @@ void WndChallenges::BtnSavePicture_Action()
     else if (OutputFile::Save(path, { bytes }, &error))
         return;
     Dialogs::Message(this, Loc(LocErrorSavePicture), error, Dialogs::Icon::Caution);
+}
+
+void WndChallenges::BtnSaveProfile_Action()
+{
+    FollowHome();
+    Dialogs::FileRequest request;
+    request.Title = Loc(LocSaveProfileTitle);
+    request.Prompt = Loc(LocWhereToSaveTheProfile);
+    request.Directory = PictureFolder().isEmpty() ? QDir::homePath() : PictureFolder();
+    request.SuggestedName = QStringLiteral("profile.html");
+    request.DefaultSuffix = QStringLiteral("html");
+    request.Filters << myFileType::HTML().DialogFilter();
+    const QString path = AskSavePath(request, QStringLiteral("html"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (OutputFile::Save(path, { ProfilePage::Html(grid_, challenges_, profile_, Palette::FromPreferences()) }, &error))
+        return;
+    Dialogs::Message(this, Loc(LocErrorSaveProfile), error, Dialogs::Icon::Caution);
 }
 
 QString WndChallenges::SummaryText() const

@@ -2,6 +2,7 @@
 
 #include "gui/challenges/countgrid.h"
 #include "gui/challenges/gapfillerspage.h"
+#include "gui/challenges/profileview.h"
 #include "gui/challenges/typebars.h"
 #include "gui/challenges/wndcellcaches.h"
 #include "gui/challenges/wndchallenges.h"
@@ -14,6 +15,7 @@
 #include "cli/exporter.h"
 #include "core/prefs/defaults.h"
 #include "core/report/palette.h"
+#include "core/report/profilepage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextLayout>
 #include <QToolButton>
 
@@ -694,6 +697,12 @@ TEST_P(Pictures, SavedByTheNamesExtensionAndReadable)
         EXPECT_TRUE(bytes.startsWith("\x89PNG"));
         QImage image;
         ASSERT_TRUE(image.loadFromData(bytes));
+        if (c.page == WndChallenges::PageProfile) {
+            // The whole page at its natural size, whatever part the window shows.
+            EXPECT_EQ(image.size(), w->PgProfile->Picture().size());
+            EXPECT_GT(image.width(), 400);
+            return;
+        }
         const CountGrid* grid = c.page == WndChallenges::PageDiffTerr ? w->GrdDiffTerr
             : c.page == WndChallenges::PageJasmer                     ? w->GrdJasmer
                                                                       : w->GrdCalendar;
@@ -707,7 +716,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, Pictures,
         PictureCase { WndChallenges::PageJasmer, "jasmer.png", false, false },
         PictureCase { WndChallenges::PageCalendar, "calendar.png", false, false },
         PictureCase { WndChallenges::PageJasmer, "jasmer.svg", true, true },
-        PictureCase { WndChallenges::PageCalendar, "calendar.svg", true, true }),
+        PictureCase { WndChallenges::PageCalendar, "calendar.svg", true, true },
+        PictureCase { WndChallenges::PageProfile, "profile.png", false, false },
+        PictureCase { WndChallenges::PageProfile, "profile.svg", true, false }),
     [](const ::testing::TestParamInfo<PictureCase>& param) {
         return std::to_string(param.index) + (param.param.svg ? "_svg" : "_png")
             + (param.param.needsEngine ? "_engine" : "");
@@ -773,8 +784,13 @@ TEST_F(Window, EveryControlHasAnAccessibleNameAndTabReachesThem)
     const QList<QWidget*> named = { w->PnlChallenges, w->GrdDiffTerr, w->SttDiffTerr, w->SttNeeded,
         w->PgGapFillers->BtnChooseFill, w->PgGapFillers->PumFillFor, w->PgGapFillers->EdfHome,
         w->PgGapFillers->EdfPerCell, w->PgGapFillers->LstFillers, w->GrdJasmer, w->GrdCalendar, w->GrdTypes,
-        w->BtnSavePicture, w->BtnCopy, w->BtnClose };
+        w->PgProfile, w->PgProfile->SttMilestones, w->PgProfile->SttRecords, w->BtnSavePicture, w->BtnSaveProfile,
+        w->BtnCopy, w->BtnClose };
     for (QWidget* widget : named)
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+    for (QWidget* widget : w->PgProfile->SttFigures)
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+    for (QWidget* widget : w->PgProfile->SttLists)
         EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
 
     // Tab goes from the grid to the buttons and Ctrl+Tab to the next page.
@@ -1294,6 +1310,135 @@ TEST_F(Window, GapFillersAtImpossiblePositionsAreLeftOutAndCounted)
     page->PumFillFor->setCurrentIndex(GapFillersPage::FillCombinations);
     ASSERT_EQ(page->LstFillers->rowCount(), 1);
     EXPECT_EQ(page->LstFillers->item(0, GapFillersPage::ColumnDistance)->text(), QStringLiteral("11.1 km"));
+}
+
+// ---- Profile -------------------------------------------------------------------------
+
+// The figures looked for first on top, the rest below, from the "My Finds"
+// above: 4 finds, 3 of them dated (2012-02-29, 2012-03-15, 2013-03-15).
+TEST_F(Window, ProfilePageShowsTheFiguresAndFollowsEveryImport_NeedsEngine)
+{
+    ImportNew(Write(QStringLiteral("pq/myfinds.gpx"), MyFinds()));
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageProfile);
+    EXPECT_EQ(w->PnlChallenges->tabText(WndChallenges::PageProfile), QStringLiteral("Profile"));
+    ProfileView* p = w->PgProfile;
+    const struct {
+        ProfilePage::Figure figure;
+        const char* value;
+        const char* detail;
+    } figures[] = {
+        { ProfilePage::FigureFinds, "4", "2012-02-29 to 2013-03-15" },
+        { ProfilePage::FigureMilestone, "#1", "2012-02-29 \u00B7 GCM001" },
+        { ProfilePage::FigureStreak, "1 day", "2012-02-29" },
+        { ProfilePage::FigureBestDay, "1 find", "2012-02-29" },
+        { ProfilePage::FigureCombinations, "1/81", "0 complete rounds" },
+        { ProfilePage::FigureJasmer, "3/137", "2000-05 to 2011-09" },
+        { ProfilePage::FigureCalendar, "2/366", "" },
+        { ProfilePage::FigureCountries, "0", "0 states" },
+    };
+    for (const auto& f : figures) {
+        EXPECT_EQ(p->SttFigures[f.figure]->text(), QString::fromUtf8(f.value)) << f.figure;
+        EXPECT_EQ(p->SttFigureDetails[f.figure]->text(), QString::fromUtf8(f.detail)) << f.figure;
+    }
+    // The figures come first: above the milestones and records.
+    const auto top = [p](QWidget* widget) { return widget->mapTo(p, QPoint(0, 0)).y(); };
+    EXPECT_LT(top(p->SttFigures[ProfilePage::FigureBestDay]), top(p->SttMilestones));
+    EXPECT_LT(top(p->SttMilestones), top(p->SttLists[ProfilePage::ListMonths]));
+    const struct {
+        QLabel* label;
+        QStringList texts;
+    } sections[] = {
+        { p->SttMilestones, { QStringLiteral("#1"), QStringLiteral("GCM001"), QStringLiteral("Cache GCM001") } },
+        { p->SttRecords,
+            { QStringLiteral("2 finds in 2012"), QStringLiteral("1 find in Feb 2012"),
+                QStringLiteral("0.0 km from home") } },
+        { p->SttLists[ProfilePage::ListYears], { QStringLiteral("2012"), QStringLiteral("2013") } },
+        { p->SttLists[ProfilePage::ListWeekdays], { QStringLiteral("Wed"), QStringLiteral("Fri") } },
+        { p->SttLists[ProfilePage::ListTypes], { QStringLiteral("Traditional Cache"), QStringLiteral("Multi-cache") } },
+    };
+    for (const auto& s : sections) {
+        for (const QString& text : s.texts)
+            EXPECT_TRUE(s.label->text().contains(text))
+                << s.label->objectName().toStdString() << ": " << text.toStdString();
+    }
+
+    // The farthest find is measured from the gap fillers page's home.
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageGapFillers);
+    w->PgGapFillers->EdfHome->setText(QStringLiteral("52.4, 13.4"));
+    w->PnlChallenges->setCurrentIndex(WndChallenges::PageProfile);
+    EXPECT_TRUE(p->SttRecords->text().contains(QStringLiteral("11.1 km from home")))
+        << p->SttRecords->text().toStdString();
+
+    // A new list without found dates.
+    ImportNew(found);
+    EXPECT_EQ(p->SttFigures[ProfilePage::FigureFinds]->text(), QStringLiteral("4"));
+    EXPECT_EQ(p->SttFigures[ProfilePage::FigureMilestone]->text(), QStringLiteral("\u2013"));
+    EXPECT_TRUE(p->SttMilestones->text().contains(QStringLiteral("No milestone yet")));
+    EXPECT_FALSE(p->SttLists[ProfilePage::ListYears]->text().contains(QStringLiteral("2012")));
+    EXPECT_EQ(p->SttFigures[ProfilePage::FigureCombinations]->text(), QStringLiteral("3/81"));
+}
+
+// "Save profile page..." writes the page of the facts shown, measured from
+// the gap fillers page's home; a failure is told.
+TEST_F(Window, SaveProfilePageWritesThePageAndTellsAFailure_NeedsEngine)
+{
+    ImportNew(Write(QStringLiteral("pq/myfinds.gpx"), MyFinds()));
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PgGapFillers->EdfHome->setText(QStringLiteral("52.4, 13.4"));
+    ASSERT_TRUE(w->BtnSaveProfile->isEnabled());
+
+    // Typed without an extension: ".html" is added.
+    dialogs->saveAnswers << dir.filePath(QStringLiteral("mine"));
+    QTest::mouseClick(w->BtnSaveProfile, Qt::LeftButton);
+    ASSERT_EQ(dialogs->saveRequests.size(), 1);
+    EXPECT_EQ(dialogs->saveRequests[0].DefaultSuffix, QStringLiteral("html"));
+    EXPECT_EQ(dialogs->saveRequests[0].SuggestedName, QStringLiteral("profile.html"));
+    EXPECT_TRUE(dialogs->saveRequests[0].Filters.join(QString()).contains(QStringLiteral("*.html")));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    ASSERT_TRUE(w->ProfileFacts().hasFarthest);
+    EXPECT_NEAR(w->ProfileFacts().farthestKm, 11.1, 0.05);
+    const QByteArray saved = TestSupport::ReadAll(dir.filePath(QStringLiteral("mine.html")));
+    EXPECT_EQ(saved, ProfilePage::Html(w->GridFacts(), w->ChallengeFacts(), w->ProfileFacts()));
+    EXPECT_TRUE(saved.contains("11.1 km from home"));
+
+    // A folder that is not there, and a cancelled dialog.
+    const QString nowhere = dir.filePath(QStringLiteral("missing/profile.html"));
+    dialogs->saveAnswers << nowhere << QString();
+    w->BtnSaveProfile_Action();
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Error: Can't save the profile page."));
+    EXPECT_FALSE(dialogs->messages[0].informative.isEmpty());
+    EXPECT_FALSE(QFile::exists(nowhere));
+    w->BtnSaveProfile_Action();
+    EXPECT_EQ(dialogs->saveRequests.size(), 3);
+    EXPECT_EQ(dialogs->messages.size(), 1);
+}
+
+// The page as a browser of text shows it: drawn, and its figures read.
+TEST_F(Window, ProfilePageRendersInATextBrowser_NeedsEngine)
+{
+    ImportNew(Write(QStringLiteral("pq/myfinds.gpx"), MyFinds()));
+    WndChallenges* w = Open();
+    ASSERT_NE(w, nullptr);
+    QTextBrowser browser;
+    browser.setHtml(QString::fromUtf8(ProfilePage::Html(w->GridFacts(), w->ChallengeFacts(), w->ProfileFacts())));
+    browser.resize(800, 700);
+    const QImage image = browser.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // The tiles of the figures are drawn in their colour.
+    bool tileDrawn = false;
+    for (int y = 0; y < image.height() && !tileDrawn; y += 2) {
+        for (int x = 0; x < image.width() && !tileDrawn; x += 2)
+            tileDrawn = image.pixelColor(x, y) == QColor(0xEE, 0xF4, 0xEE);
+    }
+    EXPECT_TRUE(tileDrawn);
+    const QString text = browser.toPlainText();
+    for (const char* shown : { "Geocaching statistics", "Latest milestone", "GCM001 Cache GCM001", "Finds per year",
+             "1 find in Feb 2012", "Traditional Cache", "3 of 137 months" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/report/document.h"
 #include "gui/challenges/countgrid.h"
 #include "gui/challenges/gapfillerspage.h"
+#include "gui/challenges/profileview.h"
 #include "gui/challenges/wndchallenges.h"
 #include "gui/prefs/pnlpreferences.h"
 #include "gui/preview/wndpreview.h"
@@ -258,13 +259,16 @@ TEST_F(German, ChallengesWindowSpeaksGermanAndFitsItsSize)
         pages << w->PnlChallenges->tabText(i);
     EXPECT_EQ(pages,
         (QStringList { QStringLiteral("D/T-Matrix"), QStringLiteral("Lückenfüller"), QStringLiteral("Jasmer-Matrix"),
-            QStringLiteral("Fundkalender"), QStringLiteral("Cachetypen") }));
+            QStringLiteral("Fundkalender"), QStringLiteral("Cachetypen"), QStringLiteral("Profil") }));
     EXPECT_EQ(w->SttDiffTerr->text(),
         QStringLiteral("2 von 81 Kombinationen · 0 vollständige Runden · 79 fehlen für Runde 1"));
     EXPECT_TRUE(w->SttNeeded->text().startsWith(QStringLiteral("Für Runde 1 nötig: ")))
         << w->SttNeeded->text().toStdString();
     EXPECT_TRUE(w->SttCalendar->text().startsWith(QStringLiteral("Diese Liste enthält keine Funddaten")));
     EXPECT_EQ(w->BtnSavePicture->text(), QStringLiteral("Bild speichern …"));
+    EXPECT_EQ(w->BtnSaveProfile->text(), QStringLiteral("Profilseite speichern …"));
+    EXPECT_TRUE(w->PgProfile->SttMilestones->text().startsWith(QStringLiteral("Noch kein Meilenstein")));
+    EXPECT_TRUE(w->PgProfile->SttRecords->text().contains(QStringLiteral("Entferntester Fund")));
     EXPECT_EQ(w->BtnCopy->text(), QStringLiteral("Kopieren"));
     EXPECT_EQ(w->BtnClose->text(), QStringLiteral("Schließen"));
     EXPECT_EQ(w->BtnClose->accessibleName(), QStringLiteral("Schließen"));
