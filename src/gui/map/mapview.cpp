@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -179,6 +180,12 @@ void MapView::SetFinds(std::vector<GridReport::Position> finds)
 {
     finds_ = std::move(finds);
     std::erase_if(finds_, [](const GridReport::Position& p) { return !IsOnEarth(p); });
+    // Projected once: tens of thousands of finds are only scaled at a paint.
+    const double unit = Mercator::WorldSize(0);
+    findUnits_.clear();
+    findUnits_.reserve(finds_.size());
+    for (const GridReport::Position& p : finds_)
+        findUnits_.push_back(Mercator::ToPixel(p, 0) / unit);
     if (keepFitted_)
         Fit();
     update();
@@ -359,16 +366,28 @@ void MapView::ZoomAround(const QPointF& point, int zoom)
 
 void MapView::Fit()
 {
-    std::vector<GridReport::Position> points;
+    // Every marker's place in a world of size 1, and their bounds there.
+    std::vector<QPointF> units;
+    const double unit = Mercator::WorldSize(0);
     if (hasHome_)
-        points.push_back(home_);
+        units.push_back(Mercator::ToPixel(home_, 0) / unit);
     for (const Filler& filler : fillers_)
-        points.push_back(filler.position);
-    points.insert(points.end(), finds_.cbegin(), finds_.cend());
+        units.push_back(Mercator::ToPixel(filler.position, 0) / unit);
+    QPointF lowUnit(INFINITY, INFINITY);
+    QPointF highUnit(-INFINITY, -INFINITY);
+    const auto widen = [&](const QPointF& u) {
+        lowUnit = QPointF(std::min(lowUnit.x(), u.x()), std::min(lowUnit.y(), u.y()));
+        highUnit = QPointF(std::max(highUnit.x(), u.x()), std::max(highUnit.y(), u.y()));
+    };
+    for (const QPointF& u : units)
+        widen(u);
+    for (const QPointF& u : findUnits_)
+        widen(u);
+    const bool none = units.empty() && findUnits_.empty();
 
     const double roomX = width() - 2.0 * FitMargin;
     const double roomY = height() - 2.0 * FitMargin;
-    if (points.empty()) {
+    if (none) {
         // The whole world, as large as it fits.
         int zoom = Mercator::MinZoom;
         while (zoom < FitMaxZoom && Mercator::WorldSize(zoom + 1) <= std::min(width(), height()))
@@ -378,13 +397,9 @@ void MapView::Fit()
         return;
     }
     for (int zoom = FitMaxZoom; zoom >= Mercator::MinZoom; --zoom) {
-        QPointF low(INFINITY, INFINITY);
-        QPointF high(-INFINITY, -INFINITY);
-        for (const GridReport::Position& p : points) {
-            const QPointF pixel = Mercator::ToPixel(p, zoom);
-            low = QPointF(std::min(low.x(), pixel.x()), std::min(low.y(), pixel.y()));
-            high = QPointF(std::max(high.x(), pixel.x()), std::max(high.y(), pixel.y()));
-        }
+        const double size = Mercator::WorldSize(zoom);
+        const QPointF low = lowUnit * size;
+        const QPointF high = highUnit * size;
         if ((high.x() - low.x() <= roomX && high.y() - low.y() <= roomY) || zoom == Mercator::MinZoom) {
             zoom_ = zoom;
             SetCentre((low + high) / 2);
@@ -727,12 +742,21 @@ void MapView::PaintMarkers(QPainter& painter) const
     const QPointF origin = Origin();
     const double reach = HomeSize * 2;
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(MapPalette::Colour(MapPalette::Find, MapPalette::FindAlpha));
-    for (const GridReport::Position& find : finds_) {
-        const QPointF pixel = Mercator::ToPixel(find, zoom_);
-        for (const double x : CopiesOf(pixel.x(), reach))
-            painter.drawEllipse(QPointF(x, pixel.y() + origin.y()), FindRadius, FindRadius);
+    // The finds as round dots drawn in one go, those in view only.
+    {
+        const double world = Mercator::WorldSize(zoom_);
+        QPolygonF dots;
+        for (const QPointF& u : findUnits_) {
+            const double y = u.y() * world + origin.y();
+            if (y < -reach || y > height() + reach)
+                continue;
+            for (const double x : CopiesOf(u.x() * world, reach))
+                dots << QPointF(x, y);
+        }
+        painter.setPen(QPen(
+            MapPalette::Colour(MapPalette::Find, MapPalette::FindAlpha), 2 * FindRadius, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPoints(dots);
+        painter.setPen(Qt::NoPen);
     }
 
     auto paintFiller = [&](const Filler& filler, bool selected) {

@@ -154,6 +154,8 @@ private:
     bool hasHome_ = false;
     GridReport::Position home_;
     std::vector<GridReport::Position> finds_;
+    // The finds' places in a world of size 1 (Mercator at zoom 0, scaled).
+    std::vector<QPointF> findUnits_;
     std::vector<Filler> fillers_;
     QString selected_;
 
