@@ -1,6 +1,7 @@
 #include "core/gpx/gpxfile.h"
 
 #include "core/base/textutil.h"
+#include "core/gpx/inflate.h"
 #include "core/gpx/mappedfile.h"
 
 #include <QFile>
@@ -16,8 +17,9 @@ namespace GpxFile {
 
 namespace {
 
-// A member's stated size is only the archive's claim, so memory for it grows
-// with the data that actually arrives, starting from at most this much.
+// A member read in pieces has a stated size that is only the archive's claim,
+// so memory for it grows with the data that actually arrives, starting from
+// at most this much.
 constexpr qint64 FirstBlock = qint64(64) << 20;
 // unzReadCurrentFile counts in int; larger requests are split.
 constexpr qint64 MaxReadChunk = qint64(64) << 20;
@@ -150,6 +152,49 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray& data)
     return total == stated ? MemberRead::Complete : MemberRead::Damaged;
 }
 
+// Reads `size` bytes at `offset` of `file` into `data` whole.
+bool ReadAt(QFile& file, qint64 offset, QByteArray& data, qint64 size)
+{
+    if (offset < 0 || size > file.size() - offset || !file.seek(offset))
+        return false;
+    data = QByteArray(size, Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < size) {
+        const qint64 n = file.read(data.data() + total, size - total);
+        if (n <= 0)
+            return false;
+        total += n;
+    }
+    return true;
+}
+
+// Reads the deflated current member of `archive` from `file` and inflates
+// it whole, into memory of the size the directory states (Inflate::Whole).
+// True with the text when the data inflates to exactly that size and matches
+// its checksum. Anything else (sizes the data cannot have, data that does not
+// inflate, memory that runs out) gives false and an empty `text`, and the
+// member is read as every other one is, which tells why it cannot be.
+bool InflateWhole(unzFile archive, QFile& file, const unz_file_info64& info, QByteArray& text)
+{
+    const quint64 compressed = info.compressed_size;
+    if (compressed > quint64(file.size()) || !Inflate::CanHold(compressed, info.uncompressed_size))
+        return false;
+    // Raw: the member's local header is checked against the directory, as for
+    // any member, and the data is left as it is.
+    if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK)
+        return false;
+    const qint64 dataAt = qint64(unzGetCurrentFileZStreamPos64(archive));
+    unzCloseCurrentFile(archive);
+    try {
+        QByteArray data;
+        return ReadAt(file, dataAt, data, qint64(compressed))
+            && Inflate::Whole(data, qint64(info.uncompressed_size), quint32(info.crc), text);
+    } catch (const std::bad_alloc&) {
+        text = QByteArray();
+        return false;
+    }
+}
+
 // The pocket-query number a name starts with: the digits before its first
 // "_" or "-", or before its last four characters (".zip", ".gpx"); empty
 // when there are no digits there or anything else stands before them.
@@ -248,7 +293,8 @@ bool ChooseMember(
 bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& text, ReadCause* cause)
 {
     // minizip says nothing of why an archive cannot be opened: ask the system.
-    if (QFile probe(path); !OpenForReading(probe, cause))
+    QFile file(path);
+    if (!OpenForReading(file, cause))
         return false;
     // unzOpen64 gives no reason either; an allocation that failed leaves ENOMEM.
     const QByteArray nativePath = QFile::encodeName(path);
@@ -277,6 +323,15 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     if (info.uncompressed_size > quint64(MaxTextSize)) {
         SetCause(cause, ImportProblem::TooLarge);
         return false;
+    }
+
+    // A deflated member, as pocket queries hold, is inflated whole. Any other,
+    // and a deflated one that does not inflate to what its headers say, is
+    // read in pieces, which finds why it cannot be read.
+    if (info.compression_method == Z_DEFLATED && InflateWhole(archive.get(), file, info, text)) {
+        if (cause)
+            cause->member = chosen.name;
+        return true;
     }
 
     if (const int opened = unzOpenCurrentFile(archive.get()); opened != UNZ_OK) {
