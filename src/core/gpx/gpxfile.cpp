@@ -10,6 +10,7 @@
 #include <unzip.h>
 
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -152,32 +153,18 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray& data)
     return total == stated ? MemberRead::Complete : MemberRead::Damaged;
 }
 
-// Reads `size` bytes at `offset` of `file` into `data` whole.
-bool ReadAt(QFile& file, qint64 offset, QByteArray& data, qint64 size)
-{
-    if (offset < 0 || size > file.size() - offset || !file.seek(offset))
-        return false;
-    data = QByteArray(size, Qt::Uninitialized);
-    qint64 total = 0;
-    while (total < size) {
-        const qint64 n = file.read(data.data() + total, size - total);
-        if (n <= 0)
-            return false;
-        total += n;
-    }
-    return true;
-}
-
-// Reads the deflated current member of `archive` from `file` and inflates
-// it whole, into memory of the size the directory states (Inflate::Whole).
-// True with the text when the data inflates to exactly that size and matches
-// its checksum. Anything else (sizes the data cannot have, data that does not
-// inflate, memory that runs out) gives false and an empty `text`, and the
-// member is read as every other one is, which tells why it cannot be.
-bool InflateWhole(unzFile archive, QFile& file, const unz_file_info64& info, QByteArray& text)
+// Inflates the deflated current member of `archive`, the file at `path`,
+// whole, from its compressed data as the file holds it (mapped) into memory
+// of the size the directory states (Inflate::Whole). True with the text when
+// the data inflates to exactly that size and matches its checksum. Anything
+// else (sizes the data cannot have, data that does not inflate, a file that
+// changes meanwhile, memory that runs out) gives false and an empty `text`,
+// and the member is read as every other one is, which tells why it cannot be.
+bool InflateWhole(unzFile archive, const QString& path, const unz_file_info64& info, QByteArray& text)
 {
     const quint64 compressed = info.compressed_size;
-    if (compressed > quint64(file.size()) || !Inflate::CanHold(compressed, info.uncompressed_size))
+    if (compressed > quint64(std::numeric_limits<qint64>::max())
+        || !Inflate::CanHold(compressed, info.uncompressed_size))
         return false;
     // Raw: the member's local header is checked against the directory, as for
     // any member, and the data is left as it is.
@@ -186,9 +173,15 @@ bool InflateWhole(unzFile archive, QFile& file, const unz_file_info64& info, QBy
     const qint64 dataAt = qint64(unzGetCurrentFileZStreamPos64(archive));
     unzCloseCurrentFile(archive);
     try {
-        QByteArray data;
-        return ReadAt(file, dataAt, data, qint64(compressed))
-            && Inflate::Whole(data, qint64(info.uncompressed_size), quint32(info.crc), text);
+        const std::shared_ptr<MappedFile> data = MappedFile::MapPart(path, dataAt, qint64(compressed));
+        if (!data)
+            return false;
+        if (!Inflate::Whole(data->bytes(), qint64(info.uncompressed_size), quint32(info.crc), text)
+            || data->Damaged()) {
+            text = QByteArray();
+            return false;
+        }
+        return true;
     } catch (const std::bad_alloc&) {
         text = QByteArray();
         return false;
@@ -293,8 +286,7 @@ bool ChooseMember(
 bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& text, ReadCause* cause)
 {
     // minizip says nothing of why an archive cannot be opened: ask the system.
-    QFile file(path);
-    if (!OpenForReading(file, cause))
+    if (QFile probe(path); !OpenForReading(probe, cause))
         return false;
     // unzOpen64 gives no reason either; an allocation that failed leaves ENOMEM.
     const QByteArray nativePath = QFile::encodeName(path);
@@ -328,7 +320,7 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     // A deflated member, as pocket queries hold, is inflated whole. Any other,
     // and a deflated one that does not inflate to what its headers say, is
     // read in pieces, which finds why it cannot be read.
-    if (info.compression_method == Z_DEFLATED && InflateWhole(archive.get(), file, info, text)) {
+    if (info.compression_method == Z_DEFLATED && InflateWhole(archive.get(), path, info, text)) {
         if (cause)
             cause->member = chosen.name;
         return true;
