@@ -52,8 +52,13 @@ member_compressed=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.a
   "$zip" "$(basename "$gpx")")
 wc_t=$(best_time wc -l "$gpx")
 plain_t=$(best_time "$cli" -o "$out/plain.html" "$gpx")
-zip_t=$(best_time "$cli" -o "$out/zip.html" "$zip")
-gunzip_t=$(best_time libdeflate-gunzip -c "$gz")
+# The zipped export and libdeflate-gunzip by turns, so that both meet the same load.
+zip_t="" gunzip_t=""
+lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a : b }'; }
+for _ in $(seq "$runs"); do
+  zip_t=$(lower "$(runs=1 best_time "$cli" -o "$out/zip.html" "$zip")" "$zip_t")
+  gunzip_t=$(lower "$(runs=1 best_time libdeflate-gunzip -c "$gz")" "$gunzip_t")
+done
 plain_kb=$(peak_kb "$cli" -o "$out/plain.html" "$gpx")
 zip_kb=$(peak_kb "$cli" -o "$out/zip.html" "$zip")
 limit_kb=$(( size_gpx / 1024 + 64 * 1024 ))
@@ -70,12 +75,12 @@ fill_t=$(best_time "$cli" --json "$out/grid.json" --fill-from "$fill" "$gpx")
 echo "File: $gpx ($((size_gpx / 1048576)) MB, $(wc -l < "$gpx") lines; $summary)"
 echo "Best of $runs runs:"
 printf '  wc -l           %s s\n' "$wc_t"
+printf '  libdeflate-gunzip -c  %s s  (the same text gzipped, %d MB, to /dev/null)\n' "$gunzip_t" \
+  $(( $(stat -L -c %s "$gz") / 1048576 ))
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf '  export (plain)  %s s  = %s x wc -l  (goal: at most 3 x)\n' "$plain_t" "$(ratio "$plain_t" "$wc_t")"
-printf '  export (zip)    %s s  = %s x wc -l\n' "$zip_t" "$(ratio "$zip_t" "$wc_t")"
-printf '  libdeflate-gunzip -c of the same text, gzipped (%d MB), to /dev/null  %s s\n' \
-  $(( $(stat -L -c %s "$gz") / 1048576 )) "$gunzip_t"
-printf '  export (zip)    %s s  = %s x libdeflate-gunzip  (goal: at most 1.3 x)\n' "$zip_t" "$(ratio "$zip_t" "$gunzip_t")"
+printf '  export (zip)    %s s  = %s x wc -l, %s x libdeflate-gunzip  (goal: at most 1.3 x libdeflate-gunzip)\n' \
+  "$zip_t" "$(ratio "$zip_t" "$wc_t")" "$(ratio "$zip_t" "$gunzip_t")"
 echo "Peak memory:"
 printf '  export (plain)  %d MB  (goal: below %d MB = file + 64 MB)\n' $((plain_kb / 1024)) $((limit_kb / 1024))
 printf '  export (zip)    %d MB  (goal: at most %d MB = text + compressed member (%d MB) + 32 MB)\n' \
