@@ -17,6 +17,7 @@ done
 packages=(
   cmake make g++ pkg-config python3 time clang-format binutils locales
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  libdeflate-dev libdeflate-tools gzip
   libminizip-dev zlib1g-dev libgtest-dev
   fonts-dejavu-core desktop-file-utils appstream dpkg-dev xvfb gpsbabel
   "${extra[@]}"

@@ -230,6 +230,33 @@ TEST_F(Cli, ZipArchivesAndGeneratedPocketQueries)
     EXPECT_TRUE(r.err.contains("Incorrect file: Please select a correct query gpx file (may be zipped)."));
 }
 
+// An archive whose member is not what its headers say cannot be read: exit
+// status 1, and the cause after the message.
+TEST_F(Cli, DamagedArchivesCannotBeRead)
+{
+    const struct {
+        const char* forged; // in tests/data, each NAME.zip holding NAME.gpx
+        const char* cause;
+    } cases[] = {
+        { "zip-bad-crc", "the archive is damaged" },
+        { "zip-bad-deflate", "the archive is damaged" },
+        { "zip-stated-larger", "the archive is damaged" },
+        { "zip-stated-smaller", "the archive is damaged" },
+        { "zip-huge-stated", "the archive is damaged" },
+        { "zip-stored-larger", "the archive is damaged" },
+        { "zip-over-max", "it is 2 GiB or larger" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forged);
+        const QString archive = TestSupport::TestData(QString::fromLatin1(c.forged) + QStringLiteral(".zip"));
+        const Result r = Run({ QStringLiteral("-o"), Path(QStringLiteral("out.html")), archive });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QByteArray("Error: can't open the gpx file. (") + c.cause + ")"))
+            << r.err.constData();
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out.html"))));
+    }
+}
+
 // A cache listed in several files (or twice in one) is counted once; the
 // summary line says how many waypoints were listed again, and only then.
 TEST_F(Cli, CachesListedAgainAreCountedOnce)

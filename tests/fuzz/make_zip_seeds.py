@@ -15,6 +15,10 @@ PAYLOAD = (b'<?xml version="1.0" encoding="utf-8"?>\r\n'
            b'<gpx>\r\n'
            b'  <wpt lat="52.5" lon="13.4"><name>GC1X6TA</name></wpt>\r\n'
            b'</gpx>\r\n')
+# Enough varied waypoints that deflate writes a block with codes of its own.
+WAYPOINTS = b''.join(b'  <wpt lat="52.%d" lon="13.%d"><name>GC%X</name></wpt>\r\n' % (i * 7919 % 10000, i * 104729 % 10000,
+                                                                                        i * 977 + 4096)
+                     for i in range(60))
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus', 'zip_read')
 
 
@@ -45,6 +49,9 @@ def main():
         'stated-larger.zip': forge(archive([('pq.gpx', PAYLOAD)]), 22, 24, lambda v: v + 1),
         'stated-huge.zip': forge(archive([('pq.gpx', PAYLOAD)]), 22, 24, lambda v: 0x7FFFFFF0),
         'bad-crc.zip': forge(archive([('pq.gpx', PAYLOAD)]), 14, 16, lambda v: v ^ 0x00010000),
+        'dynamic-codes.zip': archive([('pq.gpx', PAYLOAD[:47] + WAYPOINTS + PAYLOAD[-8:])]),
+        # A program before the archive, as in a self-extracting one.
+        'program-before.zip': bytearray(b'MZ' + bytes(200)) + archive([('pq.gpx', PAYLOAD)]),
     }
     for name, data in seeds.items():
         with open(os.path.join(OUT, name), 'wb') as f:

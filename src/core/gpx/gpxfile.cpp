@@ -1,6 +1,7 @@
 #include "core/gpx/gpxfile.h"
 
 #include "core/base/textutil.h"
+#include "core/gpx/inflate.h"
 #include "core/gpx/mappedfile.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <unzip.h>
 
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -16,8 +18,9 @@ namespace GpxFile {
 
 namespace {
 
-// A member's stated size is only the archive's claim, so memory for it grows
-// with the data that actually arrives, starting from at most this much.
+// A member read in pieces has a stated size that is only the archive's claim,
+// so memory for it grows with the data that actually arrives, starting from
+// at most this much.
 constexpr qint64 FirstBlock = qint64(64) << 20;
 // unzReadCurrentFile counts in int; larger requests are split.
 constexpr qint64 MaxReadChunk = qint64(64) << 20;
@@ -150,6 +153,41 @@ MemberRead ReadCurrentMember(unzFile archive, qint64 stated, QByteArray& data)
     return total == stated ? MemberRead::Complete : MemberRead::Damaged;
 }
 
+// Inflates the deflated current member of `archive`, the file at `path`,
+// whole, from its compressed data as the file holds it (mapped) into memory
+// of the size the directory states (Inflate::Whole). True with the text when
+// the data inflates to exactly that size and matches its checksum. Anything
+// else (sizes the data cannot have, data that does not inflate, a file that
+// changes meanwhile, memory that runs out) gives false and an empty `text`,
+// and the member is read as every other one is, which tells why it cannot be.
+bool InflateWhole(unzFile archive, const QString& path, const unz_file_info64& info, QByteArray& text)
+{
+    const quint64 compressed = info.compressed_size;
+    if (compressed > quint64(std::numeric_limits<qint64>::max())
+        || !Inflate::CanHold(compressed, info.uncompressed_size))
+        return false;
+    // Raw: the member's local header is checked against the directory, as for
+    // any member, and the data is left as it is.
+    if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK)
+        return false;
+    const qint64 dataAt = qint64(unzGetCurrentFileZStreamPos64(archive));
+    unzCloseCurrentFile(archive);
+    try {
+        const std::shared_ptr<MappedFile> data = MappedFile::MapPart(path, dataAt, qint64(compressed));
+        if (!data)
+            return false;
+        if (!Inflate::Whole(data->bytes(), qint64(info.uncompressed_size), quint32(info.crc), text)
+            || data->Damaged()) {
+            text = QByteArray();
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        text = QByteArray();
+        return false;
+    }
+}
+
 // The pocket-query number a name starts with: the digits before its first
 // "_" or "-", or before its last four characters (".zip", ".gpx"); empty
 // when there are no digits there or anything else stands before them.
@@ -277,6 +315,15 @@ bool ReadZipMember(const QString& path, const QString& memberName, QByteArray& t
     if (info.uncompressed_size > quint64(MaxTextSize)) {
         SetCause(cause, ImportProblem::TooLarge);
         return false;
+    }
+
+    // A deflated member, as pocket queries hold, is inflated whole. Any other,
+    // and a deflated one that does not inflate to what its headers say, is
+    // read in pieces, which finds why it cannot be read.
+    if (info.compression_method == Z_DEFLATED && InflateWhole(archive.get(), path, info, text)) {
+        if (cause)
+            cause->member = chosen.name;
+        return true;
     }
 
     if (const int opened = unzOpenCurrentFile(archive.get()); opened != UNZ_OK) {

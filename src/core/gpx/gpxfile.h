@@ -43,9 +43,10 @@ struct ReadCause {
 // Reads the whole GPX text of `path` into `text`. Returns false, leaving
 // `text` empty, when the file or member cannot be opened or read completely,
 // is larger than MaxTextSize, does not have the size it claims, or fails its
-// checksum, or memory runs out; no stated size is trusted for allocating
-// memory. On failure `cause`, if given, gets why, or is left empty when
-// nothing more is known.
+// checksum, or memory runs out. A member's stated size is trusted for
+// allocating memory only as far as its compressed data can inflate to that
+// much. On failure `cause`, if given, gets why, or is left empty when nothing
+// more is known.
 bool ReadText(const QString& path, QByteArray& text, ReadCause* cause = nullptr);
 
 // Plain files at least this large are mapped rather than copied.

@@ -5,6 +5,7 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 #include <fcntl.h>
@@ -85,19 +86,30 @@ struct MappedFileGuard {
     }
 };
 
-MappedFile::MappedFile(const char* data, qint64 size)
+MappedFile::MappedFile(const char* data, qint64 size, qint64 lead)
     : data_(data)
     , size_(size)
+    , lead_(lead)
 {
 }
 
 MappedFile::~MappedFile()
 {
     MappedFileGuard::Remove(this);
-    munmap(const_cast<char*>(data_), size_t(size_));
+    munmap(const_cast<char*>(data_ - lead_), size_t(lead_ + size_));
 }
 
 std::shared_ptr<MappedFile> MappedFile::Map(const QString& path, qint64 maxSize)
+{
+    return MapRange(path, 0, -1, maxSize);
+}
+
+std::shared_ptr<MappedFile> MappedFile::MapPart(const QString& path, qint64 offset, qint64 length)
+{
+    return length > 0 ? MapRange(path, offset, length, std::numeric_limits<qint64>::max()) : nullptr;
+}
+
+std::shared_ptr<MappedFile> MappedFile::MapRange(const QString& path, qint64 offset, qint64 length, qint64 maxSize)
 {
     // Without waiting: a file swapped for a pipe since it was looked at is
     // refused below rather than waited on.
@@ -106,13 +118,20 @@ std::shared_ptr<MappedFile> MappedFile::Map(const QString& path, qint64 maxSize)
         return nullptr;
     struct stat info { };
     void* data = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= maxSize)
-        data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // The mapping starts at the page that holds `offset`.
+    const qint64 lead = offset >= 0 ? offset % qint64(sysconf(_SC_PAGESIZE)) : 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize && offset >= 0
+        && offset <= info.st_size) {
+        if (length < 0)
+            length = info.st_size - offset;
+        if (length > 0 && length <= info.st_size - offset)
+            data = mmap(nullptr, size_t(lead + length), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, offset - lead);
+    }
     close(fd);
     if (data == MAP_FAILED)
         return nullptr;
 
-    std::shared_ptr<MappedFile> file(new MappedFile(static_cast<const char*>(data), info.st_size));
+    std::shared_ptr<MappedFile> file(new MappedFile(static_cast<const char*>(data) + lead, length, lead));
     MappedFileGuard::Install();
     if (!MappedFileGuard::Add(file.get()))
         return nullptr; // no guard slot free: the caller reads the file instead

@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using GpxFile::ReadText;
@@ -49,6 +50,122 @@ qint64 StatusKiB(const QByteArray& field)
     }
     return -1;
 }
+
+// A pocket query's text of `caches` waypoints, varied enough that deflate
+// writes it in several blocks, each with codes of its own.
+QByteArray QueryText(int caches)
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<gpx creator=\"Groundspeak Pocket Query\">\r\n";
+    quint32 state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) & 0xFFFF;
+    };
+    for (int i = 0; i < caches; ++i) {
+        text += "  <wpt lat=\"52." + QByteArray::number(next()) + "\" lon=\"13." + QByteArray::number(next())
+            + "\">\r\n    <name>GC" + QByteArray::number(next() * 7 + i, 36).toUpper()
+            + "</name>\r\n    <groundspeak:difficulty>" + QByteArray::number(1 + next() % 9 / 2.0)
+            + "</groundspeak:difficulty>\r\n    <groundspeak:terrain>" + QByteArray::number(1 + next() % 9 / 2.0)
+            + "</groundspeak:terrain>\r\n    <groundspeak:text>" + QByteArray(int(next() % 40), char('a' + i % 26))
+            + QByteArray::number(next()) + "</groundspeak:text>\r\n  </wpt>\r\n";
+    }
+    return text + "</gpx>";
+}
+
+// Bytes that do not compress.
+QByteArray NoiseBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint64 state = 0x9E3779B97F4A7C15u;
+    for (qsizetype i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        bytes[i] = char(state >> 24);
+    }
+    return bytes;
+}
+
+quint32 Get32(const QByteArray& bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | uchar(bytes[at + i]);
+    return value;
+}
+
+quint16 Get16(const QByteArray& bytes, qsizetype at)
+{
+    return quint16(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8);
+}
+
+void Put32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+}
+
+void Put16(QByteArray& bytes, qsizetype at, quint16 value)
+{
+    bytes[at] = char(value);
+    bytes[at + 1] = char(value >> 8);
+}
+
+// An archive of one member, taken apart where its forgeries change it: the
+// member's local header, its compressed data, its entry in the directory and
+// the record that ends the archive.
+struct OneMemberZip {
+    explicit OneMemberZip(const QByteArray& archive)
+        : bytes(archive)
+        , end(archive.lastIndexOf("PK\x05\x06"))
+    {
+        central = Get32(bytes, end + EndDirectoryOffset);
+        data = LocalHeaderSize + Get16(bytes, LocalNameLength) + Get16(bytes, LocalExtraLength);
+    }
+    bool Valid() const
+    {
+        return end > 0 && bytes.startsWith("PK\x03\x04") && bytes.sliced(central).startsWith("PK\x01\x02");
+    }
+    quint32 CompressedSize() const { return Get32(bytes, LocalCompressed); }
+
+    // A field that the local header and the directory both hold, set alike in
+    // both, so that the archive's own checks pass and the reader must notice.
+    void Set32(qsizetype localField, quint32 value)
+    {
+        Put32(bytes, localField, value);
+        Put32(bytes, central + localField + 2, value);
+    }
+    void Set16(qsizetype localField, quint16 value)
+    {
+        Put16(bytes, localField, value);
+        Put16(bytes, central + localField + 2, value);
+    }
+    // Inserts or removes bytes at `at`, before the directory, which moves along.
+    void Insert(qsizetype at, const QByteArray& inserted)
+    {
+        bytes.insert(at, inserted);
+        end += inserted.size();
+        central += inserted.size();
+        Put32(bytes, end + EndDirectoryOffset, quint32(central));
+    }
+    void Remove(qsizetype at, qsizetype count)
+    {
+        bytes.remove(at, count);
+        end -= count;
+        central -= count;
+        Put32(bytes, end + EndDirectoryOffset, quint32(central));
+    }
+
+    // Fields of the local header; the directory holds each 2 bytes further on.
+    static constexpr qsizetype LocalFlags = 6, LocalMethod = 8, LocalCrc = 14, LocalCompressed = 18,
+                               LocalUncompressed = 22, LocalNameLength = 26, LocalExtraLength = 28,
+                               LocalHeaderSize = 30, EndDirectoryOffset = 16;
+
+    QByteArray bytes;
+    qsizetype end = -1;
+    qsizetype central = 0;
+    qsizetype data = 0;
+};
 
 const QByteArray Wanted = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<gpx>wanted</gpx>\r\n";
 const QByteArray Other = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<gpx>other</gpx>\r\n";
@@ -307,6 +424,159 @@ TEST_F(GpxFileTest, DamagedMemberDataFailsItsChecksum)
         TestSupport::WriteAll(path("B.zip"), damaged);
         EXPECT_FALSE(Read(path("B.zip"), text)) << "byte " << i - start << " changed";
         EXPECT_TRUE(text.isEmpty());
+    }
+}
+
+// Deflated members of every kind come out byte for byte as they went in.
+TEST_F(GpxFileTest, DeflatedMemberInflatesToTheSameBytes)
+{
+    const struct {
+        const char* title;
+        QByteArray data;
+        qint64 repeat;
+    } cases[] = {
+        { "empty", QByteArray(), 1 },
+        { "one byte", "<", 1 },
+        { "a short text", Wanted, 1 },
+        { "a pocket query of many blocks", QueryText(4000), 1 },
+        { "bytes that do not compress", NoiseBytes((1 << 20) + 17), 1 },
+        { "one line a hundred thousand times", Wanted, 100000 },
+        { "past the 64 MiB the reader first sets aside", CountingBytes((qsizetype(64) << 20) + 4099), 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(WriteZip(path("B.zip"), { { "B-wpts.gpx", Other }, { "B.gpx", c.data, false, c.repeat } }));
+        QByteArray text;
+        GpxFile::ReadCause cause;
+        EXPECT_TRUE(ReadText(path("B.zip"), text, &cause)) << cause.text.toStdString();
+        EXPECT_EQ(cause.problem, ImportProblem::None);
+        EXPECT_EQ(cause.member, QStringLiteral("B.gpx"));
+        ASSERT_EQ(text.size(), c.data.size() * c.repeat);
+        bool same = true;
+        for (qint64 i = 0; same && i < c.repeat; ++i)
+            same = QByteArrayView(text).sliced(i * c.data.size(), c.data.size()) == c.data;
+        EXPECT_TRUE(same);
+    }
+}
+
+// An archive whose member is not what its headers say is refused as damaged,
+// whether the member is deflated or stored and whatever the lie; headers that
+// are merely unusual do not stand in the way.
+TEST_F(GpxFileTest, MemberIsReadOnlyAsItsHeadersDescribeIt)
+{
+    using Zip = OneMemberZip;
+    const QByteArray query = QueryText(3000);
+    const struct {
+        const char* title;
+        bool stored;
+        std::function<void(Zip&)> forge;
+        ImportProblem problem; // None: read, and the text is the query
+    } cases[] = {
+        { "intact, deflated", false, [](Zip&) {}, ImportProblem::None },
+        { "intact, stored", true, [](Zip&) {}, ImportProblem::None },
+        { "checksum with one bit changed", false,
+            [](Zip& z) { z.Set32(Zip::LocalCrc, Get32(z.bytes, Zip::LocalCrc) ^ 0x100); },
+            ImportProblem::DamagedArchive },
+        { "checksum with one bit changed, stored", true,
+            [](Zip& z) { z.Set32(Zip::LocalCrc, Get32(z.bytes, Zip::LocalCrc) ^ 0x100); },
+            ImportProblem::DamagedArchive },
+        { "checksum changed in the directory alone", false,
+            [](Zip& z) { Put32(z.bytes, z.central + Zip::LocalCrc + 2, 0x12345678); }, ImportProblem::DamagedArchive },
+        { "size one byte larger than the text", false,
+            [](Zip& z) { z.Set32(Zip::LocalUncompressed, Get32(z.bytes, Zip::LocalUncompressed) + 1); },
+            ImportProblem::DamagedArchive },
+        { "size one byte smaller than the text", false,
+            [](Zip& z) { z.Set32(Zip::LocalUncompressed, Get32(z.bytes, Zip::LocalUncompressed) - 1); },
+            ImportProblem::DamagedArchive },
+        { "size twice the text's", false,
+            [](Zip& z) { z.Set32(Zip::LocalUncompressed, Get32(z.bytes, Zip::LocalUncompressed) * 2); },
+            ImportProblem::DamagedArchive },
+        { "size half the text's", false,
+            [](Zip& z) { z.Set32(Zip::LocalUncompressed, Get32(z.bytes, Zip::LocalUncompressed) / 2); },
+            ImportProblem::DamagedArchive },
+        { "size zero", false, [](Zip& z) { z.Set32(Zip::LocalUncompressed, 0); }, ImportProblem::DamagedArchive },
+        { "size more than its data can inflate to", false, [](Zip& z) { z.Set32(Zip::LocalUncompressed, 0x7FFFFFF0); },
+            ImportProblem::DamagedArchive },
+        { "size of 2 GiB", false, [](Zip& z) { z.Set32(Zip::LocalUncompressed, 0x80000000); },
+            ImportProblem::TooLarge },
+        { "sizes one byte larger, stored", true,
+            [](Zip& z) {
+                z.Set32(Zip::LocalUncompressed, Get32(z.bytes, Zip::LocalUncompressed) + 1);
+                z.Set32(Zip::LocalCompressed, z.CompressedSize() + 1);
+            },
+            ImportProblem::DamagedArchive },
+        { "compressed data cut to half", false, [](Zip& z) { z.Set32(Zip::LocalCompressed, z.CompressedSize() / 2); },
+            ImportProblem::DamagedArchive },
+        { "compressed data without its last hundred bytes", false,
+            [](Zip& z) { z.Set32(Zip::LocalCompressed, z.CompressedSize() - 100); }, ImportProblem::DamagedArchive },
+        { "compressed data past the end of the file", false,
+            [](Zip& z) { z.Set32(Zip::LocalCompressed, quint32(z.bytes.size())); }, ImportProblem::DamagedArchive },
+        { "compressed size that reaches into the directory", false,
+            [](Zip& z) { z.Set32(Zip::LocalCompressed, z.CompressedSize() + 16); }, ImportProblem::None },
+        { "a thousand bytes taken out of the data", false,
+            [](Zip& z) { z.Remove(z.data + z.CompressedSize() / 2, 1000); }, ImportProblem::DamagedArchive },
+        { "first byte of the data changed", false, [](Zip& z) { z.bytes[z.data] = char(z.bytes[z.data] ^ 0x06); },
+            ImportProblem::DamagedArchive },
+        { "a byte in the middle of the data changed", false,
+            [](Zip& z) {
+                const qsizetype at = z.data + z.CompressedSize() / 2;
+                z.bytes[at] = char(z.bytes[at] ^ 0x10);
+            },
+            ImportProblem::DamagedArchive },
+        { "a byte near the end of the data changed", false,
+            [](Zip& z) {
+                const qsizetype at = z.data + z.CompressedSize() - 8;
+                z.bytes[at] = char(z.bytes[at] ^ 0x10);
+            },
+            ImportProblem::DamagedArchive },
+        { "second half of the data zeroed", false,
+            [](Zip& z) {
+                const qsizetype half = z.CompressedSize() / 2;
+                z.bytes.replace(z.data + half, half, QByteArray(half, '\0'));
+            },
+            ImportProblem::DamagedArchive },
+        { "stored data said to be deflated", true, [](Zip& z) { z.Set16(Zip::LocalMethod, 8); },
+            ImportProblem::DamagedArchive },
+        { "deflated data said to be stored", false, [](Zip& z) { z.Set16(Zip::LocalMethod, 0); },
+            ImportProblem::DamagedArchive },
+        { "method Deflate64", false, [](Zip& z) { z.Set16(Zip::LocalMethod, 9); }, ImportProblem::DamagedArchive },
+        { "method bzip2", false, [](Zip& z) { z.Set16(Zip::LocalMethod, 12); }, ImportProblem::DamagedArchive },
+        { "method LZMA", false, [](Zip& z) { z.Set16(Zip::LocalMethod, 14); }, ImportProblem::DamagedArchive },
+        { "method unknown", false, [](Zip& z) { z.Set16(Zip::LocalMethod, 99); }, ImportProblem::DamagedArchive },
+        { "checksum and sizes in a data descriptor", false,
+            [](Zip& z) {
+                Put16(z.bytes, Zip::LocalFlags, Get16(z.bytes, Zip::LocalFlags) | 0x08);
+                Put16(z.bytes, z.central + Zip::LocalFlags + 2, Get16(z.bytes, Zip::LocalFlags));
+                for (const qsizetype field : { Zip::LocalCrc, Zip::LocalCompressed, Zip::LocalUncompressed })
+                    Put32(z.bytes, field, 0);
+            },
+            ImportProblem::None },
+        { "a program before the archive", false, [](Zip& z) { z.bytes.prepend(QByteArray(5000, 'x')); },
+            ImportProblem::None },
+        { "a local extra field the directory lacks", false,
+            [](Zip& z) {
+                const QByteArray extra("\xFE\xCA\x04\x00"
+                                       "abcd",
+                    8);
+                z.Insert(z.data, extra);
+                Put16(z.bytes, Zip::LocalExtraLength, quint16(Get16(z.bytes, Zip::LocalExtraLength) + extra.size()));
+            },
+            ImportProblem::None },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(WriteZip(path("whole.zip"), { { "B.gpx", query, c.stored } }));
+        Zip zip(TestSupport::ReadAll(path("whole.zip")));
+        ASSERT_TRUE(zip.Valid());
+        c.forge(zip);
+        TestSupport::WriteAll(path("B.zip"), zip.bytes);
+
+        QByteArray text = "previous text";
+        GpxFile::ReadCause cause;
+        EXPECT_EQ(ReadText(path("B.zip"), text, &cause), c.problem == ImportProblem::None);
+        EXPECT_EQ(cause.problem, c.problem) << cause.text.toStdString();
+        EXPECT_EQ(cause.text, ImportProblems::Cause(c.problem));
+        EXPECT_TRUE(c.problem == ImportProblem::None ? text == query : text.isEmpty());
     }
 }
 

@@ -82,6 +82,57 @@ TEST(MappedFile, FileShortenedWhileMappedReadsAsZerosInsteadOfCrashing)
     EXPECT_EQ(xs, 4096);
 }
 
+// A part of a file, from any offset (a zip member's data), maps to exactly
+// its bytes; a part the file does not hold maps to nothing.
+TEST(MappedFile, PartIsMappedFromAnyOffset)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pq.zip"));
+    QByteArray bytes(3 * 4096 + 100, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 131 % 251);
+    TestSupport::WriteAll(path, bytes);
+    const qint64 size = bytes.size();
+    const struct {
+        qint64 offset;
+        qint64 length;
+        bool mapped;
+    } cases[] = {
+        { 0, size, true },
+        { 1, 10, true },
+        { 4095, 2, true },
+        { 4096, 4096, true },
+        { 5000, size - 5000, true },
+        { size - 1, 1, true },
+        { 5000, size - 4999, false },
+        { size, 1, false },
+        { 0, 0, false },
+        { 10, -1, false },
+        { -1, 10, false },
+        { size + 4096, 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " bytes from " << c.offset);
+        const std::shared_ptr<MappedFile> part = MappedFile::MapPart(path, c.offset, c.length);
+        ASSERT_EQ(bool(part), c.mapped);
+        if (part) {
+            EXPECT_TRUE(part->bytes() == QByteArrayView(bytes).sliced(c.offset, c.length));
+        }
+    }
+    EXPECT_FALSE(MappedFile::MapPart(dir.filePath(QStringLiteral("missing.zip")), 0, 1));
+    EXPECT_FALSE(MappedFile::MapPart(dir.path(), 0, 1)) << "a folder";
+
+    // Shortened under the mapping, the part's lost pages read as zeros.
+    const std::shared_ptr<MappedFile> part = MappedFile::MapPart(path, 5000, size - 5000);
+    ASSERT_TRUE(part);
+    ASSERT_TRUE(QFile::resize(path, 4096));
+    qint64 zeros = 0;
+    for (const char c : part->bytes())
+        zeros += c == 0;
+    EXPECT_TRUE(part->Damaged());
+    EXPECT_GE(zeros, size - 2 * 4096);
+}
+
 TEST(MappedFile, ImportOfAFileShortenedDuringTheScanIsRefusedAndUndone)
 {
     QTemporaryDir dir;
