@@ -1052,6 +1052,14 @@ werden.
     </message>
 </context>
 <context>
+    <name>WaypointCopy</name>
+    <message>
+        <source>none of the caches is in the files any more</source>
+        <comment>LocNoneLeft</comment>
+        <translation>keiner der Caches steht noch in den Dateien</translation>
+    </message>
+</context>
+<context>
     <name>WndChallenges</name>
     <message>
         <source>caches</source>

@@ -1,5 +1,6 @@
 #include "core/gpx/waypointcopy.h"
 
+#include "core/base/translations.h"
 #include "core/gpx/cachelist.h"
 #include "core/gpx/gpxfile.h"
 
@@ -10,6 +11,9 @@
 namespace WaypointCopy {
 
 namespace {
+
+constexpr Translations::Text LocNoneLeft
+    = QT_TRANSLATE_NOOP3("WaypointCopy", "none of the caches is in the files any more", "LocNoneLeft");
 
 // Where a cache's element lies in its file.
 struct Element {
@@ -153,7 +157,7 @@ Outcome Copy(const Sources& sources, const std::vector<QByteArray>& codes)
             outcome.missing << QString::fromUtf8(order[i]);
     }
     if (!headerTaken) {
-        outcome.error = QStringLiteral("none of the caches is in the files any more");
+        outcome.error = Translations::Tr("WaypointCopy", LocNoneLeft);
         return outcome;
     }
     outcome.text = header;
