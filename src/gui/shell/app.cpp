@@ -144,6 +144,8 @@ void App::Event_Open()
     // still there at exit (exit ends things in the reverse order).
     static const bool atExit = [] {
         WndUpdateShow::Existing();
+        // Storing the preferences tells of their change.
+        Prefs::Changes();
         return std::atexit(AtExit) == 0;
     }();
     Q_UNUSED(atExit);
