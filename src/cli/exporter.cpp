@@ -554,9 +554,6 @@ int RunUnguarded(const QStringList& arguments, const Output& output, QString& re
         facts = GridReport::Summarize(found);
         const Challenges::Facts challenges = Challenges::Summarize(found);
         std::vector<GridReport::MonthCandidate> monthCandidates;
-        // Gap fillers come from the fill files and from the caches of the
-        // list that are not yours; without fill files a list that offers
-        // none, or no home to measure from, makes the reports as before.
         // The home the gap fillers and the farthest find are measured from:
         // --home, or the default home, found once.
         GridReport::Position home = options.home;

@@ -1,11 +1,14 @@
 #include "gui/challenges/challengeviews.h"
 
+#include "core/base/appinfo.h"
 #include "core/base/translations.h"
 #include "core/prefs/prefs.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDesktopServices>
 #include <QLabel>
+#include <QUrl>
 
 #include <vector>
 
@@ -241,6 +244,11 @@ void FollowPalette(QObject* owner, std::initializer_list<CountGrid*> grids)
 QString HomeText(const GridReport::Position& home)
 {
     return QStringLiteral("%1, %2").arg(home.latitude, 0, 'f', 5).arg(home.longitude, 0, 'f', 5);
+}
+
+void OpenCachePage(const QString& code)
+{
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(AppInfo::CacheDetailsAddress) + code));
 }
 
 } // namespace ChallengeViews

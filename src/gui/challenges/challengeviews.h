@@ -51,4 +51,7 @@ void FollowPalette(QObject* owner, std::initializer_list<CountGrid*> grids);
 // The home as the field shows it: "52.52000, 13.40500".
 QString HomeText(const GridReport::Position& home);
 
+// Opens the listing page of the cache `code` in the web browser.
+void OpenCachePage(const QString& code);
+
 } // namespace ChallengeViews

@@ -1,6 +1,5 @@
 #include "gui/challenges/gapfillerspage.h"
 
-#include "core/base/appinfo.h"
 #include "core/base/outputfile.h"
 #include "core/base/textutil.h"
 #include "core/base/translations.h"
@@ -22,7 +21,6 @@
 #include "gui/map/tilesource.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -38,7 +36,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -700,8 +697,7 @@ void GapFillersPage::LstFillers_Open(int row)
     const QTableWidgetItem* code = LstFillers->item(row, ColumnCode);
     if (!code)
         return;
-    QDesktopServices::openUrl(
-        QUrl(QString::fromLatin1(AppInfo::CacheDetailsAddress) + code->data(Qt::UserRole).toString()));
+    ChallengeViews::OpenCachePage(code->data(Qt::UserRole).toString());
 }
 
 QByteArray GapFillersPage::SummaryText(const Challenges::Facts& challenges) const

@@ -1,18 +1,15 @@
 #include "gui/challenges/wndcellcaches.h"
 
-#include "core/base/appinfo.h"
 #include "core/base/textutil.h"
 #include "core/base/translations.h"
 #include "gui/challenges/challengeviews.h"
 #include "gui/common/teardown.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -163,6 +160,5 @@ void WndCellCaches::Open(QTableWidget* table, int row)
     const QTableWidgetItem* code = table->item(row, column);
     if (!code)
         return;
-    QDesktopServices::openUrl(
-        QUrl(QString::fromLatin1(AppInfo::CacheDetailsAddress) + code->data(Qt::UserRole).toString()));
+    ChallengeViews::OpenCachePage(code->data(Qt::UserRole).toString());
 }
