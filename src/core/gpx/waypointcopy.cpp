@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 namespace WaypointCopy {
@@ -88,6 +89,7 @@ Outcome Copy(const Sources& sources, const std::vector<QByteArray>& codes)
     }
     std::vector<std::optional<Element>> best(order.size());
     QStringList files;
+    std::vector<qsizetype> headerEnds; // per file, where its first <wpt> line starts
 
     // Where each cache lies, one file at a time: no two texts are held at once.
     for (size_t g = 0; g < sources.groups.size(); ++g) {
@@ -115,6 +117,7 @@ Outcome Copy(const Sources& sources, const std::vector<QByteArray>& codes)
                     return;
                 held = Element { file, g, day, from, to };
             });
+            headerEnds.push_back(headerEnd);
         }
     }
 
@@ -143,10 +146,7 @@ Outcome Copy(const Sources& sources, const std::vector<QByteArray>& codes)
         while (first < best.size() && !best[first])
             ++first;
         if (!headerTaken && first < best.size() && best[first]->file == file) {
-            qint32 day = CacheList::NoDay;
-            qsizetype headerEnd = 0;
-            Elements(text, &day, &headerEnd, [](QByteArrayView, qsizetype, qsizetype) {});
-            header = text.left(headerEnd < 0 ? 0 : headerEnd);
+            header = text.left(std::max<qsizetype>(headerEnds[file], 0));
             lineEnd = header.contains("\r\n") || !header.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
             headerTaken = true;
         }
